@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+namespace quintaval {
+
+// Board grid. Offers the cell, colour and size operations the games drive their
+// boards with; colours are blue-green-red numbers (255 red, 65280 green) with 0
+// meaning the grid's default, sizes are twips.
+class Rejilla : public QWidget {
+    Q_OBJECT
+public:
+    // System colours of the selected cell; accepted wherever a colour is.
+    static constexpr qint32 ColorSeleccionFondo = qint32(0x8000000Du);
+    static constexpr qint32 ColorSeleccionTexto = qint32(0x8000000Eu);
+
+    explicit Rejilla(QWidget* padre = nullptr);
+
+    void EstablecerDimensiones(int filas, int columnas);
+    int Filas() const;
+    int Columnas() const;
+
+    // Moving the current cell emits SalirCelda before and EntrarCelda after the change.
+    int Fila() const;
+    int Columna() const;
+    void EstablecerFila(int fila);
+    void EstablecerColumna(int columna);
+    void EstablecerCeldaActual(int fila, int columna);
+
+    QString Texto() const;
+    void EstablecerTexto(const QString& texto);
+    QString TextoMatriz(int indice) const;
+    void EstablecerTextoMatriz(int indice, const QString& texto);
+    QString TextoCelda(int fila, int columna) const;
+    void EstablecerTextoCelda(int fila, int columna, const QString& texto);
+
+    // Current cell.
+    void EstablecerColorTextoCelda(qint32 bgr);
+    void EstablecerColorFondoCelda(qint32 bgr);
+    void EstablecerAlineacionCelda(Qt::Alignment alineacion);
+    qint32 ColorTextoCelda(int fila, int columna) const;
+    qint32 ColorFondoCelda(int fila, int columna) const;
+
+    void EstablecerAnchoColumna(int columna, int twips);
+    void EstablecerAltoFila(int fila, int twips);
+
+    // Whole grid.
+    void EstablecerColorTexto(qint32 bgr);
+    void EstablecerColorFondo(qint32 bgr);
+    void EstablecerColorLineas(qint32 bgr);
+    void EstablecerTamanoFuente(double puntos);
+
+    bool PuedeTomarFoco() const;
+    void DarFoco();
+
+    // Where cell (fila, columna) is drawn, in widget coordinates; lets tests click it.
+    QRect RectanguloCelda(int fila, int columna) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void Click();
+    // Key codes are the desktop's virtual key codes (Enter 13, Space 32, F1 112).
+    // A handler that sets *consumida stops the grid's own handling of the key.
+    void TeclaAbajo(int codigo, bool* consumida);
+    void EntrarCelda();
+    void SalirCelda();
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool focusNextPrevChild(bool siguiente) override;
+
+private:
+    struct Celda {
+        QString texto;
+        qint32 colorTexto = 0;
+        qint32 colorFondo = 0;
+        Qt::Alignment alineacion = Qt::AlignCenter;
+    };
+    int Indice(int fila, int columna) const { return fila * columnas_ + columna; }
+    bool Valida(int fila, int columna) const;
+    QColor Color(qint32 bgr, const QColor& porDefecto) const;
+    int Pixeles(int twips) const;
+    int CeldaEn(const QPoint& punto, int* fila, int* columna) const;
+
+    int filas_ = 0;
+    int columnas_ = 0;
+    int fila_ = 0;
+    int columna_ = 0;
+    QVector<Celda> celdas_;
+    QVector<int> anchos_;   // twips
+    QVector<int> altos_;    // twips
+    qint32 colorTexto_ = 0;
+    qint32 colorFondo_ = 0;
+    qint32 colorLineas_ = 0;
+    int filaPulsada_ = -1;
+    int columnaPulsada_ = -1;
+};
+
+}  // namespace quintaval
