@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <optional>
+
 namespace quintaval {
 
 // Board grid. Offers the cell, colour and size operations the games drive their
@@ -59,6 +61,9 @@ public:
     // Where cell (fila, columna) is drawn, in widget coordinates; lets tests click it.
     QRect RectanguloCelda(int fila, int columna) const;
 
+    // Desktop virtual key code of a Qt key (Qt::Key_F1 gives 112); 0 when it has none.
+    static int CodigoTecla(int teclaQt);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -87,8 +92,12 @@ private:
     int Indice(int fila, int columna) const { return fila * columnas_ + columna; }
     bool Valida(int fila, int columna) const;
     QColor Color(qint32 bgr, const QColor& porDefecto) const;
-    int Pixeles(int twips) const;
-    int CeldaEn(const QPoint& punto, int* fila, int* columna) const;
+    QColor ColorFondoRejilla() const;
+    QColor ColorTextoRejilla() const;
+    // Left (top) pixel of every column (row) and, last, the far edge; one grid line before each.
+    QVector<int> Bordes(const QVector<int>& twips, double dpi) const;
+    bool CeldaEn(const QPoint& punto, int* fila, int* columna) const;
+    void MoverA(int fila, int columna);
 
     int filas_ = 0;
     int columnas_ = 0;
@@ -97,9 +106,10 @@ private:
     QVector<Celda> celdas_;
     QVector<int> anchos_;   // twips
     QVector<int> altos_;    // twips
-    qint32 colorTexto_ = 0;
-    qint32 colorFondo_ = 0;
-    qint32 colorLineas_ = 0;
+    // Empty until set: the palette's colours. Once set, 0 is black.
+    std::optional<qint32> colorTexto_;
+    std::optional<qint32> colorFondo_;
+    std::optional<qint32> colorLineas_;
     int filaPulsada_ = -1;
     int columnaPulsada_ = -1;
 };

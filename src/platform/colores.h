@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+namespace quintaval {
+
+// System colours are 0x80000000 plus the desktop's colour index; they follow the palette.
+constexpr qint32 ColorSistemaSeleccionFondo = qint32(0x8000000Du);
+constexpr qint32 ColorSistemaSeleccionTexto = qint32(0x8000000Eu);
+
+bool EsColorSistema(qint32 bgr);
+
+// 24-bit blue-green-red number (255 red, 65280 green, 16711680 blue) to a colour; 0 is black.
+// System colours come from the palette; an unknown one gives an invalid QColor.
+QColor ColorDesdeBGR(qint32 bgr, const QPalette& paleta = QPalette());
+
+// Twips are 1/1440 inch; dpi is the logical resolution of the axis being measured.
+int TwipsAPixeles(int twips, double dpi);
+
+}  // namespace quintaval

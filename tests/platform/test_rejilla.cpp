@@ -1,0 +1,424 @@
+#include "platform/colores.h"
+#include "platform/rejilla.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quintaval {
+namespace {
+
+// A 3x3 board of 900-twip cells, shown, with every leave/enter recorded as
+// "S fila,columna" / "E fila,columna" together with the current cell at that moment.
+class RejillaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rejilla.EstablecerDimensiones(3, 3);
+        for (int i = 0; i < 3; ++i) {
+            rejilla.EstablecerAnchoColumna(i, 900);
+            rejilla.EstablecerAltoFila(i, 900);
+        }
+        rejilla.resize(rejilla.sizeHint());
+        QObject::connect(&rejilla, &Rejilla::SalirCelda, [this] { Anotar("S"); });
+        QObject::connect(&rejilla, &Rejilla::EntrarCelda, [this] { Anotar("E"); });
+        QObject::connect(&rejilla, &Rejilla::Click, [this] { Anotar("C"); });
+        rejilla.show();
+    }
+
+    void Anotar(const char* que) {
+        sucesos << QString("%1 %2,%3").arg(que).arg(rejilla.Fila()).arg(rejilla.Columna());
+    }
+
+    QPoint Centro(int fila, int columna) const { return rejilla.RectanguloCelda(fila, columna).center(); }
+
+    Rejilla rejilla;
+    QStringList sucesos;
+};
+
+TEST_F(RejillaTest, MovingTheCurrentCellLeavesTheOldCellThenEntersTheNewOne) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> mover;
+        QStringList esperado;
+    };
+    const QList<Caso> casos = {
+        {"row", [this] { rejilla.EstablecerFila(2); }, {"S 0,0", "E 2,0"}},
+        {"column", [this] { rejilla.EstablecerColumna(1); }, {"S 0,0", "E 0,1"}},
+        {"both", [this] { rejilla.EstablecerCeldaActual(2, 2); }, {"S 0,0", "E 2,2"}},
+        {"same cell", [this] { rejilla.EstablecerCeldaActual(0, 0); }, {}},
+        {"row out of range", [this] { rejilla.EstablecerFila(3); }, {}},
+        {"negative column", [this] { rejilla.EstablecerColumna(-1); }, {}},
+        {"mouse press",
+         [this] { QTest::mousePress(&rejilla, Qt::LeftButton, {}, Centro(1, 2)); },
+         {"S 0,0", "E 1,2"}},
+        {"right arrow", [this] { QTest::keyClick(&rejilla, Qt::Key_Right); },
+         {"S 0,0", "E 0,1"}},
+        {"down arrow", [this] { QTest::keyClick(&rejilla, Qt::Key_Down); },
+         {"S 0,0", "E 1,0"}},
+        {"left arrow at the edge", [this] { QTest::keyClick(&rejilla, Qt::Key_Left); }, {}},
+        {"up arrow at the edge", [this] { QTest::keyClick(&rejilla, Qt::Key_Up); }, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        rejilla.EstablecerCeldaActual(0, 0);
+        sucesos.clear();
+        caso.mover();
+        EXPECT_EQ(sucesos, caso.esperado);
+    }
+}
+
+TEST_F(RejillaTest, ArrowsStopAtTheFarEdges) {
+    rejilla.EstablecerCeldaActual(2, 2);
+    sucesos.clear();
+    QTest::keyClick(&rejilla, Qt::Key_Right);
+    QTest::keyClick(&rejilla, Qt::Key_Down);
+    EXPECT_TRUE(sucesos.isEmpty());
+    QTest::keyClick(&rejilla, Qt::Key_Up);
+    QTest::keyClick(&rejilla, Qt::Key_Left);
+    EXPECT_EQ(sucesos, QStringList({"S 2,2", "E 1,2", "S 1,2", "E 1,1"}));
+}
+
+// The boards highlight on enter and clear on leave through the "current cell" setters;
+// that only works if leave still sees the old cell.
+TEST_F(RejillaTest, HighlightDrivenByLeaveAndEnterFollowsTheCurrentCell) {
+    QObject::connect(&rejilla, &Rejilla::EntrarCelda, [this] {
+        rejilla.EstablecerColorFondoCelda(Rejilla::ColorSeleccionFondo);
+        rejilla.EstablecerColorTextoCelda(Rejilla::ColorSeleccionTexto);
+    });
+    QObject::connect(&rejilla, &Rejilla::SalirCelda, [this] {
+        rejilla.EstablecerColorFondoCelda(0);
+        rejilla.EstablecerColorTextoCelda(255);
+    });
+    for (int i = 0; i < 9; ++i) rejilla.EstablecerCeldaActual(i / 3, i % 3);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rejilla.ColorFondoCelda(i / 3, i % 3), 0);
+        EXPECT_EQ(rejilla.ColorTextoCelda(i / 3, i % 3), 255);
+    }
+    EXPECT_EQ(rejilla.ColorFondoCelda(2, 2), Rejilla::ColorSeleccionFondo);
+    EXPECT_EQ(rejilla.ColorTextoCelda(2, 2), Rejilla::ColorSeleccionTexto);
+}
+
+TEST_F(RejillaTest, ClickOnACellComesWithThatCellAlreadyCurrent) {
+    QTest::mouseClick(&rejilla, Qt::LeftButton, {}, Centro(2, 1));
+    EXPECT_EQ(sucesos, QStringList({"S 0,0", "E 2,1", "C 2,1"}));
+
+    sucesos.clear();
+    QTest::mouseClick(&rejilla, Qt::LeftButton, {}, Centro(2, 1));
+    EXPECT_EQ(sucesos, QStringList({"C 2,1"}));
+}
+
+TEST_F(RejillaTest, OnlyALeftPressAndReleaseOnOneCellIsAClick) {
+    rejilla.resize(rejilla.sizeHint() + QSize(50, 50));
+    const QPoint fuera = QPoint(rejilla.sizeHint().width() + 10, 5);
+    const QPoint linea = QPoint(rejilla.RectanguloCelda(0, 1).left() - 1, Centro(0, 1).y());
+
+    QTest::mouseClick(&rejilla, Qt::LeftButton, {}, fuera);
+    QTest::mouseClick(&rejilla, Qt::LeftButton, {}, linea);
+    QTest::mouseClick(&rejilla, Qt::RightButton, {}, Centro(1, 1));
+    EXPECT_TRUE(sucesos.isEmpty());
+    EXPECT_EQ(rejilla.Fila(), 0);
+    EXPECT_EQ(rejilla.Columna(), 0);
+
+    // Dragging from one cell to another moves the current cell but does not click.
+    QTest::mousePress(&rejilla, Qt::LeftButton, {}, Centro(1, 1));
+    QTest::mouseRelease(&rejilla, Qt::LeftButton, {}, Centro(1, 2));
+    EXPECT_EQ(sucesos, QStringList({"S 0,0", "E 1,1"}));
+}
+
+TEST_F(RejillaTest, KeyDownReportsTheDesktopKeyCode) {
+    const QList<QPair<Qt::Key, int>> casos = {
+        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Space, 32},  {Qt::Key_Escape, 27},
+        {Qt::Key_Backspace, 8}, {Qt::Key_Delete, 46}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38},
+        {Qt::Key_Right, 39},  {Qt::Key_Down, 40},  {Qt::Key_F1, 112},   {Qt::Key_F2, 113},
+        {Qt::Key_F12, 123},   {Qt::Key_A, 65},     {Qt::Key_Z, 90},     {Qt::Key_0, 48},
+        {Qt::Key_9, 57},      {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
+        {Qt::Key_Home, 36},
+    };
+    QList<int> recibidos;
+    QObject::connect(&rejilla, &Rejilla::TeclaAbajo, [&](int codigo, bool* consumida) {
+        recibidos << codigo;
+        *consumida = true;
+    });
+    for (const auto& [tecla, codigo] : casos) {
+        SCOPED_TRACE(QTest::toString(tecla));
+        recibidos.clear();
+        QTest::keyClick(&rejilla, tecla);
+        EXPECT_EQ(recibidos, QList<int>({codigo}));
+        EXPECT_EQ(Rejilla::CodigoTecla(tecla), codigo);
+    }
+    // Tab moves the focus before a control sees it; its code still maps.
+    EXPECT_EQ(Rejilla::CodigoTecla(Qt::Key_Tab), 9);
+    EXPECT_EQ(Rejilla::CodigoTecla(Qt::Key_Backtab), 9);
+    EXPECT_EQ(Rejilla::CodigoTecla(Qt::Key_Eacute), 0);
+}
+
+// The window behind the grid must see the keys the grid leaves alone.
+class VentanaTeclas : public QWidget {
+public:
+    QList<int> vistas;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override { vistas << evento->key(); }
+};
+
+TEST(RejillaTeclas, AConsumedKeyStopsTheGridAndTheWindow) {
+    struct Caso {
+        Qt::Key tecla;
+        bool consumir;
+        bool mueve;
+        bool laVentanaLaVe;
+    };
+    const QList<Caso> casos = {
+        {Qt::Key_Right, false, true, false}, {Qt::Key_Right, true, false, false},
+        {Qt::Key_Down, true, false, false},  {Qt::Key_Return, false, false, true},
+        {Qt::Key_Return, true, false, false}, {Qt::Key_F1, false, false, true},
+        {Qt::Key_Eacute, false, false, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(QTest::toString(caso.tecla) + std::string(caso.consumir ? " consumed" : ""));
+        VentanaTeclas ventana;
+        auto* rejilla = new Rejilla(&ventana);
+        rejilla->EstablecerDimensiones(3, 3);
+        int movimientos = 0;
+        QObject::connect(rejilla, &Rejilla::EntrarCelda, [&] { ++movimientos; });
+        QObject::connect(rejilla, &Rejilla::TeclaAbajo,
+                         [&](int, bool* consumida) { *consumida = caso.consumir; });
+        ventana.show();
+        QTest::keyClick(rejilla, caso.tecla);
+        EXPECT_EQ(movimientos, caso.mueve ? 1 : 0);
+        EXPECT_EQ(ventana.vistas.contains(caso.tecla), caso.laVentanaLaVe);
+    }
+}
+
+TEST_F(RejillaTest, TextIsAddressedByCurrentCellIndexAndPosition) {
+    rejilla.EstablecerCeldaActual(1, 2);
+    rejilla.EstablecerTexto("X");
+    rejilla.EstablecerTextoMatriz(7, "O");     // row 2, column 1
+    rejilla.EstablecerTextoCelda(0, 1, "*");
+    EXPECT_EQ(rejilla.TextoMatriz(5), "X");
+    EXPECT_EQ(rejilla.TextoCelda(2, 1), "O");
+    EXPECT_EQ(rejilla.TextoMatriz(1), "*");
+    EXPECT_EQ(rejilla.Texto(), "X");
+    EXPECT_EQ(rejilla.Fila(), 1);   // writing by index or position leaves the current cell
+    EXPECT_EQ(rejilla.Columna(), 2);
+}
+
+TEST_F(RejillaTest, OutOfRangeReadsAreEmptyAndWritesChangeNothing) {
+    rejilla.EstablecerColorFondoCelda(255);
+    const QSize tamano = rejilla.sizeHint();
+    sucesos.clear();
+
+    rejilla.EstablecerTextoMatriz(-1, "x");
+    rejilla.EstablecerTextoMatriz(9, "x");
+    rejilla.EstablecerTextoCelda(0, 3, "x");   // its linear index would be cell (1, 0)
+    rejilla.EstablecerTextoCelda(3, 0, "x");
+    rejilla.EstablecerTextoCelda(-1, 2, "x");
+    rejilla.EstablecerAnchoColumna(3, 5000);
+    rejilla.EstablecerAnchoColumna(-1, 5000);
+    rejilla.EstablecerAltoFila(3, 5000);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(rejilla.TextoMatriz(i), QString()) << i;
+    EXPECT_EQ(rejilla.sizeHint(), tamano);
+    EXPECT_TRUE(sucesos.isEmpty());
+
+    EXPECT_EQ(rejilla.TextoMatriz(9), QString());
+    EXPECT_EQ(rejilla.TextoMatriz(-1), QString());
+    EXPECT_EQ(rejilla.TextoCelda(0, 3), QString());
+    EXPECT_EQ(rejilla.ColorFondoCelda(0, 3), 0);
+    EXPECT_EQ(rejilla.ColorTextoCelda(-1, 0), 0);
+    EXPECT_EQ(rejilla.RectanguloCelda(3, 0), QRect());
+}
+
+TEST(RejillaVacia, AGridWithoutCellsIgnoresEverything) {
+    Rejilla rejilla;
+    rejilla.EstablecerDimensiones(-4, 3);
+    EXPECT_EQ(rejilla.Filas(), 0);
+    rejilla.EstablecerTexto("x");
+    rejilla.EstablecerColorFondoCelda(255);
+    rejilla.EstablecerAlineacionCelda(Qt::AlignLeft);
+    rejilla.EstablecerFila(0);
+    QTest::keyClick(&rejilla, Qt::Key_Down);
+    EXPECT_EQ(rejilla.Texto(), QString());
+    EXPECT_EQ(rejilla.TextoMatriz(0), QString());
+    rejilla.resize(40, 40);
+    EXPECT_FALSE(rejilla.grab().isNull());
+}
+
+TEST_F(RejillaTest, ResizingKeepsCellsInPlaceAndTheCurrentCellInside) {
+    rejilla.EstablecerTextoCelda(1, 2, "a");
+    rejilla.EstablecerTextoCelda(2, 0, "b");
+    rejilla.EstablecerCeldaActual(2, 2);
+    sucesos.clear();
+
+    rejilla.EstablecerDimensiones(4, 5);
+    EXPECT_EQ(rejilla.TextoCelda(1, 2), "a");
+    EXPECT_EQ(rejilla.TextoCelda(2, 0), "b");
+    EXPECT_EQ(rejilla.TextoMatriz(1 * 5 + 2), "a");
+
+    rejilla.EstablecerDimensiones(2, 2);
+    EXPECT_EQ(rejilla.Fila(), 1);
+    EXPECT_EQ(rejilla.Columna(), 1);
+    EXPECT_TRUE(sucesos.isEmpty());
+
+    rejilla.EstablecerDimensiones(3, 3);
+    EXPECT_EQ(rejilla.TextoCelda(1, 2), QString());   // dropped cells come back empty
+}
+
+TEST_F(RejillaTest, CellsAreLaidOutFromTwipsWithOnePixelLines) {
+    const int lado = TwipsAPixeles(900, rejilla.logicalDpiX());
+    const int alto = TwipsAPixeles(900, rejilla.logicalDpiY());
+    EXPECT_EQ(rejilla.RectanguloCelda(0, 0), QRect(1, 1, lado, alto));
+    EXPECT_EQ(rejilla.RectanguloCelda(1, 2), QRect(1 + 2 * (lado + 1), 1 + (alto + 1), lado, alto));
+    EXPECT_EQ(rejilla.sizeHint(), QSize(3 * lado + 4, 3 * alto + 4));
+
+    rejilla.EstablecerAnchoColumna(0, 1800);
+    const int doble = TwipsAPixeles(1800, rejilla.logicalDpiX());
+    EXPECT_EQ(rejilla.RectanguloCelda(0, 1).left(), 1 + doble + 1);
+    EXPECT_EQ(rejilla.sizeHint().width(), doble + 2 * lado + 4);
+}
+
+TEST(RejillaFoco, TakesTheFocusOnlyWhenShownAndEnabledUpToTheWindow) {
+    QWidget ventana;
+    QWidget panel(&ventana);
+    auto* rejilla = new Rejilla(&panel);
+    rejilla->EstablecerDimensiones(3, 3);
+    EXPECT_FALSE(rejilla->PuedeTomarFoco());   // window not shown yet
+
+    ventana.show();
+    EXPECT_TRUE(rejilla->PuedeTomarFoco());
+    panel.hide();
+    EXPECT_FALSE(rejilla->PuedeTomarFoco());
+    panel.show();
+    panel.setEnabled(false);
+    EXPECT_FALSE(rejilla->PuedeTomarFoco());
+    panel.setEnabled(true);
+
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    rejilla->DarFoco();
+    EXPECT_TRUE(rejilla->hasFocus());
+}
+
+// Colours the paint uses, read back from the rendered pixels next to a cell's corner.
+TEST_F(RejillaTest, PaintResolvesCellAndGridColours) {
+    const QPalette paleta = rejilla.palette();
+    auto pixel = [this](int fila, int columna) {
+        return rejilla.grab().toImage().pixelColor(rejilla.RectanguloCelda(fila, columna).topLeft() +
+                                                   QPoint(2, 2));
+    };
+    // Before any grid colour is set the palette decides.
+    EXPECT_EQ(pixel(0, 0), paleta.color(QPalette::Base));
+
+    rejilla.EstablecerColorFondo(0);   // set explicitly, 0 is black
+    rejilla.EstablecerCeldaActual(1, 1);
+    rejilla.EstablecerColorFondoCelda(255);
+    rejilla.EstablecerCeldaActual(1, 2);
+    rejilla.EstablecerColorFondoCelda(Rejilla::ColorSeleccionFondo);
+    rejilla.EstablecerCeldaActual(2, 2);
+    rejilla.EstablecerColorFondoCelda(16711680);
+    rejilla.EstablecerColorFondoCelda(0);   // back to the grid's colour
+
+    EXPECT_EQ(pixel(0, 0), QColor(Qt::black));
+    EXPECT_EQ(pixel(1, 1), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(1, 2), paleta.color(QPalette::Highlight));
+    EXPECT_EQ(pixel(2, 2), QColor(Qt::black));
+
+    rejilla.EstablecerColorFondo(65280);
+    EXPECT_EQ(pixel(0, 0), QColor(0, 255, 0));
+    EXPECT_EQ(pixel(1, 1), QColor(255, 0, 0));
+}
+
+// Counts the pixels of a cell that are not the background, split by colour.
+struct Tinta {
+    int rojos = 0;
+    int verdes = 0;
+    int otros = 0;
+};
+
+Tinta TintaDe(const QImage& imagen, const QRect& celda) {
+    Tinta tinta;
+    for (int y = celda.top(); y <= celda.bottom(); ++y)
+        for (int x = celda.left(); x <= celda.right(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            if (c == Qt::black) continue;
+            if (c.red() > 128 && c.green() < 64 && c.blue() < 64) ++tinta.rojos;
+            else if (c.green() > 128 && c.red() < 64 && c.blue() < 64) ++tinta.verdes;
+            else ++tinta.otros;
+        }
+    return tinta;
+}
+
+TEST_F(RejillaTest, TextIsDrawnInTheCellColourAndAStarInBlackIsInvisible) {
+    rejilla.EstablecerTamanoFuente(18);
+    rejilla.EstablecerColorFondo(0);
+    rejilla.EstablecerColorTexto(0);
+    for (int i = 0; i < 9; ++i) rejilla.EstablecerTextoMatriz(i, "*");
+    rejilla.EstablecerTextoMatriz(0, "X");
+    rejilla.EstablecerTextoMatriz(1, "O");
+    rejilla.EstablecerTextoMatriz(2, "<b>&X</b>");
+    rejilla.EstablecerCeldaActual(0, 0);
+    rejilla.EstablecerColorTextoCelda(255);
+    rejilla.EstablecerColorFondoCelda(0);
+    rejilla.EstablecerCeldaActual(0, 1);
+    rejilla.EstablecerColorTextoCelda(65280);
+    const QImage imagen = rejilla.grab().toImage();
+
+    const Tinta x = TintaDe(imagen, rejilla.RectanguloCelda(0, 0));
+    EXPECT_GT(x.rojos, 20);
+    EXPECT_EQ(x.verdes, 0);
+    const Tinta o = TintaDe(imagen, rejilla.RectanguloCelda(0, 1));
+    EXPECT_GT(o.verdes, 20);
+    EXPECT_EQ(o.rojos, 0);
+    const Tinta estrella = TintaDe(imagen, rejilla.RectanguloCelda(2, 2));
+    EXPECT_EQ(estrella.rojos + estrella.verdes + estrella.otros, 0);
+}
+
+TEST(Colores, BlueGreenRedNumbersBecomeColours) {
+    QPalette paleta;
+    paleta.setColor(QPalette::Highlight, QColor(1, 2, 3));
+    paleta.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
+    const QList<QPair<qint32, QColor>> casos = {
+        {0, QColor(0, 0, 0)},
+        {255, QColor(255, 0, 0)},
+        {65280, QColor(0, 255, 0)},
+        {16711680, QColor(0, 0, 255)},
+        {16777215, QColor(255, 255, 255)},
+        {0x123456, QColor(0x56, 0x34, 0x12)},
+        {0x01123456, QColor(0x56, 0x34, 0x12)},
+        {ColorSistemaSeleccionFondo, QColor(1, 2, 3)},
+        {ColorSistemaSeleccionTexto, QColor(4, 5, 6)},
+        {Rejilla::ColorSeleccionFondo, QColor(1, 2, 3)},
+        {qint32(0x800000FFu), QColor()},
+    };
+    for (const auto& [bgr, color] : casos) {
+        SCOPED_TRACE(bgr);
+        EXPECT_EQ(ColorDesdeBGR(bgr, paleta), color);
+    }
+}
+
+TEST(Colores, TwipsBecomePixelsAtTheGivenResolution) {
+    struct Caso {
+        int twips;
+        double dpi;
+        int pixeles;
+    };
+    const QList<Caso> casos = {
+        {1440, 96, 96}, {900, 96, 60}, {900, 120, 75}, {900, 144, 90}, {900, 72, 45},
+        {15, 96, 1},    {7, 96, 0},    {8, 96, 1},     {0, 96, 0},    {144000, 96, 9600},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.twips);
+        SCOPED_TRACE(caso.dpi);
+        EXPECT_EQ(TwipsAPixeles(caso.twips, caso.dpi), caso.pixeles);
+    }
+}
+
+}  // namespace
+}  // namespace quintaval
