@@ -1,0 +1,70 @@
+#include "games/ajedrez/perft.h"
+
+namespace quintaval::ajedrez {
+
+namespace {
+
+constexpr int kPiezasPromocion[4] = {5, 2, 3, 4};
+
+// Runs every legal move of the side to move through the game's own operations and hands
+// each resulting position to the visitor. With contarSolo, the resulting position is not
+// completed: the visitor only counts it.
+template <typename Visitante>
+void RecorrerJugadas(const PosicionAjedrez& posicion, bool contarSolo, Visitante&& visitar) {
+    PosicionAjedrez base = posicion;
+    for (int col = 1; col <= 8; ++col) {
+        for (int fila = 1; fila <= 8; ++fila) {
+            const int codigo = posicion.Tablero[col][fila];
+            if (codigo == Vacia || codigo / 10 != posicion.ColorMueve) continue;
+            base.Seleccionar(col, fila);
+            const ListaCasillas destinos = base.ListaDestinos;
+            for (const Casilla destino : destinos) {
+                PosicionAjedrez hijo = base;
+                const Jugada jugada = hijo.HacerJugada(destino.Col, destino.Fila);
+                if (jugada.Resultado != ResultadoJugada::Aceptada) continue;
+                if (!hijo.RequierePromocion(jugada)) {
+                    if (!contarSolo) {
+                        hijo.ActualizarTrasJugada(jugada, 0);
+                    }
+                    visitar(hijo, jugada);
+                    continue;
+                }
+                for (const int pieza : kPiezasPromocion) {
+                    PosicionAjedrez promovido = hijo;
+                    if (!contarSolo) promovido.ActualizarTrasJugada(jugada, pieza);
+                    visitar(promovido, jugada);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+uint64_t ContarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
+    if (profundidad <= 0) return 1;
+    uint64_t total = 0;
+    if (profundidad == 1) {
+        RecorrerJugadas(posicion, true, [&](PosicionAjedrez&, const Jugada&) { ++total; });
+        return total;
+    }
+    RecorrerJugadas(posicion, false, [&](PosicionAjedrez& hijo, const Jugada&) {
+        hijo.PasarTurno();
+        total += ContarPosiciones(hijo, profundidad - 1);
+    });
+    return total;
+}
+
+std::vector<RamaPerft> DesglosarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
+    std::vector<RamaPerft> ramas;
+    if (profundidad <= 0) return ramas;
+    RecorrerJugadas(posicion, false, [&](PosicionAjedrez& hijo, const Jugada& jugada) {
+        const Anotacion anotacion = hijo.AnotarJugada(jugada.Ficha, jugada.Origen, jugada.Capturada, jugada.Destino,
+                                                      jugada.AlPaso, hijo.PromocionElegida);
+        hijo.PasarTurno();
+        ramas.push_back({anotacion.Jugada, ContarPosiciones(hijo, profundidad - 1)});
+    });
+    return ramas;
+}
+
+}  // namespace quintaval::ajedrez
