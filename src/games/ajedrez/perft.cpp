@@ -1,5 +1,7 @@
 #include "games/ajedrez/perft.h"
 
+#include <iterator>
+
 namespace quintaval::ajedrez {
 
 namespace {
@@ -7,10 +9,38 @@ namespace {
 constexpr int kPiezasPromocion[4] = {5, 2, 3, 4};
 
 // Runs every legal move of the side to move through the game's own operations and hands
-// each resulting position to the visitor. With contarSolo, the resulting position is not
-// completed: the visitor only counts it.
+// each resulting position, updated but with the turn not yet passed, to the visitor.
 template <typename Visitante>
-void RecorrerJugadas(const PosicionAjedrez& posicion, bool contarSolo, Visitante&& visitar) {
+void RecorrerJugadas(const PosicionAjedrez& posicion, Visitante&& visitar) {
+    PosicionAjedrez base = posicion;
+    for (int col = 1; col <= 8; ++col) {
+        for (int fila = 1; fila <= 8; ++fila) {
+            const int codigo = posicion.Tablero[col][fila];
+            if (codigo == Vacia || codigo / 10 != posicion.ColorMueve) continue;
+            base.Seleccionar(col, fila);
+            for (const Casilla destino : base.ListaDestinos) {
+                PosicionAjedrez hijo = base;
+                const Jugada jugada = hijo.HacerJugada(destino.Col, destino.Fila);
+                if (jugada.Resultado != ResultadoJugada::Aceptada) continue;
+                if (!hijo.RequierePromocion(jugada)) {
+                    hijo.ActualizarTrasJugada(jugada, 0);
+                    visitar(hijo, jugada);
+                    continue;
+                }
+                for (const int pieza : kPiezasPromocion) {
+                    PosicionAjedrez promovido = hijo;
+                    promovido.ActualizarTrasJugada(jugada, pieza);
+                    visitar(promovido, jugada);
+                }
+            }
+        }
+    }
+}
+
+// The last ply only needs to know which moves the king test keeps: each accepted move
+// is taken back on the same copy instead of copying the position for every move.
+uint64_t ContarJugadas(const PosicionAjedrez& posicion) {
+    uint64_t total = 0;
     PosicionAjedrez base = posicion;
     for (int col = 1; col <= 8; ++col) {
         for (int fila = 1; fila <= 8; ++fila) {
@@ -19,24 +49,17 @@ void RecorrerJugadas(const PosicionAjedrez& posicion, bool contarSolo, Visitante
             base.Seleccionar(col, fila);
             const ListaCasillas destinos = base.ListaDestinos;
             for (const Casilla destino : destinos) {
-                PosicionAjedrez hijo = base;
-                const Jugada jugada = hijo.HacerJugada(destino.Col, destino.Fila);
-                if (jugada.Resultado != ResultadoJugada::Aceptada) continue;
-                if (!hijo.RequierePromocion(jugada)) {
-                    if (!contarSolo) {
-                        hijo.ActualizarTrasJugada(jugada, 0);
-                    }
-                    visitar(hijo, jugada);
+                const Jugada jugada = base.HacerJugada(destino.Col, destino.Fila);
+                if (jugada.Resultado != ResultadoJugada::Aceptada) {
+                    base.Seleccionar(col, fila);  // a refused move clears the selection
                     continue;
                 }
-                for (const int pieza : kPiezasPromocion) {
-                    PosicionAjedrez promovido = hijo;
-                    if (!contarSolo) promovido.ActualizarTrasJugada(jugada, pieza);
-                    visitar(promovido, jugada);
-                }
+                total += base.RequierePromocion(jugada) ? std::size(kPiezasPromocion) : 1;
+                base.DeshacerJugada(jugada);
             }
         }
     }
+    return total;
 }
 
 }  // namespace
@@ -44,11 +67,8 @@ void RecorrerJugadas(const PosicionAjedrez& posicion, bool contarSolo, Visitante
 uint64_t ContarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
     if (profundidad <= 0) return 1;
     uint64_t total = 0;
-    if (profundidad == 1) {
-        RecorrerJugadas(posicion, true, [&](PosicionAjedrez&, const Jugada&) { ++total; });
-        return total;
-    }
-    RecorrerJugadas(posicion, false, [&](PosicionAjedrez& hijo, const Jugada&) {
+    if (profundidad == 1) return ContarJugadas(posicion);
+    RecorrerJugadas(posicion, [&](PosicionAjedrez& hijo, const Jugada&) {
         hijo.PasarTurno();
         total += ContarPosiciones(hijo, profundidad - 1);
     });
@@ -58,7 +78,7 @@ uint64_t ContarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
 std::vector<RamaPerft> DesglosarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
     std::vector<RamaPerft> ramas;
     if (profundidad <= 0) return ramas;
-    RecorrerJugadas(posicion, false, [&](PosicionAjedrez& hijo, const Jugada& jugada) {
+    RecorrerJugadas(posicion, [&](PosicionAjedrez& hijo, const Jugada& jugada) {
         const Anotacion anotacion = hijo.AnotarJugada(jugada.Ficha, jugada.Origen, jugada.Capturada, jugada.Destino,
                                                       jugada.AlPaso, hijo.PromocionElegida);
         hijo.PasarTurno();

@@ -1,0 +1,167 @@
+#include "launcher/lanzador.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "games/tres_en_raya/form_ter.h"
+
+namespace quintaval {
+
+namespace {
+
+QPlainTextEdit* CajaTexto(const QString& texto) {
+    auto* caja = new QPlainTextEdit(texto);
+    caja->setReadOnly(true);
+    caja->setFocusPolicy(Qt::ClickFocus);
+    return caja;
+}
+
+const QStringList Juegos = {QStringLiteral("TRES EN RAYA"), QStringLiteral("BATALLA NAVAL"),
+                            QStringLiteral("Mini-Estratega"), QStringLiteral("Estratega"),
+                            QStringLiteral("Ajedrez")};
+
+}  // namespace
+
+// ---- Form1 ----
+
+Form1::Form1(const Programa& programa, QWidget* padre) : QWidget(padre), programa_(programa) {
+    setWindowTitle(QStringLiteral("QUINTAVAL"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QString instruccion = QStringLiteral("Seleccione cómo desea jugar.");
+    if (programa_.Puerto != PuertoPorDefecto)
+        instruccion += QStringLiteral(" Puerto de conexión: ") + QString::number(programa_.Puerto);
+    Text1 = CajaTexto(instruccion);
+    Text1->setMaximumHeight(60);
+    Command1[0] = new QPushButton(QStringLiteral("Jugar como servidor"));
+    Command1[1] = new QPushButton(QStringLiteral("Jugar como cliente"));
+    Text2 = CajaTexto(QString());
+    auto* d = new QVBoxLayout(this);
+    d->addWidget(Text1);
+    for (int i = 0; i < 2; ++i) {
+        Command1[i]->setMinimumHeight(40);
+        Command1[i]->installEventFilter(this);
+        d->addWidget(Command1[i]);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { emit RolElegido(i == 0); });
+    }
+    d->addWidget(Text2, 1);
+    resize(520, 420);
+}
+
+bool Form1::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusIn) {
+        const bool servidor = objeto == Command1[0];
+        const QString ayuda =
+            servidor
+                ? QStringLiteral(
+                      "Si elige esta opción,para poder jugar deberá:\n"
+                      "· averiguar su IP externa y proporcionársela al otro jugador\n"
+                      "· Permitir el paso de información por el puerto seleccionado (puerto %1 de tcp). Para "
+                      "ello puede necesitar abrir este puerto en su router, abrirlo en el firewall y si windows le "
+                      "muestra un aviso de que este programa se ha bloqueado, elegir la opción de desbloquear o de "
+                      "permitir según la qe le aparezca.\n"
+                      "Es necesario que uno de los jugadores actúe como servidor y el otro como cliente.")
+                      .arg(programa_.Puerto)
+                : QStringLiteral(
+                      "Si elige esta opción, deberá pedirle al otro jugador que le proporcione su IP externa, e "
+                      "introducir este dato cuando se le pida el nombre o dirección del equipo con el que se quiere "
+                      "conectar.\n"
+                      "Es necesario que uno de los jugadores actúe como servidor y el otro como cliente.");
+        Text2->setPlainText(ayuda);
+        Text2->selectAll();
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// ---- Form2 ----
+
+Form2::Form2(QWidget* padre) : QWidget(padre) {
+    setWindowTitle(QStringLiteral("QUINTAVAL"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Text1 = CajaTexto(QStringLiteral("Elija a qué juego desea jugar. Los dos jugadores deben escoger el mismo."));
+    Text1->setMaximumHeight(60);
+    List1 = new QListWidget;
+    List1->addItems(Juegos);
+    if (List1->count() > 0) List1->setCurrentRow(0);
+    List1->installEventFilter(this);
+    Command1 = new QPushButton(QStringLiteral("SALIR"));
+    auto* d = new QVBoxLayout(this);
+    d->addWidget(Text1);
+    d->addWidget(List1, 1);
+    d->addWidget(Command1);
+    connect(List1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { emit JuegoElegido(List1->row(item)); });
+    connect(Command1, &QPushButton::clicked, this, &Form2::Salir);
+    resize(420, 320);
+    List1->setFocus();
+}
+
+bool Form2::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == List1 && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && List1->currentRow() >= 0) {
+            emit JuegoElegido(List1->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// ---- Lanzador ----
+
+Lanzador::Lanzador(Programa& programa, Dialogos& dialogos) : programa_(programa), dialogos_(dialogos) {}
+
+Lanzador::~Lanzador() {
+    delete form1_;
+    delete form2_;
+    delete juego_;
+}
+
+void Lanzador::Empezar() {
+    form1_ = new Form1(programa_);
+    connect(form1_, &Form1::RolElegido, this, [this](bool esServidor) {
+        programa_.EsServidor = esServidor;
+        MostrarForm2();
+        form1_->close();
+    });
+    form1_->show();
+    emit VentanaMostrada(form1_);
+}
+
+void Lanzador::MostrarForm2() {
+    if (!form2_) {
+        form2_ = new Form2;
+        connect(form2_, &Form2::JuegoElegido, this, &Lanzador::AbrirJuego);
+        connect(form2_, &Form2::Salir, this, [this] {
+            form2_->close();
+            QCoreApplication::quit();
+        });
+    }
+    form2_->show();
+    form2_->raise();
+    emit VentanaMostrada(form2_);
+}
+
+void Lanzador::AbrirJuego(int juego) {
+    if (juego_) return;
+    if (juego != 0) {
+        dialogos_.Mensaje(form2_, QStringLiteral("El juego «%1» todavía no está disponible.").arg(Juegos.value(juego)),
+                          Botones::Aceptar, TituloAplicacion);
+        return;
+    }
+    juego_ = new FormTER(programa_, dialogos_, [this](bool terminar) {
+        if (terminar)
+            QCoreApplication::quit();
+        else
+            MostrarForm2();
+    });
+    juego_->show();
+    if (form2_) form2_->close();
+    emit VentanaMostrada(juego_);
+}
+
+}  // namespace quintaval

@@ -1,0 +1,187 @@
+#include "platform/conexion.h"
+
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace quintaval {
+
+namespace {
+
+// Peers only ever send short messages; a backlog this large means a hostile peer.
+constexpr qsizetype MaximoPendiente = 1 << 20;
+
+bool PuertoValido(int puerto) { return puerto >= 1 && puerto <= 65535; }
+
+bool HostValido(const QString& host) {
+    if (host.isEmpty() || host.size() > 253) return false;
+    for (const QChar c : host) {
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                        c == u'.' || c == u'-' || c == u'_' || c == u':' || c == u'[' || c == u']' || c == u'%';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Conexion::Conexion(QObject* padre) : QObject(padre) {}
+
+Conexion::~Conexion() { Cerrar(); }
+
+int Conexion::PuertoLocal() const {
+    if (servidor_ && servidor_->isListening()) return servidor_->serverPort();
+    if (socket_) return socket_->localPort();
+    return puertoLocal_;
+}
+
+QString Conexion::Escuchar() {
+    if (!PuertoValido(puertoLocal_))
+        return QStringLiteral("El puerto %1 no es válido: indique en Quintaval.ini un puerto entre 1 y 65535.")
+            .arg(puertoLocal_);
+    Cerrar();
+    servidor_ = new QTcpServer(this);
+    connect(servidor_, &QTcpServer::newConnection, this, &Conexion::NuevaSolicitud);
+    if (!servidor_->listen(QHostAddress::Any, static_cast<quint16>(puertoLocal_))) {
+        const QString motivo = servidor_->errorString();
+        delete servidor_;
+        servidor_ = nullptr;
+        return QStringLiteral("No se puede escuchar en el puerto %1 (%2). Puede que otro programa lo esté usando.")
+            .arg(QString::number(puertoLocal_), motivo);
+    }
+    return {};
+}
+
+QString Conexion::Conectar() {
+    if (!PuertoValido(puertoRemoto_))
+        return QStringLiteral("El puerto %1 no es válido: indique en Quintaval.ini un puerto entre 1 y 65535.")
+            .arg(puertoRemoto_);
+    if (!HostValido(hostRemoto_))
+        return QStringLiteral("La dirección «%1» no es válida. Escriba un nombre de equipo o una dirección IP.")
+            .arg(hostRemoto_);
+    Cerrar();
+    auto* socket = new QTcpSocket(this);
+    Adoptar(socket);
+    socket->connectToHost(hostRemoto_, static_cast<quint16>(puertoRemoto_));
+    return {};
+}
+
+void Conexion::NuevaSolicitud() {
+    while (QTcpSocket* s = servidor_ ? servidor_->nextPendingConnection() : nullptr) {
+        const int id = siguienteId_++;
+        pendientes_.insert(id, s);
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        emit SolicitudConexion(id);
+    }
+}
+
+bool Conexion::Aceptar(int idSolicitud) {
+    QPointer<QTcpSocket> s = pendientes_.take(idSolicitud);
+    if (!s || s->state() != QAbstractSocket::ConnectedState) return false;
+    disconnect(s, nullptr, nullptr, nullptr);
+    s->setParent(this);
+    // One window serves one connection: stop listening.
+    if (servidor_) {
+        servidor_->close();
+        servidor_->deleteLater();
+        servidor_ = nullptr;
+    }
+    for (const auto& p : std::as_const(pendientes_))
+        if (p) p->deleteLater();
+    pendientes_.clear();
+    Adoptar(s);
+    // Bytes that came before the request was accepted belong to this peer too.
+    if (s->bytesAvailable() > 0) QMetaObject::invokeMethod(s, &QTcpSocket::readyRead, Qt::QueuedConnection);
+    return true;
+}
+
+void Conexion::Rechazar(int idSolicitud) {
+    QPointer<QTcpSocket> s = pendientes_.take(idSolicitud);
+    if (s) {
+        s->abort();
+        s->deleteLater();
+    }
+}
+
+void Conexion::Adoptar(QTcpSocket* socket) {
+    socket_ = socket;
+    decodificador_.resetState();
+    recibido_.clear();
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        if (socket != socket_) return;
+        recibido_ += decodificador_.decode(socket->readAll());
+        if (recibido_.size() > MaximoPendiente) {
+            recibido_.clear();
+            socket->abort();
+            return;
+        }
+        // Handed over from the event loop, not from inside readyRead, so that a
+        // modal dialog opened by the handler still lets further arrivals through.
+        if (!avisoEnCola_) {
+            avisoEnCola_ = true;
+            QMetaObject::invokeMethod(this, &Conexion::AvisarDatos, Qt::QueuedConnection);
+        }
+    });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+        if (socket == socket_ && socket->bytesToWrite() == 0) emit EnvioCompletado();
+    });
+    connect(socket, &QTcpSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState estado) {
+        if (socket == socket_ && estado == QAbstractSocket::UnconnectedState) emit Desconectado();
+    });
+}
+
+void Conexion::AvisarDatos() {
+    avisoEnCola_ = false;
+    if (!recibido_.isEmpty()) emit DatosLlegados();
+}
+
+Conexion::Estado Conexion::EstadoActual() const {
+    if (socket_) {
+        switch (socket_->state()) {
+            case QAbstractSocket::ConnectedState: return Estado::Conectado;
+            case QAbstractSocket::UnconnectedState: return Estado::Cerrado;
+            case QAbstractSocket::HostLookupState:
+            case QAbstractSocket::ConnectingState: return Estado::Conectando;
+            default: return Estado::Otro;
+        }
+    }
+    if (servidor_ && servidor_->isListening()) return Estado::Escuchando;
+    return Estado::Cerrado;
+}
+
+void Conexion::Enviar(const QString& texto) {
+    if (EstadoActual() != Estado::Conectado) throw ErrorEnvio("sin conexión");
+    const QByteArray datos = texto.toUtf8();
+    if (socket_->write(datos) != datos.size()) throw ErrorEnvio("envío fallido");
+}
+
+QString Conexion::LeerTodo() {
+    QString texto;
+    texto.swap(recibido_);
+    return texto;
+}
+
+qint64 Conexion::BytesPendientes() const { return socket_ ? socket_->bytesToWrite() : 0; }
+
+void Conexion::Cerrar() {
+    if (servidor_) {
+        servidor_->close();
+        servidor_->deleteLater();
+        servidor_ = nullptr;
+    }
+    for (const auto& p : std::as_const(pendientes_))
+        if (p) p->deleteLater();
+    pendientes_.clear();
+    if (socket_) {
+        QTcpSocket* s = socket_;
+        socket_ = nullptr;
+        disconnect(s, nullptr, this, nullptr);
+        // Let what is already queued (a farewell message) reach the kernel first.
+        s->flush();
+        s->close();
+        s->deleteLater();
+    }
+    recibido_.clear();
+}
+
+}  // namespace quintaval

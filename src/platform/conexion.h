@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringDecoder>
+#include <stdexcept>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace quintaval {
+
+// Raised by Conexion::Enviar when there is no open connection.
+class ErrorEnvio : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One game window's TCP link: either listening for one peer (server) or
+// connecting to one (client). Text travels as UTF-8 with no framing.
+class Conexion : public QObject {
+    Q_OBJECT
+public:
+    enum class Estado { Cerrado, Escuchando, Conectando, Conectado, Otro };
+
+    explicit Conexion(QObject* padre = nullptr);
+    ~Conexion() override;
+
+    void EstablecerPuertoLocal(int puerto) { puertoLocal_ = puerto; }
+    int PuertoLocal() const;
+    void EstablecerPuertoRemoto(int puerto) { puertoRemoto_ = puerto; }
+    int PuertoRemoto() const { return puertoRemoto_; }
+    void EstablecerHostRemoto(const QString& host) { hostRemoto_ = host; }
+    QString HostRemoto() const { return hostRemoto_; }
+
+    // Both return an empty text on success, otherwise why it failed (Spanish).
+    QString Escuchar();
+    QString Conectar();
+
+    // Takes the pending request as this object's connection; false when it is gone.
+    bool Aceptar(int idSolicitud);
+    void Rechazar(int idSolicitud);
+
+    Estado EstadoActual() const;
+    void Enviar(const QString& texto);  // throws ErrorEnvio
+    QString LeerTodo();
+    void Cerrar();
+
+    qint64 BytesPendientes() const;
+
+signals:
+    void SolicitudConexion(int idSolicitud);
+    void DatosLlegados();
+    void EnvioCompletado();
+    // Not part of the game protocol; lets waiting code wake up when the link drops.
+    void Desconectado();
+
+private:
+    void NuevaSolicitud();
+    void Adoptar(QTcpSocket* socket);
+    void AvisarDatos();
+
+    QTcpServer* servidor_ = nullptr;
+    QTcpSocket* socket_ = nullptr;
+    QHash<int, QPointer<QTcpSocket>> pendientes_;
+    int siguienteId_ = 1;
+    int puertoLocal_ = 0;
+    int puertoRemoto_ = 0;
+    QString hostRemoto_;
+    QStringDecoder decodificador_{QStringDecoder::Utf8};
+    QString recibido_;
+    bool avisoEnCola_ = false;
+};
+
+}  // namespace quintaval

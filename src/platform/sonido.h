@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quintaval {
+
+// The desktop's short system beep.
+void Pitido();
+
+}  // namespace quintaval
