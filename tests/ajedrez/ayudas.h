@@ -1,0 +1,73 @@
+// Small helpers for the chess rules tests: positions from text, squares by name, whole moves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "games/ajedrez/posicion.h"
+
+namespace quintaval::ajedrez::pruebas {
+
+inline Casilla C(const char* nombre) {
+    return {static_cast<int16_t>(nombre[0] - 'a' + 1), static_cast<int16_t>(nombre[1] - '0')};
+}
+
+inline std::string Nombre(Casilla c) {
+    std::string texto(1, static_cast<char>('a' + c.Col - 1));
+    texto += static_cast<char>('0' + c.Fila);
+    return texto;
+}
+
+inline PosicionAjedrez Posicion(const std::string& texto) {
+    PosicionAjedrez p;
+    const ResultadoCarga carga = p.CargarPosicion(texto);
+    EXPECT_TRUE(carga.Cargada) << texto << ": " << carga.Motivo;
+    return p;
+}
+
+inline int16_t En(const PosicionAjedrez& p, const char* casilla) {
+    const Casilla c = C(casilla);
+    return p.Tablero[c.Col][c.Fila];
+}
+
+inline std::vector<std::string> Destinos(const PosicionAjedrez& p) {
+    std::vector<std::string> nombres;
+    for (const Casilla c : p.ListaDestinos) nombres.push_back(Nombre(c));
+    std::sort(nombres.begin(), nombres.end());
+    return nombres;
+}
+
+struct ResultadoMovimiento {
+    Jugada Hecha;
+    bool PosibilidadAlPaso = false;
+    Anotacion Anotada;
+};
+
+// One move as the window plays it: select, check the list, make, update, record, pass.
+inline ResultadoMovimiento Mover(PosicionAjedrez& p, const char* desde, const char* hasta, int promocion = 0) {
+    ResultadoMovimiento r;
+    const Casilla o = C(desde);
+    const Casilla d = C(hasta);
+    p.Seleccionar(o.Col, o.Fila);
+    r.Hecha = p.HacerJugada(d.Col, d.Fila);
+    if (r.Hecha.Resultado != ResultadoJugada::Aceptada) return r;
+    r.PosibilidadAlPaso = p.ActualizarTrasJugada(r.Hecha, promocion);
+    r.Anotada = p.AnotarJugada(r.Hecha.Ficha, r.Hecha.Origen, r.Hecha.Capturada, r.Hecha.Destino, r.Hecha.AlPaso,
+                               p.PromocionElegida);
+    p.PasarTurno();
+    return r;
+}
+
+// A line of moves that must all be accepted.
+inline void Jugar(PosicionAjedrez& p, std::initializer_list<std::pair<const char*, const char*>> jugadas) {
+    for (const auto& [desde, hasta] : jugadas) {
+        EXPECT_EQ(Mover(p, desde, hasta).Hecha.Resultado, ResultadoJugada::Aceptada) << desde << "-" << hasta;
+    }
+}
+
+}  // namespace quintaval::ajedrez::pruebas
