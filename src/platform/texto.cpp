@@ -5,7 +5,7 @@
 
 namespace quintaval {
 
-double NumeroInicial(QStringView texto) {
+std::optional<double> LeerNumeroInicial(QStringView texto) {
     qsizetype i = 0;
     const qsizetype n = texto.size();
     while (i < n && (texto[i] == u' ' || texto[i] == u'\t')) ++i;
@@ -18,11 +18,17 @@ double NumeroInicial(QStringView texto) {
         ++i;
         while (i < n && esDigito(i)) { ++i; digitos = true; }
     }
-    if (!digitos) return 0.0;
+    if (!digitos) return std::nullopt;
     bool ok = false;
     const double valor = texto.mid(inicio, i - inicio).toDouble(&ok);
-    return ok && std::isfinite(valor) ? valor : 0.0;
+    // Too many digits: still a number, just one that fits nowhere.
+    if (!ok || !std::isfinite(valor))
+        return texto[inicio] == u'-' ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
+    return valor;
 }
+
+double NumeroInicial(QStringView texto) { return LeerNumeroInicial(texto).value_or(0.0); }
 
 std::optional<qint64> RedondearPar(double valor) {
     if (!std::isfinite(valor)) return std::nullopt;
@@ -33,7 +39,9 @@ std::optional<qint64> RedondearPar(double valor) {
 }
 
 std::optional<int> EnteroInicial(QStringView texto, int minimo, int maximo) {
-    const auto r = RedondearPar(NumeroInicial(texto));
+    const auto numero = LeerNumeroInicial(texto);
+    if (!numero) return std::nullopt;
+    const auto r = RedondearPar(*numero);
     if (!r || *r < minimo || *r > maximo) return std::nullopt;
     return static_cast<int>(*r);
 }

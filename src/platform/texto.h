@@ -7,14 +7,17 @@
 namespace quintaval {
 
 // The number at the start of a text: leading blanks skipped, read up to the first
-// character that cannot belong to a plain decimal number; no number gives 0.
+// character that cannot belong to a plain decimal number; no number gives 0, one
+// too long for a double gives an infinity.
 double NumeroInicial(QStringView texto);
+// The same, but nullopt when the text does not start with a number.
+std::optional<double> LeerNumeroInicial(QStringView texto);
 
 // Nearest integer, halves to the even neighbour; nullopt when it does not fit.
 std::optional<qint64> RedondearPar(double valor);
 
-// NumeroInicial rounded to an integer; nullopt when there is no usable value
-// in [minimo, maximo] (no number counts as 0).
+// The number at the start rounded to an integer; nullopt when there is no
+// number or it lies outside [minimo, maximo].
 std::optional<int> EnteroInicial(QStringView texto, int minimo, int maximo);
 
 // Display names live in fixed 15-character fields.

@@ -28,7 +28,7 @@ std::string_view NombreFicha(int codigo) { return EsCodigoFicha(codigo) ? kNombr
 std::string_view LetraFicha(int codigo) { return EsCodigoFicha(codigo) ? kLetras[Tipo(codigo) - 1] : ""; }
 
 std::string_view SufijoGenero(int codigo) {
-    const int tipo = Tipo(std::abs(codigo));
+    const int tipo = Tipo(codigo);
     return tipo == 2 || tipo == 5 ? "a" : "o";
 }
 
@@ -304,7 +304,10 @@ bool PosicionAjedrez::RequierePromocion(const Jugada& jugada) const {
 }
 
 bool PosicionAjedrez::ActualizarTrasJugada(const Jugada& jugada, int promocion) {
-    if (jugada.Resultado != ResultadoJugada::Aceptada) return false;
+    if (jugada.Resultado != ResultadoJugada::Aceptada || !EsCodigoFicha(jugada.Ficha) ||
+        !EnTablero(jugada.Origen.Col, jugada.Origen.Fila) || !EnTablero(jugada.Destino.Col, jugada.Destino.Fila)) {
+        return false;
+    }
     const int ficha = jugada.Ficha;
     const int color = ficha / 10;
     const Casilla origen = jugada.Origen;
@@ -329,6 +332,8 @@ bool PosicionAjedrez::ActualizarTrasJugada(const Jugada& jugada, int promocion) 
         if (origen.Col == 1) (color == 0 ? EnroqueLargoBlancas : EnroqueLargoNegras) = false;
         if (origen.Col == 8) (color == 0 ? EnroqueCortoBlancas : EnroqueCortoNegras) = false;
     }
+    // Only an edited or loaded board lets a king be taken; its square must not point at the taker.
+    if (Tipo(jugada.Capturada) == 6) LocalizarReyes();
     // Whatever lands on a corner has taken or replaced the rook that the right belongs to.
     if (destino.Col == 1 && destino.Fila == 1) EnroqueLargoBlancas = false;
     if (destino.Col == 8 && destino.Fila == 1) EnroqueCortoBlancas = false;

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "launcher/lanzador.h"
+#include "launcher/programa.h"
+#include "support/dos_ventanas.h"
+
+using namespace quintaval;
+using namespace quintaval::pruebas;
+
+struct CasoPuerto {
+    const char* nombre;
+    const char* contenido;  // nullptr: no file
+    int puerto;
+};
+
+class FicheroPuerto : public testing::TestWithParam<CasoPuerto> {};
+
+TEST_P(FicheroPuerto, DaElPuertoDeLaPrimeraLinea) {
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    if (GetParam().contenido) {
+        QFile f(carpeta.filePath(QStringLiteral("Quintaval.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().contenido);
+    }
+    EXPECT_EQ(LeerPuerto(carpeta.path()), GetParam().puerto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arranque, FicheroPuerto,
+    testing::Values(CasoPuerto{"SinFichero", nullptr, 34567}, CasoPuerto{"Vacio", "", 34567},
+                    CasoPuerto{"Simple", "4000", 4000}, CasoPuerto{"ConPalabras", "4000 puerto de casa\n", 4000},
+                    CasoPuerto{"EspaciosDelante", "   4001\r\n", 4001},
+                    CasoPuerto{"SegundaLineaIgnorada", "4002\n5000\n", 4002},
+                    CasoPuerto{"NoNumerico", "puerto\n", 0}, CasoPuerto{"PrimeraLineaVacia", "\n5000\n", 0},
+                    CasoPuerto{"MitadAlPar", "4000.5", 4000}, CasoPuerto{"MitadAlParArriba", "4001.5", 4002},
+                    CasoPuerto{"NoCabe", "99999999999", 34567}, CasoPuerto{"Negativo", "-5", -5}),
+    [](const testing::TestParamInfo<CasoPuerto>& i) { return std::string(i.param.nombre); });
+
+TEST(FicheroPuerto, UnaLineaEnormeNoSeLeeEntera) {
+    QTemporaryDir carpeta;
+    QFile f(carpeta.filePath(QStringLiteral("Quintaval.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("4003");
+    f.write(QByteArray(8 << 20, '7'));
+    f.close();
+    // The number would not fit whatever its length: the default stays.
+    EXPECT_EQ(LeerPuerto(carpeta.path()), 34567);
+}
+
+TEST(Form1, ElPuertoSoloSeNombraSiNoEsElDeSiempre) {
+    for (auto [puerto, texto] : {std::pair{34567, "Seleccione cómo desea jugar."},
+                                 {4000, "Seleccione cómo desea jugar. Puerto de conexión: 4000"},
+                                 {0, "Seleccione cómo desea jugar. Puerto de conexión: 0"}}) {
+        Programa p{false, puerto, {}};
+        Form1 f(p);
+        EXPECT_EQ(f.Text1->toPlainText(), QString::fromUtf8(texto));
+    }
+}
+
+TEST(Form1, CadaBotonMuestraSuAyudaSeleccionadaAlRecibirElFoco) {
+    Programa p{false, 4000, {}};
+    Form1 f(p);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.Command1[0]->setFocus(Qt::TabFocusReason);
+    const QString servidor = f.Text2->toPlainText();
+    EXPECT_TRUE(servidor.startsWith(QStringLiteral("Si elige esta opción,para poder jugar deberá:\n")));
+    EXPECT_TRUE(servidor.contains(QStringLiteral("(puerto 4000 de tcp)")));
+    EXPECT_EQ(f.Text2->textCursor().selectedText().size(), servidor.size());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.Command1[1]);
+    EXPECT_TRUE(f.Text2->toPlainText().startsWith(QStringLiteral("Si elige esta opción, deberá pedirle")));
+    EXPECT_EQ(f.Text2->toPlainText().split(u'\n').size(), 2);
+}
+
+TEST(Lanzador, DelRolALaListaYDeLaListaAlJuego) {
+    Programa p{false, PuertoLibre(), {}};
+    DialogosGuion dialogos(QStringLiteral("lanzador"));
+    Lanzador l(p, dialogos);
+    l.Empezar();
+    QTest::mouseClick(l.VentanaRol()->Command1[0], Qt::LeftButton);
+    EXPECT_TRUE(p.EsServidor);
+    ASSERT_TRUE(l.VentanaJuegos());
+    EXPECT_TRUE(EsperarHasta([&] { return l.VentanaRol() == nullptr; }));
+    Form2* f = l.VentanaJuegos();
+    EXPECT_EQ(f->List1->currentRow(), 0);
+    ASSERT_EQ(f->List1->count(), 5);
+
+    // Games still to come say so and leave the list open.
+    dialogos.Agregar(Caja(QStringLiteral("El juego «Mini-Estratega» todavía no está disponible."),
+                          QStringLiteral("Quintaval13")));
+    f->List1->setCurrentRow(2);
+    QTest::keyClick(f->List1, Qt::Key_Return);
+    EXPECT_FALSE(dialogos.Pendientes());
+    EXPECT_EQ(l.JuegoAbierto(), nullptr);
+
+    f->List1->setCurrentRow(0);
+    QTest::keyClick(f->List1, Qt::Key_Return);
+    ASSERT_TRUE(l.JuegoAbierto());
+    EXPECT_EQ(l.JuegoAbierto()->windowTitle(), QStringLiteral("QUINTAVAL - TRES EN RAYA"));
+    EXPECT_TRUE(EsperarHasta([&] { return l.VentanaJuegos() == nullptr; }));
+
+    // Closing the game brings a fresh list back.
+    dialogos.Agregar(Caja(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y no se "
+                                         "podrá reanudar."),
+                          QStringLiteral("Tres en raya"), Botones::SiNo, Respuesta::Si));
+    l.JuegoAbierto()->close();
+    ASSERT_TRUE(l.VentanaJuegos());
+    EXPECT_EQ(l.VentanaJuegos()->List1->currentRow(), 0);
+    EXPECT_TRUE(EsperarHasta([&] { return l.JuegoAbierto() == nullptr; }));
+}
+
+TEST(Lanzador, UnPuertoFueraDeRangoSeExplicaYNoDetieneNada) {
+    for (int puerto : {0, 70000}) {
+        Programa p{true, puerto, {}};
+        DialogosGuion dialogos(QStringLiteral("servidor"));
+        dialogos.Agregar(Caja(QStringLiteral("El puerto %1 no es válido: indique en Quintaval.ini un puerto entre 1 y "
+                                             "65535.")
+                                  .arg(puerto),
+                              QStringLiteral("Error")));
+        Lanzador l(p, dialogos);
+        l.MostrarForm2();
+        l.AbrirJuego(0);
+        ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+        EXPECT_TRUE(l.JuegoAbierto()->isVisible());
+    }
+}
+
+TEST(Ejecutable, ArrancaConLaVentanaDeRolYTerminaLimpio) {
+    QProcess proceso;
+    auto entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proceso.setProcessEnvironment(entorno);
+    proceso.start(QStringLiteral(QUINTAVAL_EJECUTABLE), {QStringLiteral("--comprobar-inicio")});
+    ASSERT_TRUE(proceso.waitForFinished(20000));
+    EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proceso.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(proceso.readAllStandardOutput()).contains(QStringLiteral("ventana: QUINTAVAL\n")));
+}

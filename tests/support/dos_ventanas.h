@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <functional>
+#include <memory>
+
+#include "connection/ventana_juego.h"
+#include "launcher/programa.h"
+#include "support/dialogos_guion.h"
+
+namespace quintaval::pruebas {
+
+// Texts both windows use; shared by the tests that script the handshake.
+inline const QString PreguntaNombre =
+    QStringLiteral("Por favor, introduzca su  nombre para mostrar al otro jugador: ");
+inline const QString TituloNombre = QStringLiteral("Introducir nombre");
+inline const QString TituloTurno = QStringLiteral("Asignación del primer turno");
+inline const QString PreguntaSolicitud = QStringLiteral("Se ha recibido una solicitud de conexión. ¿Desea aceptarla?");
+inline const QString TituloSolicitud = QStringLiteral("Solicitud de conexión");
+
+int PuertoLibre();
+
+bool EsperarHasta(const std::function<bool()>& condicion, int ms = 5000);
+
+// Lines of a window's log, without the empty line it starts with.
+QStringList LineasLog(const VentanaJuego& v);
+
+// A server window and a client window of this process, on a free loopback port,
+// each answering its dialogs from a script.
+class DosVentanas {
+public:
+    using Fabrica = std::function<VentanaJuego*(Programa&, Dialogos&, VentanaJuego::AlCerrar)>;
+
+    explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {});
+    ~DosVentanas();
+
+    // The handshake scripted on both sides; answers as typed by each user.
+    void GuionSaludo(const QString& nombreServidor, const QString& turnoServidor, const QString& nombreCliente,
+                     const QString& turnoCliente);
+    void GuionCliente(const QString& nombre, const QString& turno);
+    // The client presses "CONEXIÓN LOCAL"; waits until both know who starts.
+    bool Conectar();
+
+    Programa programaServidor;
+    Programa programaCliente;
+    DialogosGuion dialogosServidor{QStringLiteral("servidor")};
+    DialogosGuion dialogosCliente{QStringLiteral("cliente")};
+    QPointer<VentanaJuego> servidor;
+    QPointer<VentanaJuego> cliente;
+    int cierresServidor = 0;
+    int cierresCliente = 0;
+};
+
+// A bare socket standing in for the other copy of the program.
+class PeerCrudo {
+public:
+    PeerCrudo();
+    bool Conectar(int puerto);
+    void Enviar(const QString& texto);
+    // Waits until what was received contains the text.
+    bool EsperarTexto(const QString& texto, int ms = 5000);
+    QString Recibido() const { return recibido_; }
+    QTcpSocket& Socket() { return *socket_; }
+    void AdoptarSocket(QTcpSocket* socket);
+
+private:
+    std::unique_ptr<QTcpSocket> socket_;
+    QString recibido_;
+};
+
+}  // namespace quintaval::pruebas
