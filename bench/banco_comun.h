@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "connection/ventana_juego.h"
+#include "platform/dialogos.h"
+
+namespace quintaval::banco {
+
+// Answers every question at once with its default, as an impatient user would.
+class DialogosAutomaticos : public Dialogos {
+public:
+    Respuesta Mensaje(QWidget*, const QString&, Botones botones, const QString&) override {
+        return botones == Botones::SiNo ? Respuesta::Si : Respuesta::Aceptar;
+    }
+    QString Entrada(QWidget*, const QString&, const QString&, const QString& porDefecto) override {
+        return porDefecto;
+    }
+};
+
+// A bare game window: the frame with no board rules, answering "Ping|" with "Pong|".
+class VentanaEco : public VentanaJuego {
+public:
+    VentanaEco(Programa& p, Dialogos& d);
+    int Pongs = 0;
+
+protected:
+    void ReiniciarTablero() override {}
+    void RamasDespuesDeSeguir(const QString& texto) override;
+};
+
+}  // namespace quintaval::banco

@@ -1,0 +1,20 @@
+# Sourced by the other scripts: installs the Debian packages the build needs.
+PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+          libgtest-dev)
+
+instalar_dependencias() {
+    local faltan=()
+    for p in "${PAQUETES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+    done
+    [ ${#faltan[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Instalando: ${faltan[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+    else
+        echo "Faltan paquetes. Instálelos con:"
+        echo "  sudo apt-get install -y ${faltan[*]}"
+        exit 1
+    fi
+}
