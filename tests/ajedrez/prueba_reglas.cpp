@@ -243,5 +243,14 @@ TEST(Seleccion, EdicionLlevaLosReyesConsigo) {
     EXPECT_EQ(p.Tablero[9][5], 0);
 }
 
+TEST(Seleccion, ReyCapturadoEnTableroEditadoNoDejaSuCasillaAlCaptor) {
+    // Loaded with Black in check and White to move: the king can be taken.
+    PosicionAjedrez p = Posicion("4k3/8/8/8/8/8/8/4R1K1 w - - 0 1");
+    Jugar(p, {{"e1", "e8"}});
+    EXPECT_EQ(p.ColReyNegro, 0);
+    EXPECT_FALSE(p.ReyAtacado(1));
+    EXPECT_FALSE(p.PuedeAceptarMate());
+}
+
 }  // namespace
 }  // namespace quintaval::ajedrez::pruebas
