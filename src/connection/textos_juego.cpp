@@ -15,15 +15,22 @@ void LineasComenzara(TextosJuego& t) {
     }
 }
 
-TextosJuego Estrategia(const QString& etiqueta, const QString& tituloInicial, const QString& sufijo,
-                       const QString& nombre) {
+TextosJuego Base(const QString& etiqueta, const QString& tituloInicial, const QString& sufijo,
+                 const QString& nombre, const QString& fraseMarcador) {
     TextosJuego t;
     t.Etiqueta = etiqueta;
     t.TituloInicial = tituloInicial;
     t.SufijoTitulo = sufijo;
     t.PreguntaPrimerTurno = PreguntaTurnoComun;
     t.NombreJuego = nombre;
-    t.FraseMarcador = QStringLiteral("Comenzará jugando {N}. Coloque su ejército.");
+    t.FraseMarcador = fraseMarcador;
+    return t;
+}
+
+TextosJuego Estrategia(const QString& etiqueta, const QString& tituloInicial, const QString& sufijo,
+                       const QString& nombre) {
+    TextosJuego t =
+        Base(etiqueta, tituloInicial, sufijo, nombre, QStringLiteral("Comenzará jugando {N}. Coloque su ejército."));
     t.PreguntarAlSalir = false;
     LineasComenzara(t);
     return t;
@@ -33,13 +40,9 @@ TextosJuego Estrategia(const QString& etiqueta, const QString& tituloInicial, co
 
 const TextosJuego& TextosTresEnRaya() {
     static const TextosJuego t = [] {
-        TextosJuego t;
-        t.Etiqueta = QStringLiteral("TER");
-        t.TituloInicial = QStringLiteral("QUINTAVAL - TRES EN RAYA");
-        t.SufijoTitulo = QStringLiteral(" - Tres en raya");
-        t.PreguntaPrimerTurno = PreguntaTurnoComun;
-        t.NombreJuego = QStringLiteral("Tres en raya");
-        t.FraseMarcador = QStringLiteral("Comienza jugando {N}.");
+        TextosJuego t = Base(QStringLiteral("TER"), QStringLiteral("QUINTAVAL - TRES EN RAYA"),
+                             QStringLiteral(" - Tres en raya"), QStringLiteral("Tres en raya"),
+                             QStringLiteral("Comienza jugando {N}."));
         const QString sorteo = QStringLiteral("Tras realizar el sorteo, comienza jugando {N}. {N} es su turno. ");
         t.LineaPrimerTurno[0][0] = QStringLiteral("Por decisión mutua comienza jugando {N}. {N} es su turno. ");
         t.LineaPrimerTurno[1][0] = QStringLiteral("Por decisión mutua comienza jugando {N}. {N}, es su turno. ");
@@ -52,13 +55,9 @@ const TextosJuego& TextosTresEnRaya() {
 
 const TextosJuego& TextosBatallaNaval() {
     static const TextosJuego t = [] {
-        TextosJuego t;
-        t.Etiqueta = QStringLiteral("BAR");
-        t.TituloInicial = QStringLiteral("QUINTAVAL - Batalla naval");
-        t.SufijoTitulo = QStringLiteral(" - Batalla naval");
-        t.PreguntaPrimerTurno = PreguntaTurnoComun;
-        t.NombreJuego = QStringLiteral("Batalla naval");
-        t.FraseMarcador = QStringLiteral("Comenzará jugando {N}. Coloque sus barcos.");
+        TextosJuego t = Base(QStringLiteral("BAR"), QStringLiteral("QUINTAVAL - Batalla naval"),
+                             QStringLiteral(" - Batalla naval"), QStringLiteral("Batalla naval"),
+                             QStringLiteral("Comenzará jugando {N}. Coloque sus barcos."));
         t.LimpiarDireccion = true;
         LineasComenzara(t);
         return t;
@@ -80,14 +79,10 @@ const TextosJuego& TextosEstratega() {
 
 const TextosJuego& TextosAjedrez() {
     static const TextosJuego t = [] {
-        TextosJuego t;
-        t.Etiqueta = QStringLiteral("AJE");
-        t.TituloInicial = QStringLiteral("Quintaval - Ajedrez");
-        t.SufijoTitulo = QStringLiteral(" - Ajedrez");
+        TextosJuego t = Base(QStringLiteral("AJE"), QStringLiteral("Quintaval - Ajedrez"), QStringLiteral(" - Ajedrez"),
+                             QStringLiteral("Ajedrez"), QStringLiteral("Comenzará jugando {N}"));
         t.PreguntaPrimerTurno =
             QStringLiteral("Indique qué jugador Jugará con blancas: 1 = yo; 2 = Él; 3 = Sortear.");
-        t.NombreJuego = QStringLiteral("Ajedrez");
-        t.FraseMarcador = QStringLiteral("Comenzará jugando {N}");
         t.LineaPrimerTurno[0][0] = QStringLiteral("Por decisión mutua jugará  con blancas {N}. ");
         t.LineaPrimerTurno[0][1] = QStringLiteral("Tras realizar el sorteo, jugará  con blancas {N}. ");
         t.LineaPrimerTurno[1][0] = QStringLiteral("Por decisión mutua jugará con blancas {N}. ");

@@ -304,8 +304,9 @@ void VentanaJuego::CerrarJuego() {
     cerrada_ = true;
     if (esperaActiva_) esperaActiva_->quit();
     Winsock1.Cerrar();
-    hide();
+    // The game list first, so that the program never sees itself without a window.
     if (alCerrar_) alCerrar_(textos_.CerrarTerminaPrograma);
+    hide();
     if (profundidad_ == 0) deleteLater();
 }
 

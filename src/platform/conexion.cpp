@@ -80,15 +80,8 @@ bool Conexion::Aceptar(int idSolicitud) {
     if (!s || s->state() != QAbstractSocket::ConnectedState) return false;
     disconnect(s, nullptr, nullptr, nullptr);
     s->setParent(this);
-    // One window serves one connection: stop listening.
-    if (servidor_) {
-        servidor_->close();
-        servidor_->deleteLater();
-        servidor_ = nullptr;
-    }
-    for (const auto& p : std::as_const(pendientes_))
-        if (p) p->deleteLater();
-    pendientes_.clear();
+    // One window serves one connection.
+    DejarDeEscuchar();
     Adoptar(s);
     // Bytes that came before the request was accepted belong to this peer too.
     if (s->bytesAvailable() > 0) QMetaObject::invokeMethod(s, &QTcpSocket::readyRead, Qt::QueuedConnection);
@@ -163,7 +156,7 @@ QString Conexion::LeerTodo() {
 
 qint64 Conexion::BytesPendientes() const { return socket_ ? socket_->bytesToWrite() : 0; }
 
-void Conexion::Cerrar() {
+void Conexion::DejarDeEscuchar() {
     if (servidor_) {
         servidor_->close();
         servidor_->deleteLater();
@@ -172,6 +165,10 @@ void Conexion::Cerrar() {
     for (const auto& p : std::as_const(pendientes_))
         if (p) p->deleteLater();
     pendientes_.clear();
+}
+
+void Conexion::Cerrar() {
+    DejarDeEscuchar();
     if (socket_) {
         QTcpSocket* s = socket_;
         socket_ = nullptr;

@@ -59,6 +59,7 @@ signals:
 
 private:
     void NuevaSolicitud();
+    void DejarDeEscuchar();
     void Adoptar(QTcpSocket* socket);
     void AvisarDatos();
 
