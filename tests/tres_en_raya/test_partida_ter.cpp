@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
@@ -483,4 +484,22 @@ TEST(ConexionTER, UnPuertoOcupadoSeAvisaYLaVentanaSigueAbierta) {
     s->close();
     EXPECT_EQ(cierres, 1);
     EXPECT_TRUE(EsperarHasta([&] { return s.isNull(); }));
+}
+
+// ---- Keyboard ----
+
+TEST_F(PartidaTER, UnaTeclaFueraDelTableroDevuelveElTecladoAlTablero) {
+    S()->CbConectar->setFocus();
+    QTest::keyClick(S(), Qt::Key_A);  // nothing to go back to while the board is hidden
+    EXPECT_NE(S()->focusWidget(), S()->FG1);
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    S()->TBMensajes->setFocus();
+    ASSERT_EQ(S()->focusWidget(), S()->TBMensajes);
+    QTest::keyClick(S()->TBMensajes, Qt::Key_B);
+    EXPECT_EQ(S()->focusWidget(), S()->FG1);
+    // Enter on the board plays the current cell.
+    S()->FG1->EstablecerCeldaActual(1, 1);
+    QTest::keyClick(S()->FG1, Qt::Key_Return);
+    EXPECT_TRUE(EsperarHasta([&] { return Celda(C(), 4) == QStringLiteral("X"); }));
 }
