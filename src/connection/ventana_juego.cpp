@@ -54,7 +54,6 @@ quint32 SemillaDelReloj() {
 VentanaJuego::VentanaJuego(const TextosJuego& textos, Programa& programa, Dialogos& dialogos, AlCerrar alCerrar,
                            QWidget* padre)
     : QWidget(padre), textos_(textos), programa_(programa), dialogos_(dialogos), alCerrar_(std::move(alCerrar)) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(textos_.TituloInicial);
 
     auto* principal = new QVBoxLayout(this);
