@@ -202,10 +202,10 @@ bool VentanaJuego::eventFilter(QObject* objeto, QEvent* evento) {
     if (!primero || primero->window() != this) primero = focusWidget();
     if (!primero) primero = this;
     if (destino != primero) return false;
-    return TeclaVentana(objeto, static_cast<QKeyEvent*>(evento)->key());
+    return TeclaVentana(static_cast<QKeyEvent*>(evento)->key());
 }
 
-bool VentanaJuego::TeclaVentana(QObject*, int tecla) {
+bool VentanaJuego::TeclaVentana(int tecla) {
     // Any key brings the keyboard back to the board; F1 does nothing else.
     if (FG1->PuedeTomarFoco()) FG1->DarFoco();
     return tecla == Qt::Key_F1;

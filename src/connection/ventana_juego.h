@@ -128,7 +128,7 @@ private:
     void RecibirTurnoDefinitivo(const QString& texto);
     void RecibirSeguirSi();
     void RecibirSeguirNo();
-    bool TeclaVentana(QObject* objeto, int codigo);
+    bool TeclaVentana(int tecla);
     QString NombreVisible(int jugador) const;
 
     const TextosJuego& textos_;

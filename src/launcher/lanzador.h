@@ -8,7 +8,6 @@
 #include "connection/ventana_juego.h"
 #include "platform/dialogos.h"
 
-class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;

@@ -9,7 +9,14 @@ using ter::ResultadoClic;
 
 namespace {
 constexpr int LadoCasilla = 900;  // twips
+
+// Text colour of a cell holding t; 0 (the grid's default) when it holds no mark.
+qint32 ColorDe(char t) {
+    for (int j = 0; j < 2; ++j)
+        if (t == ter::Marca[size_t(j)]) return FormTER::ColorFicha[size_t(j)];
+    return 0;
 }
+}  // namespace
 
 FormTER::FormTER(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWidget* padre)
     : VentanaJuego(TextosTresEnRaya(), programa, dialogos, std::move(alCerrar), padre) {
@@ -33,10 +40,8 @@ void FormTER::AlEntrarCelda() {
 
 void FormTER::AlSalirCelda() {
     FG1->EstablecerColorFondoCelda(0);
-    FG1->EstablecerColorTextoCelda(0);
     const QString t = FG1->Texto();
-    for (int j = 0; j < 2; ++j)
-        if (t == QChar(ter::Marca[size_t(j)])) FG1->EstablecerColorTextoCelda(ColorFicha[size_t(j)]);
+    FG1->EstablecerColorTextoCelda(t.size() == 1 ? ColorDe(t[0].toLatin1()) : 0);
 }
 
 // Makes cell i current and draws it as the rules hold it.
@@ -44,10 +49,7 @@ void FormTER::PintarCasilla(int i) {
     FG1->EstablecerCeldaActual(i / 3, i % 3);
     const char t = reglas_.CasillaEn(i);
     FG1->EstablecerTexto(QString(QChar(t)));
-    qint32 color = 0;
-    for (int j = 0; j < 2; ++j)
-        if (t == ter::Marca[size_t(j)]) color = ColorFicha[size_t(j)];
-    FG1->EstablecerColorTextoCelda(color);
+    FG1->EstablecerColorTextoCelda(ColorDe(t));
 }
 
 void FormTER::ReiniciarTablero() {
