@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the chess fuzz targets with clang and runs each for a bounded time.
+# Builds every fuzz target with clang and runs each for a bounded time.
 # Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
 
@@ -11,7 +11,6 @@ fi
 
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CONSTRUCCION="$RAIZ/build-fuzz"
-OBJETIVOS=(fuzz_lector_posicion fuzz_pulsaciones)
 
 # clang with libFuzzer and the sanitizer runtimes.
 CLANGXX="$(command -v clang++ || command -v clang++-14 || true)"
@@ -35,22 +34,23 @@ fi
 
 GENERADOR=()
 command -v ninja >/dev/null && GENERADOR=(-G Ninja)
-cmake -S "$RAIZ/fuzz/ajedrez" -B "$CONSTRUCCION" "${GENERADOR[@]}" \
+cmake -S "$RAIZ/fuzz" -B "$CONSTRUCCION" "${GENERADOR[@]}" \
   -DCMAKE_CXX_COMPILER="$CLANGXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$CONSTRUCCION" --target "${OBJETIVOS[@]}"
+cmake --build "$CONSTRUCCION"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 fallos=0
-for objetivo in "${OBJETIVOS[@]}"; do
+while read -r objetivo semillas; do
+  [ -n "$objetivo" ] || continue
   corpus="$CONSTRUCCION/corpus/$objetivo"
   mkdir -p "$corpus"
   echo "== $objetivo: $SEGUNDOS s"
-  if ! (cd "$CONSTRUCCION" && "./$objetivo" "$corpus" "$RAIZ/fuzz/ajedrez/semillas" \
+  if ! (cd "$CONSTRUCCION" && "./$objetivo" "$corpus" "$semillas" \
         -max_total_time="$SEGUNDOS" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-        -print_final_stats=1 -artifact_prefix="$CONSTRUCCION/$objetivo-"); then
+        -print_final_stats=1 -artifact_prefix="$CONSTRUCCION/$objetivo-" </dev/null); then
     echo "!! $objetivo ha fallado; el caso está en $CONSTRUCCION/$objetivo-*" >&2
     fallos=1
   fi
-done
+done < "$CONSTRUCCION/objetivos.txt"
 exit "$fallos"

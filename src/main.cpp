@@ -7,7 +7,7 @@
 #include <QTranslator>
 
 #include "launcher/lanzador.h"
-#include "launcher/programa.h"
+#include "platform/programa.h"
 #include "platform/dialogos.h"
 
 int main(int argc, char* argv[]) {

@@ -39,7 +39,7 @@ TextosJuego Estrategia(const QString& etiqueta, const QString& tituloInicial, co
 }  // namespace
 
 const TextosJuego& TextosTresEnRaya() {
-    static const TextosJuego t = [] {
+    static const TextosJuego textos = [] {
         TextosJuego t = Base(QStringLiteral("TER"), QStringLiteral("QUINTAVAL - TRES EN RAYA"),
                              QStringLiteral(" - Tres en raya"), QStringLiteral("Tres en raya"),
                              QStringLiteral("Comienza jugando {N}."));
@@ -50,11 +50,11 @@ const TextosJuego& TextosTresEnRaya() {
         for (auto& lugar : t.LineaPrimerTurno) lugar[1] = sorteo;
         return t;
     }();
-    return t;
+    return textos;
 }
 
 const TextosJuego& TextosBatallaNaval() {
-    static const TextosJuego t = [] {
+    static const TextosJuego textos = [] {
         TextosJuego t = Base(QStringLiteral("BAR"), QStringLiteral("QUINTAVAL - Batalla naval"),
                              QStringLiteral(" - Batalla naval"), QStringLiteral("Batalla naval"),
                              QStringLiteral("Comenzará jugando {N}. Coloque sus barcos."));
@@ -62,7 +62,7 @@ const TextosJuego& TextosBatallaNaval() {
         LineasComenzara(t);
         return t;
     }();
-    return t;
+    return textos;
 }
 
 const TextosJuego& TextosMiniEstratega() {
@@ -78,7 +78,7 @@ const TextosJuego& TextosEstratega() {
 }
 
 const TextosJuego& TextosAjedrez() {
-    static const TextosJuego t = [] {
+    static const TextosJuego textos = [] {
         TextosJuego t = Base(QStringLiteral("AJE"), QStringLiteral("Quintaval - Ajedrez"), QStringLiteral(" - Ajedrez"),
                              QStringLiteral("Ajedrez"), QStringLiteral("Comenzará jugando {N}"));
         t.PreguntaPrimerTurno =
@@ -94,7 +94,7 @@ const TextosJuego& TextosAjedrez() {
         t.Pitido = false;
         return t;
     }();
-    return t;
+    return textos;
 }
 
 }  // namespace quintaval

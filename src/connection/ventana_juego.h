@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "connection/textos_juego.h"
-#include "launcher/programa.h"
+#include "platform/programa.h"
 #include "platform/conexion.h"
 #include "platform/dialogos.h"
 

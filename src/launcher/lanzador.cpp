@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "games/tres_en_raya/form_ter.h"
+#include "launcher/juegos.h"
 
 namespace quintaval {
 
@@ -21,9 +21,6 @@ QPlainTextEdit* CajaTexto(const QString& texto) {
     return caja;
 }
 
-const QStringList Juegos = {QStringLiteral("TRES EN RAYA"), QStringLiteral("BATALLA NAVAL"),
-                            QStringLiteral("Mini-Estratega"), QStringLiteral("Estratega"),
-                            QStringLiteral("Ajedrez")};
 
 }  // namespace
 
@@ -85,7 +82,7 @@ Form2::Form2(QWidget* padre) : QWidget(padre) {
     Text1 = CajaTexto(QStringLiteral("Elija a qué juego desea jugar. Los dos jugadores deben escoger el mismo."));
     Text1->setMaximumHeight(60);
     List1 = new QListWidget;
-    List1->addItems(Juegos);
+    for (const Juego& juego : TablaJuegos()) List1->addItem(juego.Titulo);
     if (List1->count() > 0) List1->setCurrentRow(0);
     List1->installEventFilter(this);
     Command1 = new QPushButton(QStringLiteral("SALIR"));
@@ -147,13 +144,15 @@ void Lanzador::MostrarForm2() {
 }
 
 void Lanzador::AbrirJuego(int juego) {
-    if (juego_) return;
-    if (juego != 0) {
-        dialogos_.Mensaje(form2_, QStringLiteral("El juego «%1» todavía no está disponible.").arg(Juegos.value(juego)),
+    const auto& tabla = TablaJuegos();
+    if (juego_ || juego < 0 || size_t(juego) >= tabla.size()) return;
+    const Juego& fila = tabla[size_t(juego)];
+    if (!fila.Crear) {
+        dialogos_.Mensaje(form2_, QStringLiteral("El juego «%1» todavía no está disponible.").arg(fila.Titulo),
                           Botones::Aceptar, TituloAplicacion);
         return;
     }
-    juego_ = new FormTER(programa_, dialogos_, [this](bool terminar) {
+    juego_ = fila.Crear(programa_, dialogos_, [this](bool terminar) {
         if (terminar)
             QCoreApplication::quit();
         else

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "launcher/programa.h"
+#include "platform/programa.h"
 #include "connection/ventana_juego.h"
 #include "platform/dialogos.h"
 

@@ -1,6 +1,7 @@
 #include "platform/rejilla.h"
 
 #include "platform/colores.h"
+#include "platform/teclas.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -241,35 +242,7 @@ QSize Rejilla::sizeHint() const {
 
 QSize Rejilla::minimumSizeHint() const { return sizeHint(); }
 
-int Rejilla::CodigoTecla(int teclaQt) {
-    if (teclaQt >= Qt::Key_A && teclaQt <= Qt::Key_Z) return teclaQt;   // same codes as the desktop
-    if (teclaQt >= Qt::Key_0 && teclaQt <= Qt::Key_9) return teclaQt;
-    if (teclaQt >= Qt::Key_F1 && teclaQt <= Qt::Key_F24) return 112 + (teclaQt - Qt::Key_F1);
-    switch (teclaQt) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
+int Rejilla::CodigoTecla(int teclaQt) { return Tecla::DesdeQt(teclaQt); }
 
 void Rejilla::paintEvent(QPaintEvent* evento) {
     QPainter pintor(this);

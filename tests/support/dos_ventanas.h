@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "connection/ventana_juego.h"
-#include "launcher/programa.h"
+#include "platform/programa.h"
 #include "support/dialogos_guion.h"
 
 namespace quintaval::pruebas {

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "launcher/lanzador.h"
-#include "launcher/programa.h"
+#include "platform/programa.h"
 #include "support/dos_ventanas.h"
 
 using namespace quintaval;

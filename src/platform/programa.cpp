@@ -1,4 +1,4 @@
-#include "launcher/programa.h"
+#include "platform/programa.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,25 @@
+#include "launcher/juegos.h"
+
+#include "games/tres_en_raya/form_ter.h"
+
+namespace quintaval {
+
+namespace {
+template <typename Ventana>
+VentanaJuego* Crear(Programa& programa, Dialogos& dialogos, VentanaJuego::AlCerrar alCerrar) {
+    return new Ventana(programa, dialogos, std::move(alCerrar));
+}
+}  // namespace
+
+const std::vector<Juego>& TablaJuegos() {
+    static const std::vector<Juego> tabla = {
+        {QStringLiteral("TRES EN RAYA"), Crear<FormTER>},
+        {QStringLiteral("BATALLA NAVAL"), nullptr},
+        {QStringLiteral("Mini-Estratega"), nullptr},
+        {QStringLiteral("Estratega"), nullptr},
+        {QStringLiteral("Ajedrez"), nullptr},
+    };
+    return tabla;
+}
+
+}  // namespace quintaval
