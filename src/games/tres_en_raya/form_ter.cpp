@@ -68,7 +68,7 @@ void FormTER::ReiniciarTablero() {
     EstablecerEstado({});
 }
 
-void FormTER::PulsarTablero() {
+void FormTER::PulsarTablero(Rejilla&) {
     if (PartidaTerminada) {
         PreguntarOtraPartida();
         return;
@@ -105,9 +105,9 @@ void FormTER::PulsarTablero() {
         EnviarMensaje(QStringLiteral("Haganado|%1").arg(TurnoActual));
         // Set before the box, so that nothing arriving meanwhile plays on.
         PartidaTerminada = true;
-        Preguntar(QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
-                                 "Pulse sobre el tablero para continuar."),
-                  Botones::Aceptar, QStringLiteral("Enhorabuena"));
+        (void)Avisar(QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
+                                    "Pulse sobre el tablero para continuar."),
+                     QStringLiteral("Enhorabuena"));
         return;
     }
     TurnoActual = 1 - TurnoActual;
@@ -130,10 +130,10 @@ void FormTER::RecibirVictoria() {
     const int otro = 1 - MiIndice;
     ++Marcador[size_t(otro)];
     PartidaTerminada = true;
-    Preguntar(Nombre[size_t(otro)] + QStringLiteral(" ha conseguido tres en raya antes que usted.\r\n"
-                                                    "Pulse sobre el tablero para continuar."),
-              Botones::Aceptar, QStringLiteral("Ha perdido"));
-    if (Cerrada()) return;
+    if (!Avisar(Nombre[size_t(otro)] + QStringLiteral(" ha conseguido tres en raya antes que usted.\r\n"
+                                                      "Pulse sobre el tablero para continuar."),
+                QStringLiteral("Ha perdido")))
+        return;
     LimpiarMensajes();
 }
 
