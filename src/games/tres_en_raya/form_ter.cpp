@@ -138,15 +138,12 @@ void FormTER::RecibirVictoria() {
 }
 
 void FormTER::AplicarJugada(const QString& r) {
-    const qsizetype barra = r.indexOf(u'|');
-    if (barra < 0) return;
     // A move is only the other player's, on his turn.
     if (!PrimerTurnoResuelto() || TurnoActual == MiIndice) return;
-    const auto desde = EnteroInicial(r, -1, ter::NumCasillas - 1);
-    const auto hasta = EnteroInicial(QStringView(r).mid(barra + 1), 0, ter::NumCasillas - 1);
-    if (!desde || !hasta || !reglas_.AplicarJugadaRival(*desde, *hasta, TurnoActual)) return;
-    if (*desde > -1) PintarCasilla(*desde);
-    PintarCasilla(*hasta);
+    const auto jugada = ter::DecodificarJugada(r.toStdString());
+    if (!jugada || !reglas_.AplicarJugadaRival(jugada->desde, jugada->hasta, TurnoActual)) return;
+    if (jugada->desde > -1) PintarCasilla(jugada->desde);
+    PintarCasilla(jugada->hasta);
     if (PartidaTerminada) return;
     TurnoActual = 1 - TurnoActual;
     AgregarMensaje(QStringLiteral(" Turno de ") + QuitarEspacios(Nombre[size_t(MiIndice)]) +
