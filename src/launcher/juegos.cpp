@@ -1,5 +1,6 @@
 #include "launcher/juegos.h"
 
+#include "games/estratega/form_estratega.h"
 #include "games/tres_en_raya/form_ter.h"
 
 namespace quintaval {
@@ -15,8 +16,8 @@ const std::vector<Juego>& TablaJuegos() {
     static const std::vector<Juego> tabla = {
         {QStringLiteral("TRES EN RAYA"), Crear<FormTER>},
         {QStringLiteral("BATALLA NAVAL"), nullptr},
-        {QStringLiteral("Mini-Estratega"), nullptr},
-        {QStringLiteral("Estratega"), nullptr},
+        {QStringLiteral("Mini-Estratega"), Crear<FormMES>},
+        {QStringLiteral("Estratega"), Crear<FormEST>},
         {QStringLiteral("Ajedrez"), nullptr},
     };
     return tabla;

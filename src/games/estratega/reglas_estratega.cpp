@@ -287,7 +287,7 @@ std::vector<ElementoMenu> Partida::Menu() const {
     for (int k = 1; k <= 12; ++k) {
         auto& e = m[size_t(k - 1)];
         e.visible = Restantes[size_t(k)] >= 1;
-        e.texto = e.visible ? Nom(k) + " (" + std::to_string(Restantes[size_t(k)]) + ")" : Nom(k);
+        e.texto = Nom(k) + " (" + std::to_string(Restantes[size_t(k)]) + ")";
     }
     return m;
 }
@@ -318,7 +318,7 @@ bool Partida::ColocarAlAzar(const std::function<double()>& azar) {
             int c = 0, r = 0;
             // Drawn again until the cell is empty; a generator that never finds one
             // (it cannot happen with a uniform one) falls back to the first free cell.
-            for (int intento = 0; intento < 100000; ++intento) {
+            for (int intento = 0; intento < 1000; ++intento) {
                 c = indice(ed_->NumColumnas);
                 r = indice(ed_->FilasZona);
                 if (Valor(c, r) == 0) break;
