@@ -299,3 +299,153 @@ INSTANTIATE_TEST_SUITE_P(Ediciones, PartidaEstratega,
                                          CasoEdicion{"MiniTeclado", true, 3, 4, true},
                                          CasoEdicion{"CompletaTeclado", false, 6, 9, true}),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// ---- A server window against a bare socket playing the client ----
+
+namespace {
+
+struct CasoCrudo {
+    const char* nombre;
+    bool mini;
+};
+
+// The other side's army: ranks in order from its A1 onwards, as the rules lay them.
+es::Partida EjercitoCliente(const es::Edicion& ed) {
+    es::Partida p(ed, 1);
+    int c = 1, r = 1;
+    for (int k = 1; k <= 12; ++k)
+        for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
+            p.Colocar(c, r, k - 1);
+            if (++c > ed.NumColumnas) c = 1, ++r;
+        }
+    return p;
+}
+
+}  // namespace
+
+class ClienteCrudo : public testing::TestWithParam<CasoCrudo> {
+protected:
+    void SetUp() override {
+        if (GetParam().mini)
+            v = new FormMES(programa, dialogos, [this](bool) { ++cierres; });
+        else
+            v = new FormEST(programa, dialogos, [this](bool) { ++cierres; });
+        v->show();
+    }
+    void TearDown() override {
+        delete v;
+        EXPECT_FALSE(dialogos.Pendientes());
+    }
+    const es::Edicion& Ed() { return v->Ed(); }
+    QString Titulo() { return QString::fromStdString(std::string(Ed().TituloDespliegue)); }
+    void Tecla(Qt::Key tecla) {
+        QWidget* w = v->focusWidget();
+        QTest::keyClick(w ? w : v.data(), tecla);
+    }
+    // Sends a text and lets the window take it.
+    void Enviar(const QString& texto) {
+        peer.Enviar(texto);
+        QTest::qWait(60);
+    }
+
+    Programa programa{true, PuertoLibre(), {}};
+    DialogosGuion dialogos{QStringLiteral("servidor")};
+    QPointer<FormEstratega> v;
+    PeerCrudo peer;
+    int cierres = 0;
+};
+
+TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
+    dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
+    dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+    ASSERT_TRUE(peer.Conectar(programa.Puerto));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Nombre|Servidor")));
+    EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Solicitud aceptada|") + QString(Ed().Etiqueta.data())));
+    peer.Enviar(QStringLiteral("Nombre|Pepe"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Nombre[1] == NombreFijo(QStringLiteral("Pepe")); }));
+    peer.Enviar(QStringLiteral("turno|1"));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
+    ASSERT_EQ(v->TurnoActual, 1);
+
+    // Random deployment; the army leaves as exactly TotalPiezas fields, then "Listo|".
+    dialogos.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(Espere, Aplicacion));
+    Tecla(Qt::Key_F1);
+    Tecla(Qt::Key_F3);
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+    const QString recibido = peer.Recibido();
+    const qsizetype datos = recibido.indexOf(QStringLiteral("Datos|"));
+    ASSERT_GE(datos, 0);
+    const QString campos = recibido.mid(datos + 6, recibido.indexOf(QStringLiteral("Listo|")) - datos - 6);
+    EXPECT_EQ(campos.size(), Ed().TotalPiezas * 4);
+    EXPECT_TRUE(es::DecodificarEjercito(campos.toStdString(), Ed(), 0).has_value());
+    EXPECT_TRUE(v->Juego().Esperando);
+
+    // Readiness without an army, and a bad army: nothing starts, one error box.
+    Enviar(QStringLiteral("Listo|"));
+    EXPECT_FALSE(v->Juego().EnCombate());
+    const std::string bueno = EjercitoCliente(Ed()).MensajeEjercito();
+    std::string malo = bueno;
+    malo.replace(6, 4, "005,");
+    dialogos.Agregar(Caja(QStringLiteral("Error en el procedimiento de recepción  de datos."), Aplicacion));
+    Enviar(QString::fromStdString(malo));
+    EXPECT_FALSE(v->Juego().EjercitoRecibido);
+    EXPECT_EQ(v->Juego().Valor(1, Ed().NumFilas), 0);
+
+    // The army and its readiness in one text.
+    dialogos.Agregar(Caja(CombateOtro, Aplicacion));
+    if (GetParam().mini) dialogos.Agregar(Caja(JugarOtro, Aplicacion));
+    peer.Enviar(QString::fromStdString(bueno) + QStringLiteral("Listo|"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Juego().EnCombate() && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().NumFilas), 101) << "the flag of the client's A1";
+    EXPECT_EQ(v->FG1->TextoCelda(v->FilaRejilla(Ed().NumFilas), Ed().NumColumnas), QStringLiteral("*"));
+
+    // A second army is ignored.
+    es::Partida otro(Ed(), 1);
+    otro.ColocarAlAzar([] { return 0.7; });
+    Enviar(QString::fromStdString(otro.MensajeEjercito()));
+    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().NumFilas), 101);
+
+    // A pass on the client's turn counts; out of turn neither a pass nor a move does.
+    Enviar(QStringLiteral("Pasaturno|"));
+    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(LineasLog(*v).last(), QStringLiteral("El otro jugador no puede mover y pasa el turno. Servidor es su turno."));
+    Enviar(QStringLiteral("Pasaturno|"));
+    Enviar(QStringLiteral("Jug|01,%1,01,%2,01,").arg(Ed().FilasZona, 2, 10, QChar(u'0')).arg(Ed().FilasZona + 1, 2, 10, QChar(u'0')));
+    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().FilasZona + 3), 100 + es::Rango(EjercitoCliente(Ed()).Valor(1, Ed().FilasZona)));
+
+    // A server move goes out as 19 characters.
+    int c = 1;
+    while (c <= Ed().NumColumnas && (Ed().EsAgua(c, Ed().FilasZona + 1) || es::Rango(v->Juego().Valor(c, Ed().FilasZona)) < 3 ||
+                                     es::Rango(v->Juego().Valor(c, Ed().FilasZona)) > 12))
+        ++c;
+    ASSERT_LE(c, Ed().NumColumnas);
+    const auto celda = [&](int cc, int r) { return v->FG1->RectanguloCelda(v->FilaRejilla(r), cc).center(); };
+    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, celda(c, Ed().FilasZona));
+    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, celda(c, Ed().FilasZona + 1));
+    const QString jugada = QStringLiteral("Jug|%1,%2,%1,%3,01,")
+                               .arg(c, 2, 10, QChar(u'0'))
+                               .arg(Ed().FilasZona, 2, 10, QChar(u'0'))
+                               .arg(Ed().FilasZona + 1, 2, 10, QChar(u'0'));
+    ASSERT_TRUE(peer.EsperarTexto(jugada));
+    EXPECT_EQ(jugada.size(), 19);
+    EXPECT_EQ(v->TurnoActual, 1);
+
+    // The client's answer split in two arrivals.
+    const int fz = Ed().FilasZona, nc = Ed().NumColumnas;
+    const QString respuesta = QStringLiteral("Jug|01,%1,01,%2,01,").arg(fz, 2, 10, QChar(u'0')).arg(fz + 1, 2, 10, QChar(u'0'));
+    dialogos.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" mueve una ficha de ") + Casilla(nc, fz + 3) +
+                              QStringLiteral(" a ") + Casilla(nc, fz + 2) + QStringLiteral(". Es su turno."),
+                          Aplicacion));
+    Enviar(respuesta.left(8));
+    EXPECT_EQ(v->TurnoActual, 1);
+    peer.Enviar(respuesta.mid(8));
+    ASSERT_TRUE(EsperarHasta([&] { return v->TurnoActual == 0 && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Juego().Valor(nc, fz + 2) % 100, es::Rango(EjercitoCliente(Ed()).Valor(1, fz)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ediciones, ClienteCrudo,
+                         testing::Values(CasoCrudo{"Mini", true}, CasoCrudo{"Completa", false}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
