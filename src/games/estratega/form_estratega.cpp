@@ -36,7 +36,7 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const TextosJueg
     const auto& ed = Ed();
     FG1->EstablecerDimensiones(ed.NumFilas + 1, ed.NumColumnas + 1);
     FG1->EstablecerColorTexto(0);
-    FG1->EstablecerTamanoFuente(9);
+    FG1->EstablecerTamanoFuente(8);
     FG1->EstablecerAnchoColumna(0, TamanoCabecera);
     FG1->EstablecerAltoFila(0, TamanoCabecera);
     for (int c = 1; c <= ed.NumColumnas; ++c) {
