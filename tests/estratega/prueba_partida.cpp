@@ -439,11 +439,35 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     dialogos.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" mueve una ficha de ") + Casilla(nc, fz + 3) +
                               QStringLiteral(" a ") + Casilla(nc, fz + 2) + QStringLiteral(". Es su turno."),
                           Aplicacion));
+    const int fila = v->FG1->Fila(), columna = v->FG1->Columna();
     Enviar(respuesta.left(8));
     EXPECT_EQ(v->TurnoActual, 1);
     peer.Enviar(respuesta.mid(8));
     ASSERT_TRUE(EsperarHasta([&] { return v->TurnoActual == 0 && !dialogos.Pendientes(); }));
     EXPECT_EQ(v->Juego().Valor(nc, fz + 2) % 100, es::Rango(EjercitoCliente(Ed()).Valor(1, fz)));
+    // Drawing the move leaves the highlighted cell, and what a click acts on, where it was.
+    EXPECT_EQ(v->FG1->Fila(), fila);
+    EXPECT_EQ(v->FG1->Columna(), columna);
+    EXPECT_EQ(v->ColActual, columna);
+    EXPECT_EQ(v->FilaActual, Ed().NumFilas + 1 - fila);
+
+    // F2 lists the ranks at any time.
+    dialogos.Agregar(Caja(QString::fromStdString(es::ListaRangos()), Aplicacion));
+    Tecla(Qt::Key_F2);
+}
+
+TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
+    const auto texto = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    EXPECT_EQ(v->windowTitle(), texto(Ed().TituloVentana));
+    EXPECT_EQ(v->Textos().Etiqueta, texto(Ed().Etiqueta));
+    EXPECT_EQ(v->Textos().SufijoTitulo, texto(Ed().SufijoTitulo));
+    EXPECT_EQ(v->Textos().NombreJuego, texto(Ed().TituloOtraPartida));
+    EXPECT_EQ(v->Textos().FraseMarcador, QStringLiteral("Comenzará jugando {N}. Coloque su ejército."));
+    EXPECT_FALSE(v->Textos().PreguntarAlSalir);
+    EXPECT_TRUE(v->Textos().Pitido);
+    // Before the connection the board is hidden and F3 deploys nothing.
+    Tecla(Qt::Key_F3);
+    EXPECT_EQ(v->Juego().PorColocar, Ed().TotalPiezas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ediciones, ClienteCrudo,
