@@ -190,17 +190,21 @@ void FormEstratega::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
 }
 
 void FormEstratega::RamasAntesDeSeguir(const QString& texto) {
-    enCurso_.push_back(despacho_.Empezar(texto.toStdString()));
+    enCurso_.emplace_back(texto, despacho_.Empezar(texto.toStdString()));
     Cargar();
-    const auto efectos = despacho_.RamasAntes(enCurso_.back());
+    const auto efectos = despacho_.RamasAntes(enCurso_.back().second);
     Guardar();
     Mostrar(efectos);
 }
 
-void FormEstratega::RamasDespuesDeSeguir(const QString&) {
-    if (enCurso_.empty()) return;
-    const std::string texto = std::move(enCurso_.back());
-    enCurso_.pop_back();
+void FormEstratega::RamasDespuesDeSeguir(const QString& recibido) {
+    // Boxes opened by the first half let later texts in; find this text's entry
+    // (texts whose second half never ran are dropped with it).
+    auto it = enCurso_.end();
+    while (it != enCurso_.begin() && (it - 1)->first != recibido) --it;
+    if (it == enCurso_.begin()) return;
+    const std::string texto = std::move((it - 1)->second);
+    enCurso_.erase(it - 1, enCurso_.end());
     Cargar();
     const auto efectos = despacho_.RamasDespues(texto);
     Guardar();

@@ -68,7 +68,8 @@ private:
     estratega::Partida partida_;
     estratega::Despacho despacho_;
     QRandomGenerator azar_;
-    std::vector<std::string> enCurso_;  // texts being dispatched, innermost last
+    // Texts being dispatched (as received, as the branches see them), innermost last.
+    std::vector<std::pair<QString, std::string>> enCurso_;
     bool porTeclado_ = false;
 };
 
