@@ -36,7 +36,8 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const TextosJueg
     const auto& ed = Ed();
     FG1->EstablecerDimensiones(ed.NumFilas + 1, ed.NumColumnas + 1);
     FG1->EstablecerColorTexto(0);
-    FG1->EstablecerTamanoFuente(8);
+    // Small enough for "Comandante" to fit the narrower cells of the full board.
+    FG1->EstablecerTamanoFuente(ed.AnchoColumna >= 1100 ? 8.0 : 7.5);
     FG1->EstablecerAnchoColumna(0, TamanoCabecera);
     FG1->EstablecerAltoFila(0, TamanoCabecera);
     for (int c = 1; c <= ed.NumColumnas; ++c) {
