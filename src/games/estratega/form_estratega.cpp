@@ -287,6 +287,7 @@ void FormEstratega::Confirmar(bool redibujar) {
 
 void FormEstratega::EnviarEjercito() {
     EnviarYEsperar(Q(partida_.MensajeEjercito()));
+    if (Cerrada()) return;
     EnviarMensaje(QStringLiteral("Listo|"));
     Cargar();
     const auto efectos = partida_.TrasEnviarEjercito();
@@ -303,6 +304,7 @@ void FormEstratega::ClicCombate(const estratega::RespuestaClic& res) {
         case Accion::Atacar: {
             if (res.accion == Accion::Atacar) EstablecerEstado(Q(res.estado));
             EnviarYEsperar(Q(res.mensaje));
+            if (Cerrada()) return;
             Cargar();
             const auto efectos = partida_.AplicarJugadaPropia(res.jugada);
             Guardar();
