@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 #include "games/estratega/form_estratega.h"
@@ -291,6 +292,43 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(S()->TurnoActual, 0);
     EXPECT_EQ(C()->TurnoActual, 0);
     EXPECT_FALSE(d.dialogosServidor.Pendientes());
+}
+
+TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
+    // The client deploys while the server's user is still answering who starts;
+    // the board reset that answer brings must keep the army that came in.
+    d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+    Paso turno = Pregunta(S()->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
+    QTimer pulsador;
+    turno.alAbrir = [&] {
+        QObject::connect(&pulsador, &QTimer::timeout, [&] {
+            if (d.dialogosCliente.Pendientes() || C()->Juego().Colocando == false) return;
+            pulsador.stop();
+            d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+            d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
+            Tecla(C(), Qt::Key_F1);
+            Tecla(C(), Qt::Key_F3);
+        });
+        pulsador.start(20);
+    };
+    turno.esperarHasta = [&] { return S()->Juego().ListoRecibido; };
+    d.dialogosServidor.Agregar(turno);
+    d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    ASSERT_EQ(S()->TurnoActual, 0);
+    EXPECT_TRUE(S()->Juego().EjercitoRecibido);
+    EXPECT_EQ(S()->Juego().PorColocar, Ed().TotalPiezas);
+    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Caja(CombateSuTurno, Aplicacion));
+    d.dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
+    if (GetParam().mini) d.dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
+    Tecla(S(), Qt::Key_F1);
+    Tecla(S(), Qt::Key_F3);
+    ASSERT_TRUE(EsperarHasta([&] {
+        return S()->Juego().EnCombate() && C()->Juego().ListoRecibido && !d.dialogosCliente.Pendientes();
+    }));
+    MismoTablero();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ediciones, PartidaEstratega,
