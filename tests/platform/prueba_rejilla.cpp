@@ -11,9 +11,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace quintaval {
 namespace {
+
+// QTest::toString hands over a new[]'d copy that the caller must free.
+std::string NombreTecla(Qt::Key tecla) {
+    const std::unique_ptr<char[]> nombre(QTest::toString(tecla));
+    return nombre ? std::string(nombre.get()) : std::string();
+}
 
 // A 3x3 board of 900-twip cells, shown, with every leave/enter recorded as
 // "S fila,columna" / "E fila,columna" together with the current cell at that moment.
@@ -148,7 +156,7 @@ TEST_F(RejillaTest, KeyDownReportsTheDesktopKeyCode) {
         *consumida = true;
     });
     for (const auto& [tecla, codigo] : casos) {
-        SCOPED_TRACE(QTest::toString(tecla));
+        SCOPED_TRACE(NombreTecla(tecla));
         recibidos.clear();
         QTest::keyClick(&rejilla, tecla);
         EXPECT_EQ(recibidos, QList<int>({codigo}));
@@ -183,7 +191,7 @@ TEST(RejillaTeclas, AConsumedKeyStopsTheGridAndTheWindow) {
         {Qt::Key_Eacute, false, false, true},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(QTest::toString(caso.tecla) + std::string(caso.consumir ? " consumed" : ""));
+        SCOPED_TRACE(NombreTecla(caso.tecla) + (caso.consumir ? " consumed" : ""));
         VentanaTeclas ventana;
         auto* rejilla = new Rejilla(&ventana);
         rejilla->EstablecerDimensiones(3, 3);
