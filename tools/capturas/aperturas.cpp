@@ -39,7 +39,7 @@ void TresEnRaya(DosVentanas& d) {
 
 const std::vector<Apertura>& Aperturas() {
     static const std::vector<Apertura> aperturas = {
-        {QStringLiteral("TRES EN RAYA"), TresEnRaya},
+        {QStringLiteral("TRES EN RAYA"), nullptr, TresEnRaya},
     };
     return aperturas;
 }

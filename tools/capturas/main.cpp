@@ -67,11 +67,14 @@ class Captura : public testing::TestWithParam<size_t> {};
 
 TEST_P(Captura, JuegaLaAperturaYGuardaLasDosVentanas) {
     const Juego& juego = TablaJuegos()[GetParam()];
+    const capturas::Apertura* apertura = nullptr;
+    for (const capturas::Apertura& a : capturas::Aperturas())
+        if (a.Titulo == juego.Titulo) apertura = &a;
     DosVentanas d(juego.Crear);
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    if (apertura && apertura->Guion) apertura->Guion(d);
     ASSERT_TRUE(d.Conectar());
-    for (const capturas::Apertura& apertura : capturas::Aperturas())
-        if (apertura.Titulo == juego.Titulo) apertura.Jugar(d);
+    if (apertura && apertura->Jugar) apertura->Jugar(d);
     if (HasFatalFailure()) return;
     QTest::qWait(100);  // the last repaints
 
