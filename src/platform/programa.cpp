@@ -24,7 +24,8 @@ void Agregar(QStringList& carpetas, const QString& carpeta) {
 
 int LeerPuerto(const QString& carpeta) {
     QFile fichero(QDir(carpeta).filePath(NombreFicheroPuerto));
-    if (!fichero.exists() || !fichero.open(QIODevice::ReadOnly | QIODevice::Text)) return PuertoPorDefecto;
+    // Only a plain file: opening a named pipe would wait for a writer for ever.
+    if (!QFileInfo(fichero).isFile() || !fichero.open(QIODevice::ReadOnly | QIODevice::Text)) return PuertoPorDefecto;
     if (fichero.atEnd()) return PuertoPorDefecto;
     // A port needs only a few characters; never read a huge line whole.
     const QByteArray linea = fichero.readLine(4096);

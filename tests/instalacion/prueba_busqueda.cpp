@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "instalacion/ayudas.h"
 #include "platform/programa.h"
@@ -15,8 +16,10 @@ using namespace quintaval::pruebas;
 
 namespace {
 
-// Marks a folder whose entry is a folder, not a file, of the same name.
+// Entries of that name that are not files: a folder, and a named pipe, whose
+// opening would wait for a writer for ever.
 const char* const EsCarpeta = "<carpeta>";
+const char* const EsTuberia = "<tuberia>";
 
 void Poner(const QString& carpeta, const QString& nombre, const char* contenido) {
     if (!contenido) return;
@@ -24,6 +27,10 @@ void Poner(const QString& carpeta, const QString& nombre, const char* contenido)
     const QString ruta = QDir(carpeta).filePath(nombre);
     if (contenido == EsCarpeta) {
         ASSERT_TRUE(QDir().mkpath(ruta));
+        return;
+    }
+    if (contenido == EsTuberia) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
         return;
     }
     QFile f(ruta);
@@ -61,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // A bad file beside the program is reported, not passed over for another one.
                     CasoOrden{"LaDelProgramaNoValidaNoSeSalta", "puerto", "4001", 0},
                     CasoOrden{"LaDelProgramaVaciaNoSeSalta", "", "4001", 34567},
-                    CasoOrden{"UnaCarpetaConEseNombreNoCuenta", EsCarpeta, "4001", 4001}),
+                    CasoOrden{"UnaCarpetaConEseNombreNoCuenta", EsCarpeta, "4001", 4001},
+                    CasoOrden{"UnaTuberiaConEseNombreNoDetieneElArranque", EsTuberia, "4001", 4001}),
     [](const testing::TestParamInfo<CasoOrden>& i) { return std::string(i.param.nombre); });
 
 TEST(OrdenPuerto, PrimeroJuntoAlProgramaLuegoLaConfiguracionDelUsuario) {
