@@ -18,11 +18,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int TamanoCabecera = 500;  // twips
 
-// The window's generator, seeded from the clock as the frame seeds its own.
-quint32 SemillaReloj() {
-    const QTime t = QTime::currentTime();
-    return quint32((t.second() + 1) * (t.minute() + 1) * (t.hour() + 1));
-}
 
 }  // namespace
 
@@ -30,8 +25,7 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const TextosJueg
                              Dialogos& dialogos, AlCerrar alCerrar, QWidget* padre)
     : VentanaJuego(textos, programa, dialogos, std::move(alCerrar), padre),
       partida_(edicion, 0),
-      despacho_(partida_),
-      azar_(SemillaReloj()) {
+      despacho_(partida_) {
     partida_.MiIndice = MiIndice;
     const auto& ed = Ed();
     FG1->EstablecerDimensiones(ed.NumFilas + 1, ed.NumColumnas + 1);
@@ -190,24 +184,20 @@ void FormEstratega::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
     AgregarMensaje(QStringLiteral("Coloque su ejército"));
 }
 
+QString FormEstratega::RecomponerTexto(const QString& recibido) {
+    return Q(despacho_.Empezar(recibido.toStdString()));
+}
+
 void FormEstratega::RamasAntesDeSeguir(const QString& texto) {
-    enCurso_.emplace_back(texto, despacho_.Empezar(texto.toStdString()));
     Cargar();
-    const auto efectos = despacho_.RamasAntes(enCurso_.back().second);
+    const auto efectos = despacho_.RamasAntes(texto.toStdString());
     Guardar();
     Mostrar(efectos);
 }
 
-void FormEstratega::RamasDespuesDeSeguir(const QString& recibido) {
-    // Boxes opened by the first half let later texts in; find this text's entry
-    // (texts whose second half never ran are dropped with it).
-    auto it = enCurso_.end();
-    while (it != enCurso_.begin() && (it - 1)->first != recibido) --it;
-    if (it == enCurso_.begin()) return;
-    const std::string texto = std::move((it - 1)->second);
-    enCurso_.erase(it - 1, enCurso_.end());
+void FormEstratega::RamasDespuesDeSeguir(const QString& texto) {
     Cargar();
-    const auto efectos = despacho_.RamasDespues(texto);
+    const auto efectos = despacho_.RamasDespues(texto.toStdString());
     Guardar();
     Mostrar(efectos);
 }
@@ -352,7 +342,7 @@ bool FormEstratega::TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores
 
 void FormEstratega::AlAzar() {
     Cargar();
-    const bool hecho = partida_.ColocarAlAzar([this] { return azar_.generateDouble(); });
+    const bool hecho = partida_.ColocarAlAzar([this] { return Azar().generateDouble(); });
     Guardar();
     if (!hecho) return;
     DibujarTablero();

@@ -37,6 +37,7 @@ public:
 protected:
     void ReiniciarTablero() override;
     void EmpezarPrimeraPartida(LugarPrimerTurno lugar) override;
+    QString RecomponerTexto(const QString& recibido) override;
     void RamasAntesDeSeguir(const QString& texto) override;
     void RamasDespuesDeSeguir(const QString& texto) override;
     void PulsarTablero(Rejilla& rejilla) override;
@@ -67,9 +68,6 @@ private:
 
     estratega::Partida partida_;
     estratega::Despacho despacho_;
-    QRandomGenerator azar_;
-    // Texts being dispatched (as received, as the branches see them), innermost last.
-    std::vector<std::pair<QString, std::string>> enCurso_;
     bool porTeclado_ = false;
 };
 
