@@ -1,5 +1,5 @@
 # Sourced by the other scripts: installs the Debian packages the build needs.
-PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-translations-l10n
+PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-translations-l10n fonts-liberation
           libgtest-dev)
 
 instalar_dependencias() {
