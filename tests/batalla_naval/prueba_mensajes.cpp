@@ -79,13 +79,13 @@ TEST(Flota, UnaFlotaCortaEstaIncompleta) {
     EXPECT_TRUE(std::holds_alternative<FlotaRival>(DecodificarFlota(d + "Listo|")));
 }
 
-struct CasoInforme {
+struct CasoDecodificar {
     std::string p;
     bool valido;
     InformeDisparo informe;
 };
 
-class DecodificarInforme : public testing::TestWithParam<CasoInforme> {};
+class DecodificarInforme : public testing::TestWithParam<CasoDecodificar> {};
 
 TEST_P(DecodificarInforme, Comprueba) {
     const auto res = DecodificarDisparo(GetParam().p);
@@ -98,12 +98,12 @@ TEST_P(DecodificarInforme, Comprueba) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mensajes, DecodificarInforme,
-                         testing::Values(CasoInforme{")2A", true, {1, 10, false}},
-                                         CasoInforme{"2)I", true, {10, 1, true}},
-                                         CasoInforme{"2)IHaganado|", true, {10, 1, true}},
-                                         CasoInforme{"()A", false, {}}, CasoInforme{")3A", false, {}},
-                                         CasoInforme{"))X", false, {}}, CasoInforme{"))", false, {}},
-                                         CasoInforme{"", false, {}}, CasoInforme{"\xc3\xa9I", false, {}}));
+                         testing::Values(CasoDecodificar{")2A", true, {1, 10, false}},
+                                         CasoDecodificar{"2)I", true, {10, 1, true}},
+                                         CasoDecodificar{"2)IHaganado|", true, {10, 1, true}},
+                                         CasoDecodificar{"()A", false, {}}, CasoDecodificar{")3A", false, {}},
+                                         CasoDecodificar{"))X", false, {}}, CasoDecodificar{"))", false, {}},
+                                         CasoDecodificar{"", false, {}}, CasoDecodificar{"\xc3\xa9I", false, {}}));
 
 TEST(Disparo, ElInformeVaConLetrasDesdeElParentesis) {
     EXPECT_EQ(CodificarDisparo(1, 1, false), "Jug|))A");
