@@ -91,8 +91,6 @@ void Comprobar(const ReglasBAR& r, const EstadoMarco& m, const DespachoBAR& d) {
     int hundidos = 0;
     for (int i = PrimerEnemigo; i < PrimerEnemigo + NumBarcos; ++i) hundidos += r.Barcos[size_t(i)].Estado == "Hundido";
     Exigir(r.BarcosEnemigos == NumBarcos - hundidos);
-    (void)r.MostrarEstadoBarcos();
-    (void)r.ListaPorColocar();
 }
 
 }  // namespace
@@ -163,5 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         }
         Comprobar(reglas, marco, despacho);
     }
+    Exigir(reglas.MostrarEstadoBarcos().size() > 0 && reglas.ListaPorColocar().size() > 0);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -257,6 +259,54 @@ TEST_F(PartidaBAR, SoloConElTecladoYEsperandoSinTurno) {
     for (const Tramo& t : FlotaNormal) Colocar(S(), t);
     ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().AmbosListos() && !d.dialogosCliente.Pendientes(); }));
     EXPECT_TRUE(S()->Reglas().AmbosListos());
+}
+
+TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
+    Empezar();
+    // A click on a ship asks whether to remove it: No keeps it, Yes takes it off.
+    Colocar(S(), FlotaNormal[5]);
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo,
+                                    Respuesta::No));
+    Pulsar(S(), 4, 7);
+    EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QStringLiteral("Destructor"));
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo,
+                                    Respuesta::Si));
+    Pulsar(S(), 4, 7);
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Eliminado Destructor, quedan 7 barcos por colocar."));
+    EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QString());
+    EXPECT_EQ(S()->FG1->TextoCelda(6, 2), QString());
+
+    // Both fleets placed, the question answered No on both sides.
+    for (auto [v, guion] : {std::pair{S(), &d.dialogosServidor}, std::pair{C(), &d.dialogosCliente}}) {
+        guion->Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::No));
+        for (const Tramo& t : FlotaNormal) Colocar(v, t);
+    }
+    // The server's T is handled while the client's fleet is still on its way.
+    d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
+    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
+    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    S()->FG1->DarFoco();
+    QCoreApplication::postEvent(S()->FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
+    // A click on the client's carrier while its fleet is being sent is not a placing
+    // click: the board sent stays the board placed (no "¿Desea quitar ese barco?").
+    const QPointF punto = C()->FG1->RectanguloCelda(1, 1).center();
+    const QPointF global = C()->FG1->mapToGlobal(punto);
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(C()->FG1, new QMouseEvent(tipo, punto, global, Qt::LeftButton,
+                                                              tipo == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                               : Qt::NoButton,
+                                                              Qt::NoModifier));
+    C()->FG1->DarFoco();
+    QTest::keyClick(C()->FG1, Qt::Key_T);
+    ASSERT_TRUE(EsperarHasta([&] {
+        return S()->Reglas().AmbosListos() && C()->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes() &&
+               !d.dialogosCliente.Pendientes();
+    }));
+    EXPECT_TRUE(S()->Reglas().FlotaRecibida());
+    EXPECT_TRUE(C()->Reglas().FlotaRecibida());
+    QTest::qWait(50);
+    EXPECT_EQ(d.dialogosServidor.Vistos().filter(QStringLiteral("Ambos jugadores")).size(), 1);
+    EXPECT_EQ(d.dialogosCliente.Vistos().filter(QStringLiteral("Ambos jugadores")).size(), 1);
 }
 
 TEST_F(PartidaBAR, ElRivalCierraEnMitadDeLaPartida) {
