@@ -400,16 +400,33 @@ TEST_F(ClienteBAR, UnaFlotaMalaMuestraElErrorUnaVezYNoGuardaNada) {
     auto mala = prueba_bar::GruposNormales();
     mala[0] = {11, 1, 1, 4, 1};  // a carrier of four cells
     const QString d = QString::fromStdString(prueba_bar::Grupos(mala));
+    dialogos.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::No));
+    for (const Tramo& t : FlotaNormal) Colocar(cliente, t);
     Paso error = Caja(QStringLiteral("Error. Datos actuales: ") + d, TituloPrograma);
     error.soloPrincipio = true;
+    // T pressed while the box is open: the fleet is still being received.
+    error.alAbrir = [this] {
+        QCoreApplication::postEvent(cliente->FG1,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
+    };
     dialogos.Agregar(error);
+    dialogos.Agregar(Caja(QStringLiteral("Espere un momento, está recibiendo la posición de los barcos enemigos, pulse "
+                                         "t cuando desee volver a intentar enviar los barcos."),
+                          TituloPrograma));
+    cliente->FG1->DarFoco();
     Enviar(QStringLiteral("Datos|") + d + QStringLiteral("Listo|"));
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     QTest::qWait(30);
     EXPECT_FALSE(cliente->Reglas().FlotaRecibida());
     EXPECT_FALSE(cliente->Reglas().Recibiendo);
+    EXPECT_TRUE(cliente->Reglas().Colocando);
     for (const auto& columna : cliente->Reglas().TableroEnemigo)
         for (int v : columna) EXPECT_EQ(v, 0);
+    // Afterwards T sends the fleet; the rival said "Listo|" already.
+    dialogos.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    QTest::keyClick(cliente->FG1, Qt::Key_T);
+    EXPECT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+    EXPECT_FALSE(cliente->Reglas().Colocando);
 }
 
 TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) {
