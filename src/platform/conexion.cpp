@@ -94,7 +94,6 @@ bool Conexion::Aceptar(int idSolicitud) {
     if (!s || s->state() != QAbstractSocket::ConnectedState) return false;
     disconnect(s, nullptr, nullptr, nullptr);
     s->setParent(this);
-    s->setReadBufferSize(0);
     // One window serves one connection.
     DejarDeEscuchar();
     Adoptar(s);
@@ -113,6 +112,8 @@ void Conexion::Rechazar(int idSolicitud) {
 
 void Conexion::Adoptar(QTcpSocket* socket) {
     socket_ = socket;
+    // Past this Qt leaves the data in the kernel and the peer has to wait.
+    socket->setReadBufferSize(MaximoPendiente);
     decodificador_.resetState();
     recibido_.clear();
     // channelReadyRead, unlike readyRead, is emitted again while a handler of an
@@ -130,24 +131,35 @@ void Conexion::Adoptar(QTcpSocket* socket) {
 }
 
 void Conexion::Leer(QTcpSocket* socket) {
-    if (socket != socket_) return;
-    recibido_ += decodificador_.decode(socket->readAll());
-    if (recibido_.size() > MaximoPendiente) {
-        recibido_.clear();
-        socket->abort();
-        return;
-    }
-    if (recibido_.isEmpty()) return;
-    // Straight to the handler when the owner is idle; while one of its handlers
-    // runs (a box open, a wait), from the event loop once that loop turns.
-    if (ocupado_ && ocupado_()) {
-        if (!avisoEnCola_) {
-            avisoEnCola_ = true;
-            QMetaObject::invokeMethod(this, &Conexion::AvisarDatos, Qt::QueuedConnection);
+    // In bounded pieces, each handed over before the next is read, so that a
+    // long burst is dispatched as it comes instead of piling up.
+    while (socket == socket_ && socket->bytesAvailable() > 0) {
+        const qsizetype sitio = MaximoPendiente - recibido_.size();
+        if (sitio <= 0) {
+            // The owner has not taken the last megabyte: a flooding peer.
+            recibido_.clear();
+            socket->abort();
+            return;
         }
-        return;
+        recibido_ += decodificador_.decode(socket->read(sitio));
+        if (recibido_.isEmpty()) continue;
+        // Straight to the handler when the owner is idle; while one of its
+        // handlers runs (a box open, a wait), from the event loop once it turns.
+        if (ocupado_ && ocupado_()) {
+            if (!avisoEnCola_) {
+                avisoEnCola_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        AvisarDatos();
+                        if (socket_) Leer(socket_);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        AvisarDatos();
     }
-    AvisarDatos();
 }
 
 void Conexion::AvisarDatos() {

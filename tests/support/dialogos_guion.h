@@ -8,6 +8,11 @@
 
 #include "platform/dialogos.h"
 
+#include <ostream>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& texto, std::ostream* salida) { *salida << '"' << texto.toStdString() << '"'; }
+
 namespace quintaval::pruebas {
 
 enum class TipoPaso { Caja, Entrada, Menu, Abrir, Guardar };

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "platform/colores.h"
+#include "platform/programa.h"
 #include "platform/rejilla.h"
 #include "platform/teclas.h"
 
@@ -417,14 +418,14 @@ void FormBAR::RecibirBarcos(const std::string& texto) {
 // ---- Sounds ----
 
 void FormBAR::Sonar(bar::Sonido tipo) {
-    QString carpeta = QCoreApplication::applicationDirPath();
-    if (!carpeta.endsWith(u'/')) carpeta += u'/';
     const int reproductor = tipo == bar::Sonido::Hundido ? MP2 : Mp1;
     const QString fichero = tipo == bar::Sonido::Agua      ? QStringLiteral("Agua.wav")
                             : tipo == bar::Sonido::Impacto ? QStringLiteral("Impacto.wav")
                                                            : QStringLiteral("Hundido.wav");
-    if (!reproductores_ || !reproductores_->Reproducir(reproductor, QDir::toNativeSeparators(carpeta + fichero)))
-        SinSonido();
+    // Beside the program first, then the installed data folders.
+    QString ruta = BuscarDatos(fichero);
+    if (ruta.isEmpty()) ruta = QDir(QCoreApplication::applicationDirPath()).filePath(fichero);
+    if (!reproductores_ || !reproductores_->Reproducir(reproductor, ruta)) SinSonido();
 }
 
 void FormBAR::SinSonido() {
