@@ -275,6 +275,7 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Eliminado Destructor, quedan 7 barcos por colocar."));
     EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QString());
     EXPECT_EQ(S()->FG1->TextoCelda(6, 2), QString());
+    EXPECT_EQ(S()->TBBarcos->toPlainText().count(QStringLiteral("Destructor    (2 Casillas)")), 2);
 
     // Both fleets placed, the question answered No on both sides.
     for (auto [v, guion] : {std::pair{S(), &d.dialogosServidor}, std::pair{C(), &d.dialogosCliente}}) {

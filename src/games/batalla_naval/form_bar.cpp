@@ -259,6 +259,8 @@ void FormBAR::PasoColocar(int c, int r) {
         const bar::Colocacion quitado = reglas_.QuitarBarco(res.Barco);
         if (quitado.Resultado != ResultadoColocar::Quitado) return;
         Pintar(FG1, quitado.Cambios);
+        // The list says again that the ship is still to be placed.
+        MostrarBarcos(reglas_.ListaPorColocar());
         EstablecerEstado(Q(quitado.Texto));
         return;
     }
