@@ -1,5 +1,6 @@
 #include "launcher/juegos.h"
 
+#include "games/batalla_naval/form_bar.h"
 #include "games/estratega/form_estratega.h"
 #include "games/tres_en_raya/form_ter.h"
 
@@ -15,7 +16,7 @@ VentanaJuego* Crear(Programa& programa, Dialogos& dialogos, VentanaJuego::AlCerr
 const std::vector<Juego>& TablaJuegos() {
     static const std::vector<Juego> tabla = {
         {QStringLiteral("TRES EN RAYA"), Crear<FormTER>},
-        {QStringLiteral("BATALLA NAVAL"), nullptr},
+        {QStringLiteral("BATALLA NAVAL"), Crear<FormBAR>},
         {QStringLiteral("Mini-Estratega"), Crear<FormMES>},
         {QStringLiteral("Estratega"), Crear<FormEST>},
         {QStringLiteral("Ajedrez"), nullptr},
