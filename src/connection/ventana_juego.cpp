@@ -252,10 +252,10 @@ bool VentanaJuego::eventFilter(QObject* objeto, QEvent* evento) {
     return consumida;
 }
 
-bool VentanaJuego::TeclaVentana(int codigo, Qt::KeyboardModifiers) {
-    // Any key brings the keyboard back to the board; F1 does nothing else.
+bool VentanaJuego::TeclaVentana(int, Qt::KeyboardModifiers) {
+    // Any key brings the keyboard back to the board.
     if (FG1->PuedeTomarFoco()) FG1->DarFoco();
-    return codigo == Tecla::F1;
+    return false;
 }
 
 void VentanaJuego::closeEvent(QCloseEvent* evento) {
@@ -397,16 +397,18 @@ void VentanaJuego::RecibirAceptacion(const QString& texto) {
     CerrarJuego();
 }
 
-void VentanaJuego::ProcesarMensaje(const QString& recibido) {
+void VentanaJuego::ProcesarMensaje(const QString& texto) {
     if (textos_.Pitido) Pitido();
-    const QString texto = RecomponerTexto(recibido);
+    // The game's branches see its messages put back together; the connection
+    // messages are read from the text as it came.
+    const QString delJuego = RecomponerTexto(texto);
     if (texto.contains(QStringLiteral("Nombre|"))) RecibirNombre(texto);
     if (cerrada_) return;
     if (texto.startsWith(QStringLiteral("turno|"))) RecibirTurno(texto);
     if (cerrada_) return;
     if (texto.contains(QStringLiteral("Turnodef|"))) RecibirTurnoDefinitivo(texto);
     if (cerrada_) return;
-    RamasAntesDeSeguir(texto);
+    RamasAntesDeSeguir(delJuego);
     if (cerrada_) return;
     if (texto.contains(QStringLiteral("Seguir|Si"))) {
         RecibirSeguirSi();
@@ -415,7 +417,7 @@ void VentanaJuego::ProcesarMensaje(const QString& recibido) {
         return;
     }
     if (cerrada_) return;
-    RamasDespuesDeSeguir(texto);
+    RamasDespuesDeSeguir(delJuego);
 }
 
 // ---- Handshake ----

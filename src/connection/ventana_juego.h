@@ -99,9 +99,9 @@ protected:
     virtual void ReiniciarTablero() = 0;
     // Right after the first turn has been logged.
     virtual void EmpezarPrimeraPartida(LugarPrimerTurno) {}
-    // What the dispatcher works on for a received text: a game whose messages
-    // TCP may split puts a held tail back in front, and holds back an
-    // incomplete message at the end.
+    // What the game's branches see of a received text, once per text: a game
+    // whose messages TCP may split puts a held tail back in front and holds
+    // back an incomplete message at the end.
     virtual QString RecomponerTexto(const QString& recibido) { return recibido; }
     // The game's own dispatcher branches, before and after the replay ones.
     virtual void RamasAntesDeSeguir(const QString&) {}
@@ -113,8 +113,7 @@ protected:
     // Enter and Space click by default.
     virtual bool TeclaTablero(Rejilla& rejilla, int codigo);
     // A key (desktop code) anywhere in the window, before its controls see it;
-    // true consumes it. By default any key brings the keyboard back to FG1 and F1
-    // does nothing else.
+    // true consumes it. By default any key brings the keyboard back to FG1.
     virtual bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores);
 
     // ---- What the frame offers ----

@@ -351,18 +351,19 @@ void FormBAR::Disparar(int c, int r) {
 
 // ---- Messages ----
 
+QString FormBAR::RecomponerTexto(const QString& recibido) {
+    return QString::fromStdString(despacho_.Reensamblar(recibido.toStdString()));
+}
+
 void FormBAR::RamasAntesDeSeguir(const QString& texto) {
-    enCurso_.push_back(despacho_.Reensamblar(texto.toStdString()));
-    const std::string t = enCurso_.back();
+    const std::string t = texto.toStdString();
     RecibirListo(t);
     if (Cerrada()) return;
     RecibirVictoria(t);
 }
 
-void FormBAR::RamasDespuesDeSeguir(const QString&) {
-    if (enCurso_.empty()) return;
-    const std::string t = enCurso_.back();
-    enCurso_.pop_back();
+void FormBAR::RamasDespuesDeSeguir(const QString& texto) {
+    const std::string t = texto.toStdString();
     RecibirDisparos(t);
     if (Cerrada()) return;
     RecibirBarcos(t);

@@ -37,6 +37,7 @@ public:
 protected:
     void ReiniciarTablero() override;
     void EmpezarPrimeraPartida(LugarPrimerTurno lugar) override;
+    QString RecomponerTexto(const QString& recibido) override;
     void RamasAntesDeSeguir(const QString& texto) override;
     void RamasDespuesDeSeguir(const QString& texto) override;
     void PulsarTablero(Rejilla& rejilla) override;
@@ -65,9 +66,6 @@ private:
 
     bar::ReglasBAR reglas_;
     bar::DespachoBAR despacho_;
-    // Text the naval branches see for each arrival being dispatched (nested
-    // arrivals come in while a box is open).
-    std::vector<std::string> enCurso_;
     std::unique_ptr<Reproductores> reproductores_;
     bool avisoSonido_ = false;
     bool dibujando_ = false;

@@ -68,6 +68,11 @@ void FormTER::ReiniciarTablero() {
     EstablecerEstado({});
 }
 
+bool FormTER::TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) {
+    // Here F1 only brings the keyboard to the board.
+    return VentanaJuego::TeclaVentana(codigo, modificadores) || codigo == Tecla::F1;
+}
+
 void FormTER::PulsarTablero(Rejilla&) {
     if (PartidaTerminada) {
         PreguntarOtraPartida();

@@ -22,6 +22,7 @@ protected:
     void RamasAntesDeSeguir(const QString& texto) override;
     void RamasDespuesDeSeguir(const QString& texto) override;
     void PulsarTablero(Rejilla& rejilla) override;
+    bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) override;
 
 private:
     void AplicarJugada(const QString& r);
