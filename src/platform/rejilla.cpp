@@ -34,6 +34,14 @@ Rejilla::Rejilla(QWidget* padre) : QWidget(padre) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void Rejilla::EstablecerFijas(int filas, int columnas) {
+    filasFijas_ = std::max(filas, 0);
+    columnasFijas_ = std::max(columnas, 0);
+    if (fila_ < filasFijas_ || columna_ < columnasFijas_)
+        MoverA(std::min(std::max(fila_, filasFijas_), std::max(filas_ - 1, 0)),
+               std::min(std::max(columna_, columnasFijas_), std::max(columnas_ - 1, 0)));
+}
+
 void Rejilla::EstablecerDimensiones(int filas, int columnas) {
     filas = std::clamp(filas, 0, MaximoFilasColumnas);
     columnas = std::clamp(columnas, 0, MaximoFilasColumnas);
@@ -291,7 +299,8 @@ void Rejilla::paintEvent(QPaintEvent* evento) {
 void Rejilla::mousePressEvent(QMouseEvent* evento) {
     int fila = -1;
     int columna = -1;
-    if (evento->button() != Qt::LeftButton || !CeldaEn(evento->position().toPoint(), &fila, &columna)) {
+    if (evento->button() != Qt::LeftButton || !CeldaEn(evento->position().toPoint(), &fila, &columna) ||
+        fila < filasFijas_ || columna < columnasFijas_) {
         filaPulsada_ = columnaPulsada_ = -1;
         QWidget::mousePressEvent(evento);
         return;
@@ -333,8 +342,8 @@ void Rejilla::keyPressEvent(QKeyEvent* evento) {
         return;
     }
     switch (codigo) {
-    case 37: MoverA(fila_, std::max(columna_ - 1, 0)); break;
-    case 38: MoverA(std::max(fila_ - 1, 0), columna_); break;
+    case 37: MoverA(fila_, std::max(columna_ - 1, std::min(columnasFijas_, columna_))); break;
+    case 38: MoverA(std::max(fila_ - 1, std::min(filasFijas_, fila_)), columna_); break;
     case 39: MoverA(fila_, std::min(columna_ + 1, columnas_ - 1)); break;
     case 40: MoverA(std::min(fila_ + 1, filas_ - 1), columna_); break;
     default: QWidget::keyPressEvent(evento); return;

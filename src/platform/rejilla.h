@@ -22,6 +22,9 @@ public:
     explicit Rejilla(QWidget* padre = nullptr);
 
     void EstablecerDimensiones(int filas, int columnas);
+    // Header rows and columns at the top and left: the arrows and the mouse do
+    // not make them current (the program still may).
+    void EstablecerFijas(int filas, int columnas);
     int Filas() const;
     int Columnas() const;
 
@@ -110,6 +113,8 @@ private:
     std::optional<qint32> colorTexto_;
     std::optional<qint32> colorFondo_;
     std::optional<qint32> colorLineas_;
+    int filasFijas_ = 0;
+    int columnasFijas_ = 0;
     int filaPulsada_ = -1;
     int columnaPulsada_ = -1;
 };

@@ -93,6 +93,24 @@ TEST_F(RejillaPrueba, LasFlechasSeParanEnLaUltimaFilaYColumna) {
     EXPECT_EQ(sucesos, QStringList({"S 2,2", "E 1,2", "S 1,2", "E 1,1"}));
 }
 
+// Headers: neither the arrows nor the mouse reach them, and a click there is no click.
+TEST_F(RejillaPrueba, LasFilasYColumnasFijasNoSeAlcanzanConFlechasNiRaton) {
+    rejilla.EstablecerFijas(1, 1);
+    EXPECT_EQ(rejilla.Fila(), 1);
+    EXPECT_EQ(rejilla.Columna(), 1);
+    sucesos.clear();
+    QTest::keyClick(&rejilla, Qt::Key_Up);
+    QTest::keyClick(&rejilla, Qt::Key_Left);
+    QTest::mouseClick(&rejilla, Qt::LeftButton, {}, Centro(0, 2));
+    QTest::mouseClick(&rejilla, Qt::LeftButton, {}, Centro(2, 0));
+    EXPECT_TRUE(sucesos.isEmpty());
+    QTest::mouseClick(&rejilla, Qt::LeftButton, {}, Centro(2, 2));
+    EXPECT_EQ(sucesos, QStringList({"S 1,1", "E 2,2", "C 2,2"}));
+    // The program itself still writes there.
+    rejilla.EstablecerCeldaActual(0, 0);
+    EXPECT_EQ(rejilla.Fila(), 0);
+}
+
 // The boards highlight on enter and clear on leave through the "current cell" setters;
 // that only works if leave still sees the old cell.
 TEST_F(RejillaPrueba, ElResaltadoDeSalirYEntrarSigueALaCeldaActual) {

@@ -113,6 +113,7 @@ void FormBAR::Disponer() {
 
 void FormBAR::PrepararRejilla(Rejilla* rejilla, int twips) {
     rejilla->EstablecerDimensiones(LadoRejilla, LadoRejilla);
+    rejilla->EstablecerFijas(1, 1);
     rejilla->setFont(Fuente({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow")}, 6.75));
     for (int i = 0; i < LadoRejilla; ++i) {
         rejilla->EstablecerAnchoColumna(i, twips);
@@ -228,9 +229,6 @@ void FormBAR::PulsarTablero(Rejilla& rejilla) {
 }
 
 bool FormBAR::TeclaTablero(Rejilla& rejilla, int codigo) {
-    // The arrows keep to the sea; the headers are not cells.
-    if ((codigo == Tecla::Izquierda && rejilla.Columna() <= 1) || (codigo == Tecla::Arriba && rejilla.Fila() <= 1))
-        return true;
     if (&rejilla == FG1 && PrimerTurnoResuelto() && reglas_.Colocando && !PartidaTerminada) {
         if (codigo == Tecla::Escape) {
             if (!enviandoFlota_) EstablecerEstado(Q(reglas_.BorrarInicio()));

@@ -29,6 +29,7 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const TextosJueg
     partida_.MiIndice = MiIndice;
     const auto& ed = Ed();
     FG1->EstablecerDimensiones(ed.NumFilas + 1, ed.NumColumnas + 1);
+    FG1->EstablecerFijas(1, 1);
     FG1->EstablecerColorTexto(0);
     // Small enough for "Comandante" to fit the narrower cells of the full board.
     FG1->EstablecerTamanoFuente(ed.AnchoColumna >= 1100 ? 8.0 : 7.5);
