@@ -13,9 +13,12 @@ public:
     Respuesta Mensaje(QWidget*, const QString&, Botones botones, const QString&) override {
         return botones == Botones::SiNo ? Respuesta::Si : Respuesta::Aceptar;
     }
-    QString Entrada(QWidget*, const QString&, const QString&, const QString& porDefecto) override {
+    std::optional<QString> Entrada(QWidget*, const QString&, const QString&, const QString& porDefecto) override {
         return porDefecto;
     }
+    std::optional<int> Menu(QWidget*, const std::vector<ElementoMenu>&, QPoint) override { return std::nullopt; }
+    std::optional<QString> AbrirFichero(QWidget*, const OpcionesFichero&) override { return std::nullopt; }
+    std::optional<QString> GuardarFichero(QWidget*, const OpcionesFichero&) override { return std::nullopt; }
 };
 
 // A bare game window: the frame with no board rules, answering "Ping|" with "Pong|".

@@ -1,6 +1,7 @@
 #include "connection/ventana_juego.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/botones.h"
 #include "platform/rejilla.h"
 #include "platform/sonido.h"
 #include "platform/texto.h"
@@ -94,18 +96,16 @@ VentanaJuego::VentanaJuego(const TextosJuego& textos, Programa& programa, Dialog
     principal->addWidget(FrServidor);
     principal->addWidget(FrJuego, 1);
 
+    TBMensajes->setMaximumBlockCount(MaximoLineasLog);
     connect(CBConLocal, &QPushButton::clicked, this, [this] { ConectarCliente(true); });
     connect(CbConectar, &QPushButton::clicked, this, [this] { ConectarCliente(false); });
-    connect(FG1, &Rejilla::Click, this, [this] { Atender(MensajeGuardiaJuego, [this] { PulsarTablero(); }); });
-    connect(FG1, &Rejilla::TeclaAbajo, this, [this](int codigo, bool* consumida) {
-        Atender(MensajeGuardiaJuego, [&] { *consumida = TeclaTablero(codigo); });
-    });
-    connect(&Winsock1, &Conexion::SolicitudConexion, this, [this](int id) {
-        Atender(MensajeGuardiaJuego, [&] { AceptarConexion(id); });
-    });
-    connect(&Winsock1, &Conexion::DatosLlegados, this,
-            [this] { Atender(MensajeGuardiaJuego, [this] { RecibirDatos(); }); });
+    AgregarRejilla(FG1);
+    ConectarAtendido(&Winsock1, &Conexion::SolicitudConexion, [this](int id) { AceptarConexion(id); });
+    ConectarAtendido(&Winsock1, &Conexion::DatosLlegados, [this] { RecibirDatos(); });
+    ConectarAtendido(&Winsock1, &Conexion::Desconectado, [this] { ConexionPerdida(); });
     connect(&Winsock1, &Conexion::EnvioCompletado, this, [this] { EnvioCompletado = true; });
+    Winsock1.EstablecerOcupado([this] { return profundidad_ > 0; });
+    IntroPulsaBotones(this);
 
     // Socket set-up by role.
     FrJuego->hide();
@@ -119,7 +119,7 @@ VentanaJuego::VentanaJuego(const TextosJuego& textos, Programa& programa, Dialog
         if (!fallo.isEmpty()) {
             TbServ1->setPlainText(fallo);
             QTimer::singleShot(0, this, [this, fallo] {
-                Atender(MensajeGuardiaJuego, [&] { Preguntar(fallo, Botones::Aceptar, QStringLiteral("Error")); });
+                Atender(MensajeGuardiaJuego, [&] { (void)Avisar(fallo, QStringLiteral("Error")); });
             });
         }
     } else {
@@ -144,7 +144,9 @@ void VentanaJuego::showEvent(QShowEvent* evento) {
 
 // ---- Log and status ----
 
-void VentanaJuego::AgregarMensaje(const QString& linea) {
+void VentanaJuego::AgregarMensaje(const QString& texto) {
+    // A line carrying what the peer sent is cut short: the log is for reading.
+    const QString linea = texto.size() > MaximoLineaLog ? texto.left(MaximoLineaLog) + QStringLiteral("…") : texto;
     QTextCursor cursor(TBMensajes->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n") + linea);
@@ -170,7 +172,7 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
         manejador();
     } catch (const ErrorEnvio&) {
         if (!cerrada_ && Winsock1.EstadoActual() != Conexion::Estado::Conectado) {
-            Preguntar(mensajeGuardia, Botones::Aceptar);
+            (void)Avisar(mensajeGuardia);
             CerrarJuego();
         }
     }
@@ -178,17 +180,59 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
     if (--profundidad_ == 0 && cerrada_) deleteLater();
 }
 
+void VentanaJuego::AgregarRejilla(Rejilla* rejilla) {
+    ConectarAtendido(rejilla, &Rejilla::Click, [this, rejilla] { PulsarTablero(*rejilla); });
+    ConectarAtendido(rejilla, &Rejilla::TeclaAbajo,
+                     [this, rejilla](int codigo, bool* consumida) { *consumida = TeclaTablero(*rejilla, codigo); });
+}
+
 Respuesta VentanaJuego::Preguntar(const QString& texto, Botones botones, const QString& titulo) {
-    return dialogos_.Mensaje(this, texto, botones, titulo.isEmpty() ? TituloAplicacion : titulo);
+    if (cerrada_) return Respuesta::Cerrada;
+    const Respuesta r = dialogos_.Mensaje(this, texto, botones, titulo.isEmpty() ? TituloAplicacion : titulo);
+    return cerrada_ ? Respuesta::Cerrada : r;
 }
 
-QString VentanaJuego::PedirTexto(const QString& pregunta, const QString& titulo, const QString& porDefecto) {
-    return dialogos_.Entrada(this, pregunta, titulo, porDefecto);
+bool VentanaJuego::Avisar(const QString& texto, const QString& titulo) {
+    return Preguntar(texto, Botones::Aceptar, titulo) != Respuesta::Cerrada;
 }
 
-bool VentanaJuego::TeclaTablero(int codigo) {
-    if (codigo != 13 && codigo != 32) return false;
-    PulsarTablero();
+std::optional<QString> VentanaJuego::PedirTexto(const QString& pregunta, const QString& titulo,
+                                                const QString& porDefecto) {
+    if (cerrada_) return std::nullopt;
+    auto r = dialogos_.Entrada(this, pregunta, titulo, porDefecto);
+    if (cerrada_) return std::nullopt;
+    return r;
+}
+
+std::optional<int> VentanaJuego::MenuEnCelda(Rejilla& rejilla, int fila, int columna,
+                                             const std::vector<ElementoMenu>& elementos) {
+    if (cerrada_) return std::nullopt;
+    const QPoint punto = rejilla.mapToGlobal(rejilla.RectanguloCelda(fila, columna).center());
+    auto r = dialogos_.Menu(this, elementos, punto);
+    return cerrada_ ? std::nullopt : r;
+}
+
+std::optional<int> VentanaJuego::MenuEnRaton(const std::vector<ElementoMenu>& elementos) {
+    if (cerrada_) return std::nullopt;
+    auto r = dialogos_.Menu(this, elementos, QCursor::pos());
+    return cerrada_ ? std::nullopt : r;
+}
+
+std::optional<QString> VentanaJuego::AbrirFichero(const OpcionesFichero& opciones) {
+    if (cerrada_) return std::nullopt;
+    auto r = dialogos_.AbrirFichero(this, opciones);
+    return cerrada_ ? std::nullopt : r;
+}
+
+std::optional<QString> VentanaJuego::GuardarFichero(const OpcionesFichero& opciones) {
+    if (cerrada_) return std::nullopt;
+    auto r = dialogos_.GuardarFichero(this, opciones);
+    return cerrada_ ? std::nullopt : r;
+}
+
+bool VentanaJuego::TeclaTablero(Rejilla& rejilla, int codigo) {
+    if (codigo != Tecla::Intro && codigo != Tecla::Espacio) return false;
+    PulsarTablero(rejilla);
     return true;
 }
 
@@ -202,13 +246,16 @@ bool VentanaJuego::eventFilter(QObject* objeto, QEvent* evento) {
     if (!primero || primero->window() != this) primero = focusWidget();
     if (!primero) primero = this;
     if (destino != primero) return false;
-    return TeclaVentana(static_cast<QKeyEvent*>(evento)->key());
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    bool consumida = false;
+    Atender(MensajeGuardiaJuego, [&] { consumida = TeclaVentana(Tecla::DesdeQt(tecla->key()), tecla->modifiers()); });
+    return consumida;
 }
 
-bool VentanaJuego::TeclaVentana(int tecla) {
+bool VentanaJuego::TeclaVentana(int codigo, Qt::KeyboardModifiers) {
     // Any key brings the keyboard back to the board; F1 does nothing else.
     if (FG1->PuedeTomarFoco()) FG1->DarFoco();
-    return tecla == Qt::Key_F1;
+    return codigo == Tecla::F1;
 }
 
 void VentanaJuego::closeEvent(QCloseEvent* evento) {
@@ -234,12 +281,13 @@ void VentanaJuego::ConectarCliente(bool local) {
         if (sesionIniciada_) return;
         QString direccion = QStringLiteral("127.0.0.1");
         if (!local) {
-            direccion = PedirTexto(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
-                                   QStringLiteral("Conectar"), QString());
-            if (cerrada_) return;
+            const auto respuesta = PedirTexto(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
+                                              QStringLiteral("Conectar"), QString());
+            if (!respuesta) return;
+            direccion = *respuesta;
             programa_.DireccionServidor = direccion;
             if (direccion.isEmpty()) {
-                Preguntar(QStringLiteral("Conexión cancelada"), Botones::Aceptar, QStringLiteral("Conectar"));
+                (void)Avisar(QStringLiteral("Conexión cancelada"), QStringLiteral("Conectar"));
                 return;
             }
             if (textos_.LimpiarDireccion)
@@ -248,28 +296,42 @@ void VentanaJuego::ConectarCliente(bool local) {
         programa_.DireccionServidor = direccion;
         Winsock1.EstablecerHostRemoto(direccion);
         const QString fallo = Winsock1.Conectar();
-        if (!fallo.isEmpty()) Preguntar(fallo, Botones::Aceptar, QStringLiteral("Conectar"));
+        if (!fallo.isEmpty()) (void)Avisar(fallo, QStringLiteral("Conectar"));
     });
 }
 
 void VentanaJuego::AceptarConexion(int idSolicitud) {
-    // One window serves one connection.
-    if (atendiendoSolicitud_ || sesionIniciada_) {
+    // One window serves one connection; requests that come while one is being
+    // asked about wait, in case the one asked about is abandoned.
+    if (sesionIniciada_) {
         Winsock1.Rechazar(idSolicitud);
         return;
     }
+    if (atendiendoSolicitud_) return;
     atendiendoSolicitud_ = true;
-    const Respuesta r = Preguntar(QStringLiteral("Se ha recibido una solicitud de conexión. ¿Desea aceptarla?"),
-                                  Botones::AceptarCancelar, QStringLiteral("Solicitud de conexión"));
-    atendiendoSolicitud_ = false;
-    if (cerrada_) return;
-    if (r != Respuesta::Aceptar) {
-        Winsock1.Rechazar(idSolicitud);
-        return;
+    std::optional<int> id = idSolicitud;
+    Respuesta r = Respuesta::Cancelar;
+    while (id) {
+        r = Preguntar(QStringLiteral("Se ha recibido una solicitud de conexión. ¿Desea aceptarla?"),
+                      Botones::AceptarCancelar, QStringLiteral("Solicitud de conexión"));
+        if (r == Respuesta::Cerrada) return;
+        if (r == Respuesta::Aceptar) break;
+        Winsock1.Rechazar(*id);
+        id = Winsock1.SolicitudViva();
     }
-    if (!Winsock1.Aceptar(idSolicitud)) {
-        Preguntar(QStringLiteral("El otro jugador ha abandonado la solicitud de conexión. Se sigue esperando."),
-                  Botones::Aceptar, QStringLiteral("Solicitud de conexión"));
+    atendiendoSolicitud_ = false;
+    if (!id) return;
+    // A client that pressed again abandoned the request asked about: the answer
+    // holds for its newest one.
+    bool aceptada = Winsock1.Aceptar(*id);
+    while (!aceptada) {
+        id = Winsock1.SolicitudViva();
+        if (!id) break;
+        aceptada = Winsock1.Aceptar(*id);
+    }
+    if (!aceptada) {
+        (void)Avisar(QStringLiteral("El otro jugador ha abandonado la solicitud de conexión. Se sigue esperando."),
+                     QStringLiteral("Solicitud de conexión"));
         return;
     }
     EnviarMensaje(QStringLiteral("Solicitud aceptada|") + textos_.Etiqueta);
@@ -328,9 +390,10 @@ void VentanaJuego::RecibirAceptacion(const QString& texto) {
         IniciarSesion();
         return;
     }
-    Preguntar(QStringLiteral("Ha elegido un juego diferente que el servidor. La conexión se va a cancelar y la "
-                             "ventana se cerrará"),
-              Botones::Aceptar, QStringLiteral("Error"));
+    if (!Avisar(QStringLiteral("Ha elegido un juego diferente que el servidor. La conexión se va a cancelar y la "
+                               "ventana se cerrará"),
+                QStringLiteral("Error")))
+        return;
     CerrarJuego();
 }
 
@@ -358,23 +421,25 @@ void VentanaJuego::ProcesarMensaje(const QString& texto) {
 
 void VentanaJuego::IniciarSesion() {
     sesionIniciada_ = true;
-    try {
+    Atender(MensajeGuardiaSesion, [this] {
         FrJuego->show();
         FrJuego->setEnabled(true);
         ReiniciarTablero();
 
         const QString porDefecto = MiIndice == 0 ? QStringLiteral("Servidor") : QStringLiteral("Cliente");
-        QString nombre = PedirTexto(QStringLiteral("Por favor, introduzca su  nombre para mostrar al otro jugador: "),
-                                    QStringLiteral("Introducir nombre"), porDefecto);
-        if (cerrada_) return;
-        if (nombre.isEmpty()) nombre = porDefecto;
+        const auto respuesta = PedirTexto(
+            QStringLiteral("Por favor, introduzca su  nombre para mostrar al otro jugador: "),
+            QStringLiteral("Introducir nombre"), porDefecto);
+        if (!respuesta) return;
+        const QString nombre = respuesta->isEmpty() ? porDefecto : *respuesta;
         Nombre[size_t(MiIndice)] = NombreFijo(nombre);
         setWindowTitle(QuitarEspacios(nombre) + textos_.SufijoTitulo);
         EnviarMensaje(QStringLiteral("Nombre|") + nombre);
 
-        QString eleccion = PedirTexto(textos_.PreguntaPrimerTurno, QStringLiteral("Asignación del primer turno"),
-                                      QStringLiteral("3"));
-        if (cerrada_) return;
+        const auto respuestaTurno =
+            PedirTexto(textos_.PreguntaPrimerTurno, QStringLiteral("Asignación del primer turno"), QStringLiteral("3"));
+        if (!respuestaTurno) return;
+        QString eleccion = *respuestaTurno;
         const double valor = NumeroInicial(eleccion);
         if (!(valor >= 1.0 && valor <= 3.0)) eleccion = QStringLiteral("3");
         if (MiIndice == 1) {
@@ -383,12 +448,19 @@ void VentanaJuego::IniciarSesion() {
         }
         Eleccion[0] = int(RedondearPar(NumeroInicial(eleccion)).value_or(3));
         if (Eleccion[1] != -1) ResolverPrimerTurno(LugarPrimerTurno::ServidorEnSesion);
-    } catch (const ErrorEnvio&) {
-        if (!cerrada_ && Winsock1.EstadoActual() != Conexion::Estado::Conectado) {
-            Preguntar(MensajeGuardiaSesion, Botones::Aceptar);
-            CerrarJuego();
-        }
-    }
+    });
+}
+
+QString VentanaJuego::MensajeGuardiaActual() const {
+    return primerTurnoResuelto_ ? MensajeGuardiaJuego : MensajeGuardiaSesion;
+}
+
+void VentanaJuego::ConexionPerdida() {
+    // Only an established link is lost; a farewell already received closes the
+    // window through its own box.
+    if (!sesionIniciada_ || despedidaRecibida_ || cerrada_) return;
+    if (!Avisar(MensajeGuardiaActual())) return;
+    CerrarJuego();
 }
 
 void VentanaJuego::RecibirNombre(const QString& texto) {
@@ -446,8 +518,10 @@ void VentanaJuego::PreguntarOtraPartida() {
     LimpiarMensajes();
     EstablecerEstado({});
     const Respuesta r = Preguntar(QStringLiteral("¿Desea jugar otra partida?"), Botones::SiNo, textos_.NombreJuego);
-    if (cerrada_) return;
+    if (r == Respuesta::Cerrada) return;
     if (r != Respuesta::Si) {
+        // Leaving: the link going down meanwhile is no news.
+        despedidaRecibida_ = true;
         // Leaving anyway: a peer that is already gone changes nothing.
         try {
             EnviarYEsperar(QStringLiteral("Seguir|No"));
@@ -476,9 +550,9 @@ void VentanaJuego::RecibirSeguirNo() {
     despedidaRecibida_ = true;
     LimpiarMensajes();
     EstablecerEstado({});
-    Preguntar(NombreVisible(1 - MiIndice) +
-                  QStringLiteral(" no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana."),
-              Botones::Aceptar);
+    if (!Avisar(NombreVisible(1 - MiIndice) +
+                QStringLiteral(" no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana.")))
+        return;
     CerrarJuego();
 }
 
@@ -488,8 +562,8 @@ void VentanaJuego::NuevaPartida() {
     const QString marcador = QStringLiteral("Marcador actual: \r\n%1  %2 : %3 %4\r\n")
                                  .arg(NombreVisible(0), QString::number(Marcador[0]), NombreVisible(1),
                                       QString::number(Marcador[1]));
-    Preguntar(marcador + ConNombre(textos_.FraseMarcador, NombreVisible(TurnoActual)), Botones::Aceptar,
-              QStringLiteral("Nueva partida"));
+    (void)Avisar(marcador + ConNombre(textos_.FraseMarcador, NombreVisible(TurnoActual)),
+                 QStringLiteral("Nueva partida"));
 }
 
 }  // namespace quintaval

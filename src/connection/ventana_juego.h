@@ -5,11 +5,14 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "connection/textos_juego.h"
-#include "platform/programa.h"
 #include "platform/conexion.h"
 #include "platform/dialogos.h"
+#include "platform/programa.h"
+#include "platform/teclas.h"
 
 class QBoxLayout;
 class QEventLoop;
@@ -81,10 +84,17 @@ public:
     // Longest EnviarYEsperar waits for the send to complete.
     int EsperaMaximaMs = 10000;
 
+    // What the peer may add to the log: one text's share, and the whole log
+    // (the oldest lines go first).
+    static constexpr int MaximoLineaLog = 1000;
+    static constexpr int MaximoLineasLog = 500;
+
     // The first-turn answer is settled on this side and the game can begin.
     bool PrimerTurnoResuelto() const { return primerTurnoResuelto_; }
 
 protected:
+    // ---- What a game supplies ----
+
     // The game's reset of board and state, run by the handshake and by NuevaPartida.
     virtual void ReiniciarTablero() = 0;
     // Right after the first turn has been logged.
@@ -92,21 +102,54 @@ protected:
     // The game's own dispatcher branches, before and after the replay ones.
     virtual void RamasAntesDeSeguir(const QString&) {}
     virtual void RamasDespuesDeSeguir(const QString&) {}
-    // A key on the board grid; true when it was used. Enter and Space click by default.
-    virtual bool TeclaTablero(int codigo);
-    // The board was clicked, or Enter or Space pressed on it.
-    virtual void PulsarTablero() {}
+    // A board grid (FG1, or one added with AgregarRejilla) was clicked, or Enter
+    // or Space pressed on it.
+    virtual void PulsarTablero(Rejilla&) {}
+    // A key (desktop code, see Tecla) on a board grid; true when it was used.
+    // Enter and Space click by default.
+    virtual bool TeclaTablero(Rejilla& rejilla, int codigo);
+    // A key (desktop code) anywhere in the window, before its controls see it;
+    // true consumes it. By default any key brings the keyboard back to FG1 and F1
+    // does nothing else.
+    virtual bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores);
 
-    // Asks through the window's dialogs. Afterwards check Cerrada(): the window may
-    // have closed while the question was open.
-    Respuesta Preguntar(const QString& texto, Botones botones, const QString& titulo = {});
-    QString PedirTexto(const QString& pregunta, const QString& titulo, const QString& porDefecto);
-
-    void PreguntarOtraPartida();
+    // ---- What the frame offers ----
 
     // Runs an event handler: keeps the window alive until the outermost handler
-    // returns, and turns a send on a lost link into the closing message.
+    // returns, and turns a send on a lost link into `mensajeGuardia` and the
+    // closing of the window. Nothing runs once the window has closed.
     void Atender(const QString& mensajeGuardia, const std::function<void()>& manejador);
+
+    // Connects any signal (a timer, a menu action, a second grid) through Atender.
+    template <typename Emisor, typename Senal, typename Manejador>
+    QMetaObject::Connection ConectarAtendido(Emisor* emisor, Senal senal, Manejador manejador,
+                                             const QString& mensajeGuardia = MensajeGuardiaJuego) {
+        return connect(emisor, senal, this, [this, manejador, mensajeGuardia](auto&&... argumentos) {
+            Atender(mensajeGuardia, [&] { manejador(argumentos...); });
+        });
+    }
+
+    // A further board grid whose clicks and keys reach PulsarTablero and TeclaTablero.
+    void AgregarRejilla(Rejilla* rejilla);
+
+    // Questions through the window's dialogs. Each ends as closed (Respuesta::Cerrada,
+    // false or nullopt) when the window closed while it was open: stop there.
+    [[nodiscard]] Respuesta Preguntar(const QString& texto, Botones botones, const QString& titulo = {});
+    // An OK box; false when the window closed meanwhile.
+    [[nodiscard]] bool Avisar(const QString& texto, const QString& titulo = {});
+    // A cancelled box gives the empty text; nullopt when the window closed.
+    [[nodiscard]] std::optional<QString> PedirTexto(const QString& pregunta, const QString& titulo,
+                                                    const QString& porDefecto);
+    // Pop-up menus at a grid cell or at the mouse; nullopt when nothing was chosen.
+    [[nodiscard]] std::optional<int> MenuEnCelda(Rejilla& rejilla, int fila, int columna,
+                                                 const std::vector<ElementoMenu>& elementos);
+    [[nodiscard]] std::optional<int> MenuEnRaton(const std::vector<ElementoMenu>& elementos);
+    // File dialogs; nullopt when cancelled or the window closed.
+    [[nodiscard]] std::optional<QString> AbrirFichero(const OpcionesFichero& opciones);
+    [[nodiscard]] std::optional<QString> GuardarFichero(const OpcionesFichero& opciones);
+
+    // Asks "¿Desea jugar otra partida?" and runs the replay steps.
+    void PreguntarOtraPartida();
 
     QBoxLayout* DisposicionJuego() const { return disposicionJuego_; }
 
@@ -128,7 +171,8 @@ private:
     void RecibirTurnoDefinitivo(const QString& texto);
     void RecibirSeguirSi();
     void RecibirSeguirNo();
-    bool TeclaVentana(int tecla);
+    void ConexionPerdida();
+    QString MensajeGuardiaActual() const;
     QString NombreVisible(int jugador) const;
 
     const TextosJuego& textos_;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "launcher/juegos.h"
+#include "platform/botones.h"
 
 namespace quintaval {
 
@@ -47,6 +48,7 @@ Form1::Form1(const Programa& programa, QWidget* padre) : QWidget(padre), program
     }
     d->addWidget(Text2, 1);
     resize(520, 420);
+    IntroPulsaBotones(this);
 }
 
 bool Form1::eventFilter(QObject* objeto, QEvent* evento) {
@@ -95,6 +97,7 @@ Form2::Form2(QWidget* padre) : QWidget(padre) {
     connect(Command1, &QPushButton::clicked, this, &Form2::Salir);
     resize(420, 320);
     List1->setFocus();
+    IntroPulsaBotones(this);
 }
 
 bool Form2::eventFilter(QObject* objeto, QEvent* evento) {

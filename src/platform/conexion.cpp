@@ -71,8 +71,22 @@ void Conexion::NuevaSolicitud() {
         const int id = siguienteId_++;
         pendientes_.insert(id, s);
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        // The cap holds from the first byte: Qt stops reading past it, and a peer
+        // that fills it before being accepted is cut off.
+        s->setReadBufferSize(MaximoPendiente);
+        connect(s, &QTcpSocket::readyRead, s, [s] {
+            if (s->bytesAvailable() >= MaximoPendiente) s->abort();
+        });
         emit SolicitudConexion(id);
     }
+}
+
+std::optional<int> Conexion::SolicitudViva() const {
+    std::optional<int> mas;
+    for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
+        if (it.value() && it.value()->state() == QAbstractSocket::ConnectedState && (!mas || it.key() > *mas))
+            mas = it.key();
+    return mas;
 }
 
 bool Conexion::Aceptar(int idSolicitud) {
@@ -84,7 +98,7 @@ bool Conexion::Aceptar(int idSolicitud) {
     DejarDeEscuchar();
     Adoptar(s);
     // Bytes that came before the request was accepted belong to this peer too.
-    if (s->bytesAvailable() > 0) QMetaObject::invokeMethod(s, &QTcpSocket::readyRead, Qt::QueuedConnection);
+    if (s->bytesAvailable() > 0) QMetaObject::invokeMethod(this, [this, s] { Leer(s); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -98,29 +112,54 @@ void Conexion::Rechazar(int idSolicitud) {
 
 void Conexion::Adoptar(QTcpSocket* socket) {
     socket_ = socket;
+    // Past this Qt leaves the data in the kernel and the peer has to wait.
+    socket->setReadBufferSize(MaximoPendiente);
     decodificador_.resetState();
     recibido_.clear();
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        if (socket != socket_) return;
-        recibido_ += decodificador_.decode(socket->readAll());
-        if (recibido_.size() > MaximoPendiente) {
-            recibido_.clear();
-            socket->abort();
-            return;
-        }
-        // Handed over from the event loop, not from inside readyRead, so that a
-        // modal dialog opened by the handler still lets further arrivals through.
-        if (!avisoEnCola_) {
-            avisoEnCola_ = true;
-            QMetaObject::invokeMethod(this, &Conexion::AvisarDatos, Qt::QueuedConnection);
-        }
-    });
+    // channelReadyRead, unlike readyRead, is emitted again while a handler of an
+    // earlier arrival has a modal box open.
+    connect(socket, &QTcpSocket::channelReadyRead, this, [this, socket](int) { Leer(socket); });
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
         if (socket == socket_ && socket->bytesToWrite() == 0) emit EnvioCompletado();
     });
     connect(socket, &QTcpSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState estado) {
-        if (socket == socket_ && estado == QAbstractSocket::UnconnectedState) emit Desconectado();
+        if (socket != socket_ || estado != QAbstractSocket::UnconnectedState) return;
+        // Whatever the peer said before leaving is handed over before the loss.
+        if (avisoEnCola_ || !recibido_.isEmpty()) AvisarDatos();
+        if (socket == socket_) emit Desconectado();
     });
+}
+
+void Conexion::Leer(QTcpSocket* socket) {
+    // In bounded pieces, each handed over before the next is read, so that a
+    // long burst is dispatched as it comes instead of piling up.
+    while (socket == socket_ && socket->bytesAvailable() > 0) {
+        const qsizetype sitio = MaximoPendiente - recibido_.size();
+        if (sitio <= 0) {
+            // The owner has not taken the last megabyte: a flooding peer.
+            recibido_.clear();
+            socket->abort();
+            return;
+        }
+        recibido_ += decodificador_.decode(socket->read(sitio));
+        if (recibido_.isEmpty()) continue;
+        // Straight to the handler when the owner is idle; while one of its
+        // handlers runs (a box open, a wait), from the event loop once it turns.
+        if (ocupado_ && ocupado_()) {
+            if (!avisoEnCola_) {
+                avisoEnCola_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        AvisarDatos();
+                        if (socket_) Leer(socket_);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        AvisarDatos();
+    }
 }
 
 void Conexion::AvisarDatos() {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringDecoder>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QTcpServer;
@@ -42,6 +44,12 @@ public:
     // Takes the pending request as this object's connection; false when it is gone.
     bool Aceptar(int idSolicitud);
     void Rechazar(int idSolicitud);
+    // The newest request still waiting with its peer connected.
+    std::optional<int> SolicitudViva() const;
+
+    // Tells whether the owner is inside one of its handlers; arrivals then wait
+    // for the event loop instead of being handed over at once.
+    void EstablecerOcupado(std::function<bool()> ocupado) { ocupado_ = std::move(ocupado); }
 
     Estado EstadoActual() const;
     void Enviar(const QString& texto);  // throws ErrorEnvio
@@ -61,6 +69,7 @@ private:
     void NuevaSolicitud();
     void DejarDeEscuchar();
     void Adoptar(QTcpSocket* socket);
+    void Leer(QTcpSocket* socket);
     void AvisarDatos();
 
     QTcpServer* servidor_ = nullptr;
@@ -73,6 +82,7 @@ private:
     QStringDecoder decodificador_{QStringDecoder::Utf8};
     QString recibido_;
     bool avisoEnCola_ = false;
+    std::function<bool()> ocupado_;
 };
 
 }  // namespace quintaval

@@ -1,59 +1,155 @@
 #include "platform/dialogos.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace quintaval {
 
+namespace {
+
+// Ends a dialog when its parent window is hidden or destroyed, so that nothing
+// goes on in a window that has closed. The dialog lives on the heap: a parent
+// destroyed during exec() takes it along.
+class Guardian : public QObject {
+public:
+    Guardian(QWidget* padre, QWidget* dialogo) : padre_(padre), dialogo_(dialogo) {
+        if (padre_) padre_->installEventFilter(this);
+    }
+    ~Guardian() override {
+        if (padre_) padre_->removeEventFilter(this);
+    }
+    // The parent was hidden or destroyed while the dialog was open.
+    bool Cerrado() const { return cerrado_ || !dialogo_ || (teniaPadre_ && !padre_); }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == padre_ && evento->type() == QEvent::Hide && dialogo_) {
+            cerrado_ = true;
+            dialogo_->close();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> padre_;
+    QPointer<QWidget> dialogo_;
+    bool teniaPadre_ = padre_ != nullptr;
+    bool cerrado_ = false;
+};
+
+QString TituloO(const QString& titulo) { return titulo.isEmpty() ? TituloAplicacion : titulo; }
+
+}  // namespace
+
 Respuesta DialogosQt::Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) {
-    QMessageBox caja(padre);
-    caja.setWindowTitle(titulo.isEmpty() ? TituloAplicacion : titulo);
-    caja.setTextFormat(Qt::PlainText);
-    caja.setText(texto);
-    caja.setIcon(botones == Botones::SiNo ? QMessageBox::Question : QMessageBox::Information);
+    QPointer<QMessageBox> caja = new QMessageBox(padre);
+    Guardian guardian(padre, caja);
+    caja->setWindowTitle(TituloO(titulo));
+    caja->setTextFormat(Qt::PlainText);
+    caja->setText(texto);
+    caja->setIcon(botones == Botones::SiNo ? QMessageBox::Question : QMessageBox::Information);
     QPushButton* si = nullptr;
-    QPushButton* no = nullptr;
     QPushButton* aceptar = nullptr;
     QPushButton* cancelar = nullptr;
     switch (botones) {
         case Botones::Aceptar:
-            aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
-            caja.setEscapeButton(aceptar);
+            aceptar = caja->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+            caja->setEscapeButton(aceptar);
             break;
         case Botones::AceptarCancelar:
-            aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
-            cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-            caja.setEscapeButton(cancelar);
+            aceptar = caja->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+            cancelar = caja->addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+            caja->setEscapeButton(cancelar);
             break;
         case Botones::SiNo:
-            si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-            no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-            caja.setEscapeButton(no);
+            si = caja->addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+            caja->setEscapeButton(caja->addButton(QStringLiteral("No"), QMessageBox::NoRole));
             break;
     }
-    caja.setDefaultButton(aceptar ? aceptar : si);
-    caja.exec();
-    const auto* pulsado = caja.clickedButton();
-    if (botones == Botones::SiNo) return pulsado == si ? Respuesta::Si : Respuesta::No;
-    if (botones == Botones::AceptarCancelar) return pulsado == aceptar ? Respuesta::Aceptar : Respuesta::Cancelar;
-    return Respuesta::Aceptar;
+    caja->setDefaultButton(aceptar ? aceptar : si);
+    caja->exec();
+    if (!caja || guardian.Cerrado()) {
+        delete caja;
+        return Respuesta::Cerrada;
+    }
+    const auto* pulsado = caja->clickedButton();
+    Respuesta r = Respuesta::Aceptar;
+    if (botones == Botones::SiNo) r = pulsado == si ? Respuesta::Si : Respuesta::No;
+    if (botones == Botones::AceptarCancelar) r = pulsado == aceptar ? Respuesta::Aceptar : Respuesta::Cancelar;
+    delete caja;
+    return r;
 }
 
-QString DialogosQt::Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
-                            const QString& porDefecto) {
-    QInputDialog caja(padre);
-    caja.setWindowTitle(titulo.isEmpty() ? TituloAplicacion : titulo);
-    caja.setInputMode(QInputDialog::TextInput);
-    caja.setLabelText(pregunta);
-    caja.setTextValue(porDefecto);
-    caja.setOkButtonText(QStringLiteral("Aceptar"));
-    caja.setCancelButtonText(QStringLiteral("Cancelar"));
+std::optional<QString> DialogosQt::Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
+                                           const QString& porDefecto) {
+    QPointer<QInputDialog> caja = new QInputDialog(padre);
+    Guardian guardian(padre, caja);
+    caja->setWindowTitle(TituloO(titulo));
+    caja->setInputMode(QInputDialog::TextInput);
+    caja->setLabelText(pregunta);
+    caja->setTextValue(porDefecto);
+    caja->setOkButtonText(QStringLiteral("Aceptar"));
+    caja->setCancelButtonText(QStringLiteral("Cancelar"));
     // QInputDialog renders its label as rich text unless told otherwise.
-    for (auto* etiqueta : caja.findChildren<QLabel*>()) etiqueta->setTextFormat(Qt::PlainText);
-    if (caja.exec() != QDialog::Accepted) return {};
-    return caja.textValue();
+    for (auto* etiqueta : caja->findChildren<QLabel*>()) etiqueta->setTextFormat(Qt::PlainText);
+    const int resultado = caja->exec();
+    std::optional<QString> respuesta;
+    if (caja && !guardian.Cerrado()) respuesta = resultado == QDialog::Accepted ? caja->textValue() : QString();
+    delete caja;
+    return respuesta;
+}
+
+std::optional<int> DialogosQt::Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos,
+                                    QPoint posicionGlobal) {
+    QPointer<QMenu> menu = new QMenu(padre);
+    Guardian guardian(padre, menu);
+    std::vector<QAction*> acciones;
+    for (const ElementoMenu& e : elementos) {
+        // Menu captions are never rich text; '&' marks the accelerator as on the desktop.
+        QAction* a = menu->addAction(e.Texto);
+        a->setEnabled(e.Habilitado);
+        a->setVisible(e.Visible);
+        a->setCheckable(e.Marcado);
+        a->setChecked(e.Marcado);
+        acciones.push_back(a);
+    }
+    QAction* elegida = menu->exec(posicionGlobal);
+    std::optional<int> indice;
+    if (menu && !guardian.Cerrado())
+        for (size_t i = 0; i < acciones.size(); ++i)
+            if (acciones[i] == elegida) indice = int(i);
+    delete menu;
+    return indice;
+}
+
+namespace {
+std::optional<QString> Fichero(QWidget* padre, const OpcionesFichero& o, QFileDialog::AcceptMode modo) {
+    QPointer<QFileDialog> caja = new QFileDialog(padre, TituloO(o.Titulo), o.Carpeta, o.Filtro);
+    Guardian guardian(padre, caja);
+    caja->setAcceptMode(modo);
+    caja->setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!o.NombrePropuesto.isEmpty()) caja->selectFile(o.NombrePropuesto);
+    const int resultado = caja->exec();
+    std::optional<QString> ruta;
+    if (caja && !guardian.Cerrado() && resultado == QDialog::Accepted && !caja->selectedFiles().isEmpty())
+        ruta = caja->selectedFiles().constFirst();
+    delete caja;
+    return ruta;
+}
+}  // namespace
+
+std::optional<QString> DialogosQt::AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) {
+    return Fichero(padre, opciones, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> DialogosQt::GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) {
+    return Fichero(padre, opciones, QFileDialog::AcceptSave);
 }
 
 }  // namespace quintaval

@@ -1,35 +1,67 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace quintaval {
 
 enum class Botones { Aceptar, AceptarCancelar, SiNo };
-enum class Respuesta { Aceptar, Cancelar, Si, No };
+// Cerrada: the window that asked went away while the question was open; the
+// caller must not go on with what it was doing.
+enum class Respuesta { Aceptar, Cancelar, Si, No, Cerrada };
 
 // Title of any message box that names none.
 inline const QString TituloAplicacion = QStringLiteral("Quintaval13");
 
+// One item of a pop-up menu.
+struct ElementoMenu {
+    QString Texto;
+    bool Habilitado = true;
+    bool Visible = true;
+    bool Marcado = false;
+};
+
+// What a file dialog shows; Filtro as Qt writes it ("Notación FEN (*.fen);;Todos los archivos (*.*)").
+struct OpcionesFichero {
+    QString Titulo;
+    QString Filtro;
+    QString Carpeta;
+    QString NombrePropuesto;
+};
+
 // Every question the program asks goes through here, so that tests can answer
-// them. Both calls block until answered and keep the event loop running.
+// them. All calls block until answered and keep the event loop running. When
+// the parent window is hidden or destroyed meanwhile, the question ends as
+// closed: Respuesta::Cerrada, or nullopt.
 class Dialogos {
 public:
     virtual ~Dialogos() = default;
-    virtual Respuesta Mensaje(QWidget* padre, const QString& texto, Botones botones,
-                              const QString& titulo) = 0;
-    // A cancelled box gives the empty answer.
-    virtual QString Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
-                            const QString& porDefecto) = 0;
+    virtual Respuesta Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) = 0;
+    // A cancelled box gives the empty text; nullopt only when closed.
+    virtual std::optional<QString> Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
+                                           const QString& porDefecto) = 0;
+    // The index of the chosen item in `elementos`; nullopt when none was chosen.
+    virtual std::optional<int> Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos,
+                                    QPoint posicionGlobal) = 0;
+    // The chosen path; nullopt when cancelled.
+    virtual std::optional<QString> AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) = 0;
+    virtual std::optional<QString> GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) = 0;
 };
 
-// Modal Qt boxes; every text is shown as plain text.
+// Modal Qt boxes and menus; every text is shown as plain text.
 class DialogosQt : public Dialogos {
 public:
     Respuesta Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) override;
-    QString Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
-                    const QString& porDefecto) override;
+    std::optional<QString> Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
+                                   const QString& porDefecto) override;
+    std::optional<int> Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos,
+                            QPoint posicionGlobal) override;
+    std::optional<QString> AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) override;
+    std::optional<QString> GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) override;
 };
 
 }  // namespace quintaval

@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <optional>
 
+#include "comun/texto_vb.h"
+
 namespace quintaval {
 
 // The number at the start of a text: leading blanks skipped, read up to the first
@@ -13,8 +15,6 @@ double NumeroInicial(QStringView texto);
 // The same, but nullopt when the text does not start with a number.
 std::optional<double> LeerNumeroInicial(QStringView texto);
 
-// Nearest integer, halves to the even neighbour; nullopt when it does not fit.
-std::optional<qint64> RedondearPar(double valor);
 
 // The number at the start rounded to an integer; nullopt when there is no
 // number or it lies outside [minimo, maximo].

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTest>
+#include <QWidget>
 
 namespace quintaval::pruebas {
 
@@ -29,7 +31,7 @@ Paso Caja(const QString& texto, const QString& titulo, Botones botones, Respuest
 
 Paso Pregunta(const QString& pregunta, const QString& titulo, const QString& porDefecto, const QString& respuesta) {
     Paso p;
-    p.entrada = true;
+    p.tipo = TipoPaso::Entrada;
     p.texto = pregunta;
     p.titulo = titulo;
     p.porDefecto = porDefecto;
@@ -37,7 +39,47 @@ Paso Pregunta(const QString& pregunta, const QString& titulo, const QString& por
     return p;
 }
 
-bool DialogosGuion::Siguiente(Paso* paso, const QString& descripcion) {
+Paso MenuEmergente(std::vector<ElementoMenu> elementos, const QString& eleccion) {
+    Paso p;
+    p.tipo = TipoPaso::Menu;
+    p.elementos = std::move(elementos);
+    p.textoRespuesta = eleccion;
+    return p;
+}
+
+Paso DialogoFichero(TipoPaso tipo, OpcionesFichero opciones, const QString& ruta) {
+    Paso p;
+    p.tipo = tipo;
+    p.fichero = std::move(opciones);
+    p.titulo = p.fichero.Titulo;
+    p.textoRespuesta = ruta;
+    return p;
+}
+
+namespace {
+const char* NombreTipo(TipoPaso t) {
+    switch (t) {
+        case TipoPaso::Caja: return "un mensaje";
+        case TipoPaso::Entrada: return "un cuadro de entrada";
+        case TipoPaso::Menu: return "un menú";
+        case TipoPaso::Abrir: return "un diálogo de abrir";
+        case TipoPaso::Guardar: return "un diálogo de guardar";
+    }
+    return "";
+}
+
+QString DescribirMenu(const std::vector<ElementoMenu>& elementos) {
+    QStringList partes;
+    for (const auto& e : elementos)
+        partes << QStringLiteral("%1%2%3%4")
+                      .arg(e.Texto, e.Habilitado ? QString() : QStringLiteral(" (inhabilitado)"),
+                           e.Visible ? QString() : QStringLiteral(" (oculto)"),
+                           e.Marcado ? QStringLiteral(" (marcado)") : QString());
+    return partes.join(QStringLiteral(" | "));
+}
+}  // namespace
+
+bool DialogosGuion::Siguiente(Paso* paso, TipoPaso tipo, const QString& descripcion) {
     vistos_ << descripcion;
     if (pasos_.empty()) {
         ADD_FAILURE() << quien_.toStdString() << ": diálogo inesperado: " << descripcion.toStdString();
@@ -45,45 +87,91 @@ bool DialogosGuion::Siguiente(Paso* paso, const QString& descripcion) {
     }
     *paso = std::move(pasos_.front());
     pasos_.pop_front();
+    if (paso->entrada) paso->tipo = TipoPaso::Entrada;
+    if (paso->tipo != tipo) {
+        ADD_FAILURE() << quien_.toStdString() << ": se esperaba " << NombreTipo(paso->tipo) << ", llegó "
+                      << descripcion.toStdString();
+        return false;
+    }
     return true;
 }
 
-void DialogosGuion::Esperar(const Paso& paso) {
+bool DialogosGuion::Esperar(QWidget* padre, const Paso& paso) {
+    QPointer<QWidget> ventana = padre;
+    const bool visible = padre && padre->isVisible();
     if (paso.alAbrir) paso.alAbrir();
     QTest::qWait(LatenciaMs);
     if (paso.esperarHasta && !QTest::qWaitFor(paso.esperarHasta, 5000))
         ADD_FAILURE() << quien_.toStdString() << ": la condición de espera no se cumplió en «"
                       << paso.texto.toStdString() << "»";
+    // As the real dialogs do: a window that went away while asking gets no answer.
+    return !padre || (ventana && (!visible || ventana->isVisible()));
 }
 
-Respuesta DialogosGuion::Mensaje(QWidget*, const QString& texto, Botones botones, const QString& titulo) {
+Respuesta DialogosGuion::Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) {
     Paso p;
-    if (!Siguiente(&p, QStringLiteral("[%1] %2 (%3)").arg(titulo, texto, NombreBotones(botones))))
+    if (!Siguiente(&p, TipoPaso::Caja, QStringLiteral("[%1] %2 (%3)").arg(titulo, texto, NombreBotones(botones))))
         return botones == Botones::SiNo ? Respuesta::No
                : botones == Botones::AceptarCancelar ? Respuesta::Cancelar
                                                      : Respuesta::Aceptar;
-    EXPECT_FALSE(p.entrada) << quien_.toStdString() << ": se esperaba un cuadro de entrada, llegó «"
-                            << texto.toStdString() << "»";
     if (p.soloPrincipio)
         EXPECT_TRUE(texto.startsWith(p.texto)) << quien_.toStdString() << ": «" << texto.toStdString() << "»";
     else
         EXPECT_EQ(p.texto, texto) << quien_.toStdString();
     EXPECT_EQ(p.titulo, titulo) << quien_.toStdString() << " en «" << texto.toStdString() << "»";
     EXPECT_EQ(NombreBotones(p.botones), NombreBotones(botones)) << quien_.toStdString();
-    Esperar(p);
+    if (!Esperar(padre, p)) return Respuesta::Cerrada;
     return p.respuesta;
 }
 
-QString DialogosGuion::Entrada(QWidget*, const QString& pregunta, const QString& titulo, const QString& porDefecto) {
+std::optional<QString> DialogosGuion::Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
+                                              const QString& porDefecto) {
     Paso p;
-    if (!Siguiente(&p, QStringLiteral("[%1] %2 <%3>").arg(titulo, pregunta, porDefecto))) return {};
-    EXPECT_TRUE(p.entrada) << quien_.toStdString() << ": se esperaba un mensaje, llegó «" << pregunta.toStdString()
-                           << "»";
+    if (!Siguiente(&p, TipoPaso::Entrada, QStringLiteral("[%1] %2 <%3>").arg(titulo, pregunta, porDefecto)))
+        return QString();
     EXPECT_EQ(p.texto, pregunta) << quien_.toStdString();
     EXPECT_EQ(p.titulo, titulo) << quien_.toStdString();
     EXPECT_EQ(p.porDefecto, porDefecto) << quien_.toStdString();
-    Esperar(p);
+    if (!Esperar(padre, p)) return std::nullopt;
     return p.textoRespuesta;
+}
+
+std::optional<int> DialogosGuion::Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos, QPoint) {
+    Paso p;
+    const QString visto = DescribirMenu(elementos);
+    if (!Siguiente(&p, TipoPaso::Menu, QStringLiteral("[menú] ") + visto)) return std::nullopt;
+    EXPECT_EQ(DescribirMenu(p.elementos).toStdString(), visto.toStdString()) << quien_.toStdString();
+    if (!Esperar(padre, p) || p.textoRespuesta.isEmpty()) return std::nullopt;
+    for (size_t i = 0; i < elementos.size(); ++i)
+        if (elementos[i].Texto == p.textoRespuesta) {
+            EXPECT_TRUE(elementos[i].Habilitado && elementos[i].Visible)
+                << quien_.toStdString() << ": se elige «" << p.textoRespuesta.toStdString()
+                << "», que no se puede elegir";
+            return int(i);
+        }
+    ADD_FAILURE() << quien_.toStdString() << ": el menú no tiene «" << p.textoRespuesta.toStdString() << "»";
+    return std::nullopt;
+}
+
+std::optional<QString> DialogosGuion::Fichero(QWidget* padre, TipoPaso tipo, const OpcionesFichero& o) {
+    Paso p;
+    if (!Siguiente(&p, tipo,
+                   QStringLiteral("[%1] %2 en %3 <%4>").arg(o.Titulo, o.Filtro, o.Carpeta, o.NombrePropuesto)))
+        return std::nullopt;
+    EXPECT_EQ(p.fichero.Titulo, o.Titulo) << quien_.toStdString();
+    EXPECT_EQ(p.fichero.Filtro, o.Filtro) << quien_.toStdString();
+    EXPECT_EQ(p.fichero.Carpeta, o.Carpeta) << quien_.toStdString();
+    EXPECT_EQ(p.fichero.NombrePropuesto, o.NombrePropuesto) << quien_.toStdString();
+    if (!Esperar(padre, p) || p.textoRespuesta.isEmpty()) return std::nullopt;
+    return p.textoRespuesta;
+}
+
+std::optional<QString> DialogosGuion::AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) {
+    return Fichero(padre, TipoPaso::Abrir, opciones);
+}
+
+std::optional<QString> DialogosGuion::GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) {
+    return Fichero(padre, TipoPaso::Guardar, opciones);
 }
 
 }  // namespace quintaval::pruebas

@@ -4,14 +4,23 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform/dialogos.h"
 
+#include <ostream>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& texto, std::ostream* salida) { *salida << '"' << texto.toStdString() << '"'; }
+
 namespace quintaval::pruebas {
+
+enum class TipoPaso { Caja, Entrada, Menu, Abrir, Guardar };
 
 // One expected dialog and how it is answered.
 struct Paso {
-    bool entrada = false;  // input box rather than message box
+    TipoPaso tipo = TipoPaso::Caja;
+    bool entrada = false;  // input box rather than message box (same as tipo Entrada)
     QString texto;         // message, or the input box's prompt
     QString titulo;
     Botones botones = Botones::Aceptar;
@@ -19,6 +28,11 @@ struct Paso {
     Respuesta respuesta = Respuesta::Aceptar;
     QString textoRespuesta;
     bool soloPrincipio = false;  // the text need only start with `texto`
+    // Menus: the items expected, exactly; the answer is the item captioned
+    // textoRespuesta, or none when it is empty.
+    std::vector<ElementoMenu> elementos;
+    // File dialogs: what they show; the answer is textoRespuesta, or none when empty.
+    OpcionesFichero fichero;
     // Runs when the dialog opens, before waiting (a peer message to send, say).
     std::function<void()> alAbrir;
     // Keeps the dialog open, with the event loop running, until this holds.
@@ -28,6 +42,10 @@ struct Paso {
 Paso Caja(const QString& texto, const QString& titulo, Botones botones = Botones::Aceptar,
           Respuesta respuesta = Respuesta::Aceptar);
 Paso Pregunta(const QString& pregunta, const QString& titulo, const QString& porDefecto, const QString& respuesta);
+// A pop-up menu with exactly these items, answered with the item captioned `eleccion` (none when empty).
+Paso MenuEmergente(std::vector<ElementoMenu> elementos, const QString& eleccion);
+// An open or save dialog showing exactly `opciones`, answered with `ruta` (cancelled when empty).
+Paso DialogoFichero(TipoPaso tipo, OpcionesFichero opciones, const QString& ruta);
 
 // Answers each dialog with the next scripted step after checking its exact text,
 // title and buttons. Like a person, it takes a moment before answering, during
@@ -42,12 +60,18 @@ public:
     int LatenciaMs = 25;
 
     Respuesta Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) override;
-    QString Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
-                    const QString& porDefecto) override;
+    std::optional<QString> Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
+                                   const QString& porDefecto) override;
+    std::optional<int> Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos,
+                            QPoint posicionGlobal) override;
+    std::optional<QString> AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) override;
+    std::optional<QString> GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) override;
 
 private:
-    bool Siguiente(Paso* paso, const QString& descripcion);
-    void Esperar(const Paso& paso);
+    bool Siguiente(Paso* paso, TipoPaso tipo, const QString& descripcion);
+    // False when the asking window closed meanwhile.
+    bool Esperar(QWidget* padre, const Paso& paso);
+    std::optional<QString> Fichero(QWidget* padre, TipoPaso tipo, const OpcionesFichero& opciones);
 
     QString quien_;
     std::deque<Paso> pasos_;

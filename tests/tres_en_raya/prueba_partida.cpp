@@ -279,19 +279,18 @@ TEST_F(PartidaTER, NoAlSalirDejaLaPartidaComoEstaba) {
     Poner(S(), C(), 4);
 }
 
-TEST_F(PartidaTER, ElRivalCerroYLaSiguienteJugadaCierraLaVentana) {
+TEST_F(PartidaTER, ElRivalCerroYLaVentanaLoDiceSinEsperarAOtraJugada) {
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
     d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y "
                                                   "no se podrá reanudar."),
                                    Titulo, Botones::SiNo, Respuesta::Si));
+    // The server only waits for its own move here: the loss is noticed as it happens.
+    d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
     C()->close();
     ASSERT_EQ(d.cierresCliente, 1);
-    ASSERT_TRUE(EsperarHasta([&] { return S()->Winsock1.EstadoActual() != Conexion::Estado::Conectado; }));
-    d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
-    Pulsar(S(), 4);
-    EXPECT_EQ(d.cierresServidor, 1);
     EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull(); }));
+    EXPECT_EQ(d.cierresServidor, 1);
 }
 
 // ---- The client against a bare server ----

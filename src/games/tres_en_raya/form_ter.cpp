@@ -68,7 +68,7 @@ void FormTER::ReiniciarTablero() {
     EstablecerEstado({});
 }
 
-void FormTER::PulsarTablero() {
+void FormTER::PulsarTablero(Rejilla&) {
     if (PartidaTerminada) {
         PreguntarOtraPartida();
         return;
@@ -105,9 +105,9 @@ void FormTER::PulsarTablero() {
         EnviarMensaje(QStringLiteral("Haganado|%1").arg(TurnoActual));
         // Set before the box, so that nothing arriving meanwhile plays on.
         PartidaTerminada = true;
-        Preguntar(QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
-                                 "Pulse sobre el tablero para continuar."),
-                  Botones::Aceptar, QStringLiteral("Enhorabuena"));
+        (void)Avisar(QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
+                                    "Pulse sobre el tablero para continuar."),
+                     QStringLiteral("Enhorabuena"));
         return;
     }
     TurnoActual = 1 - TurnoActual;
@@ -130,23 +130,20 @@ void FormTER::RecibirVictoria() {
     const int otro = 1 - MiIndice;
     ++Marcador[size_t(otro)];
     PartidaTerminada = true;
-    Preguntar(Nombre[size_t(otro)] + QStringLiteral(" ha conseguido tres en raya antes que usted.\r\n"
-                                                    "Pulse sobre el tablero para continuar."),
-              Botones::Aceptar, QStringLiteral("Ha perdido"));
-    if (Cerrada()) return;
+    if (!Avisar(Nombre[size_t(otro)] + QStringLiteral(" ha conseguido tres en raya antes que usted.\r\n"
+                                                      "Pulse sobre el tablero para continuar."),
+                QStringLiteral("Ha perdido")))
+        return;
     LimpiarMensajes();
 }
 
 void FormTER::AplicarJugada(const QString& r) {
-    const qsizetype barra = r.indexOf(u'|');
-    if (barra < 0) return;
     // A move is only the other player's, on his turn.
     if (!PrimerTurnoResuelto() || TurnoActual == MiIndice) return;
-    const auto desde = EnteroInicial(r, -1, ter::NumCasillas - 1);
-    const auto hasta = EnteroInicial(QStringView(r).mid(barra + 1), 0, ter::NumCasillas - 1);
-    if (!desde || !hasta || !reglas_.AplicarJugadaRival(*desde, *hasta, TurnoActual)) return;
-    if (*desde > -1) PintarCasilla(*desde);
-    PintarCasilla(*hasta);
+    const auto jugada = ter::DecodificarJugada(r.toStdString());
+    if (!jugada || !reglas_.AplicarJugadaRival(jugada->desde, jugada->hasta, TurnoActual)) return;
+    if (jugada->desde > -1) PintarCasilla(jugada->desde);
+    PintarCasilla(jugada->hasta);
     if (PartidaTerminada) return;
     TurnoActual = 1 - TurnoActual;
     AgregarMensaje(QStringLiteral(" Turno de ") + QuitarEspacios(Nombre[size_t(MiIndice)]) +

@@ -21,7 +21,7 @@ protected:
     void ReiniciarTablero() override;
     void RamasAntesDeSeguir(const QString& texto) override;
     void RamasDespuesDeSeguir(const QString& texto) override;
-    void PulsarTablero() override;
+    void PulsarTablero(Rejilla& rejilla) override;
 
 private:
     void AplicarJugada(const QString& r);

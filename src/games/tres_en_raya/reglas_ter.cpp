@@ -1,6 +1,17 @@
 #include "games/tres_en_raya/reglas_ter.h"
 
+#include "comun/texto_vb.h"
+
 namespace quintaval::ter {
+
+std::optional<JugadaRecibida> DecodificarJugada(std::string_view campos) {
+    const size_t barra = campos.find('|');
+    if (barra == std::string_view::npos) return std::nullopt;
+    const auto desde = EnteroInicial(campos, -1, NumCasillas - 1);
+    const auto hasta = EnteroInicial(campos.substr(barra + 1), 0, NumCasillas - 1);
+    if (!desde || !hasta) return std::nullopt;
+    return JugadaRecibida{*desde, *hasta};
+}
 
 void ReglasTER::Reiniciar() {
     casillas_.fill(CasillaVacia);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace quintaval::ter {
 
@@ -21,6 +23,16 @@ struct Clic {
     ResultadoClic resultado;
     int desde = -1;  // for Puesta: the cell the mark came from, -1 for a new mark
 };
+
+// A move as the other player sends it: "Jug|" then the cell the mark came from
+// (-1 for a new mark), "|" and the cell it went to.
+struct JugadaRecibida {
+    int desde = -1;
+    int hasta = 0;
+};
+
+// Reads what follows "Jug|"; nullopt when it is not a move on this board.
+std::optional<JugadaRecibida> DecodificarJugada(std::string_view campos);
 
 // Board and turn state of three in a row with a moving phase. Cells are
 // numbered 0..8 row by row from the top left.

@@ -1,0 +1,250 @@
+// The shared game-window frame, driven through tic-tac-toe windows: the wait
+// for a send, connection requests, the log's bounds, a link that drops while
+// the window only waits, and Enter on the panel buttons.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include "games/tres_en_raya/form_ter.h"
+#include "platform/rejilla.h"
+#include "platform/texto.h"
+#include "support/dos_ventanas.h"
+
+using namespace quintaval;
+using namespace quintaval::pruebas;
+
+namespace {
+
+VentanaJuego* NuevoTER(Programa& p, Dialogos& d, VentanaJuego::AlCerrar c) { return new FormTER(p, d, std::move(c)); }
+
+void Pulsar(VentanaJuego* v, int celda) {
+    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(celda / 3, celda % 3).center());
+}
+
+const QString Titulo = QStringLiteral("Tres en raya");
+
+}  // namespace
+
+// ---- EnviarYEsperar: a client window linked to a bare peer that reads nothing ----
+
+class EsperaDeEnvio : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(escucha.listen(QHostAddress::LocalHost, 0));
+        programa.Puerto = escucha.serverPort();
+        ventana = new FormTER(programa, dialogos, [this](bool) { ++cierres; });
+        ventana->show();
+        QTest::mouseClick(ventana->CBConLocal, Qt::LeftButton);
+        ASSERT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
+        peer.reset(escucha.nextPendingConnection());
+        // The peer takes almost nothing off the wire, so a large text cannot leave.
+        peer->setReadBufferSize(1024);
+        ASSERT_TRUE(EsperarHasta([&] { return ventana->Winsock1.EstadoActual() == Conexion::Estado::Conectado; }));
+    }
+    void TearDown() override { delete ventana; }
+
+    // Enough to fill every buffer between the two sockets.
+    static QString TextoEnorme() { return QString(64 * 1024 * 1024, u'x'); }
+
+    // Milliseconds EnviarYEsperar took.
+    qint64 Medir(const QString& texto) {
+        QElapsedTimer reloj;
+        reloj.start();
+        ventana->EnviarYEsperar(texto);
+        return reloj.elapsed();
+    }
+
+    QTcpServer escucha;
+    std::unique_ptr<QTcpSocket> peer;
+    Programa programa{false, 0, {}};
+    DialogosGuion dialogos{QStringLiteral("cliente")};
+    QPointer<FormTER> ventana;
+    int cierres = 0;
+};
+
+TEST_F(EsperaDeEnvio, TerminaCuandoElTextoHaSalido) {
+    ventana->EsperaMaximaMs = 60000;
+    EXPECT_LT(Medir(QStringLiteral("Seguir|No")), 30000);
+    EXPECT_TRUE(ventana->EnvioCompletado);
+}
+
+TEST_F(EsperaDeEnvio, TerminaCuandoElOtroCierra) {
+    ventana->EsperaMaximaMs = 60000;
+    const QString texto = TextoEnorme();
+    QTimer::singleShot(200, peer.get(), [this] { peer->abort(); });
+    EXPECT_LT(Medir(texto), 30000);
+    EXPECT_FALSE(ventana->EnvioCompletado);
+}
+
+TEST_F(EsperaDeEnvio, TerminaAlVencerElPlazo) {
+    ventana->EsperaMaximaMs = 300;
+    const QString texto = TextoEnorme();
+    const qint64 ms = Medir(texto);
+    EXPECT_GE(ms, 250);
+    EXPECT_LT(ms, 30000);
+    EXPECT_FALSE(ventana->EnvioCompletado);
+    EXPECT_TRUE(ventana);
+}
+
+TEST_F(EsperaDeEnvio, TerminaCuandoSuVentanaSeCierra) {
+    ventana->EsperaMaximaMs = 60000;
+    const QString texto = TextoEnorme();
+    QTimer::singleShot(200, ventana, [this] { ventana->CerrarJuego(); });
+    EXPECT_LT(Medir(texto), 30000);
+    EXPECT_EQ(cierres, 1);
+}
+
+// ---- Connection requests ----
+
+class MarcoEntreDos : public testing::Test {
+protected:
+    DosVentanas d{NuevoTER};
+};
+
+TEST_F(MarcoEntreDos, DosPulsacionesDeConexionLocalConectanConLaSegunda) {
+    // The second press abandons the request the server is asking about.
+    Paso solicitud = Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar);
+    solicitud.alAbrir = [this] { QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton); };
+    QElapsedTimer reloj;
+    solicitud.esperarHasta = [&reloj] { return reloj.isValid() && reloj.elapsed() > 300; };
+    d.dialogosServidor.Agregar(solicitud);
+    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+    d.dialogosServidor.Agregar(
+        Pregunta(d.servidor->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1")));
+    d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
+    reloj.start();
+    ASSERT_TRUE(d.Conectar());
+    EXPECT_EQ(d.servidor->TurnoActual, 0);
+    EXPECT_EQ(d.cliente->TurnoActual, 0);
+}
+
+TEST(SolicitudPendiente, UnPeerQueInundaAntesDeSerAceptadoSeCorta) {
+    DialogosGuion dialogos(QStringLiteral("servidor"));
+    Programa programa{true, PuertoLibre(), {}};
+    QPointer<FormTER> s = new FormTER(programa, dialogos, [](bool) {});
+    s->show();
+    QTcpSocket peer;
+    Paso solicitud = Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar);
+    solicitud.alAbrir = [&peer] {
+        const QByteArray trozo(1024 * 1024, 'x');
+        for (int i = 0; i < 8; ++i) peer.write(trozo);
+    };
+    solicitud.esperarHasta = [&peer] { return peer.state() == QAbstractSocket::UnconnectedState; };
+    dialogos.Agregar(solicitud);
+    dialogos.Agregar(Caja(QStringLiteral("El otro jugador ha abandonado la solicitud de conexión. Se sigue esperando."),
+                          TituloSolicitud));
+    peer.connectToHost(QHostAddress::LocalHost, quint16(programa.Puerto));
+    EXPECT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(s->Winsock1.EstadoActual(), Conexion::Estado::Escuchando);
+    delete s;
+}
+
+// ---- A connected pair ----
+
+class PartidaMarco : public testing::Test {
+protected:
+    void SetUp() override {
+        d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+        ASSERT_TRUE(d.Conectar());
+    }
+    void Poner(VentanaJuego* quien, VentanaJuego* otro, int celda) {
+        Pulsar(quien, celda);
+        const QString marca = quien->FG1->TextoMatriz(celda);
+        ASSERT_TRUE(EsperarHasta([&] { return otro->FG1->TextoMatriz(celda) == marca; })) << "celda " << celda;
+    }
+    // The server wins with the top row.
+    void GanaElServidor() {
+        Poner(d.servidor, d.cliente, 0);
+        Poner(d.cliente, d.servidor, 3);
+        Poner(d.servidor, d.cliente, 1);
+        Poner(d.cliente, d.servidor, 4);
+        d.dialogosServidor.Agregar(Caja(QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
+                                                       "Pulse sobre el tablero para continuar."),
+                                        QStringLiteral("Enhorabuena")));
+        d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) +
+                                           QStringLiteral(" ha conseguido tres en raya antes que usted.\r\n"
+                                                          "Pulse sobre el tablero para continuar."),
+                                       QStringLiteral("Ha perdido")));
+        Pulsar(d.servidor, 2);
+        ASSERT_TRUE(EsperarHasta([&] { return d.cliente->PartidaTerminada && d.servidor->PartidaTerminada; }));
+    }
+    DosVentanas d{NuevoTER};
+};
+
+TEST_F(PartidaMarco, ElRegistroAcotaLoQueAnadeElOtro) {
+    const QString relleno(64 * 1024, u'n');
+    for (int i = 0; i < 40; ++i) d.cliente->EnviarMensaje(QStringLiteral("Nombre|") + relleno);
+    QTest::qWait(50);
+    d.cliente->EnviarMensaje(QStringLiteral("Nombre|Fin"));
+    ASSERT_TRUE(EsperarHasta([&] { return d.servidor->Nombre[1] == NombreFijo(QStringLiteral("Fin")); }, 20000));
+    const QStringList lineas = LineasLog(*d.servidor);
+    EXPECT_LE(lineas.size(), VentanaJuego::MaximoLineasLog);
+    for (const QString& l : lineas) EXPECT_LE(l.size(), VentanaJuego::MaximoLineaLog + 1);
+    EXPECT_EQ(lineas.back(), QStringLiteral("Va a jugar contra Fin"));
+    EXPECT_GT(lineas.size(), 40);
+    // Still playing as before.
+    Poner(d.servidor, d.cliente, 4);
+}
+
+TEST_F(PartidaMarco, ElOtroSeVaMientrasSeEsperaLaRespuestaDeOtraPartida) {
+    GanaElServidor();
+    // The server wants another game and waits; the client's window goes away.
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
+    Pulsar(d.servidor, 4);
+    ASSERT_TRUE(EsperarHasta([&] { return d.cliente->Seguir[0]; }));
+    d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
+    d.cliente->CerrarJuego();
+    EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull(); }));
+    EXPECT_EQ(d.cierresServidor, 1);
+}
+
+TEST_F(PartidaMarco, UnNoJustoAntesDeCortarseMuestraSuAvisoYCierraUnaVez) {
+    GanaElServidor();
+    d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::No));
+    d.dialogosServidor.Agregar(Caja(
+        QStringLiteral("Luis no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana."),
+        QStringLiteral("Quintaval13")));
+    Pulsar(d.cliente, 4);
+    EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull() && d.cliente.isNull(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(d.cierresServidor, 1);
+    EXPECT_EQ(d.cierresCliente, 1);
+}
+
+TEST(SaludoCortado, ElClienteQueEsperaElPrimerTurnoSabeQueElServidorSeFue) {
+    DosVentanas d{NuevoTER};
+    d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+    // The server's user closes the window with the first-turn prompt still open.
+    Paso turno = Pregunta(d.servidor->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
+    // Held open until the window closes; meanwhile the client answers and only
+    // waits. The server window stays alive while its handler runs.
+    turno.esperarHasta = [&d] { return !d.servidor->isVisible(); };
+    turno.alAbrir = [&d] { QTimer::singleShot(300, d.servidor, [&d] { d.servidor->CerrarJuego(); }); };
+    d.dialogosServidor.Agregar(turno);
+    d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
+    d.dialogosCliente.Agregar(Caja(MensajeGuardiaSesion, QStringLiteral("Quintaval13")));
+    QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton);
+    EXPECT_TRUE(EsperarHasta([&] { return d.cliente.isNull() && d.servidor.isNull(); }, 10000));
+    EXPECT_EQ(d.cierresCliente, 1);
+    EXPECT_EQ(d.cierresServidor, 1);
+}
+
+// ---- Keyboard ----
+
+TEST(TecladoMarco, IntroEnElBotonEnfocadoLoPulsa) {
+    DosVentanas d{NuevoTER};
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    d.cliente->activateWindow();
+    d.cliente->CBConLocal->setFocus();
+    ASSERT_TRUE(EsperarHasta([&] { return d.cliente->CBConLocal->hasFocus(); }));
+    QTest::keyClick(d.cliente->CBConLocal, Qt::Key_Return);
+    EXPECT_TRUE(EsperarHasta([&] { return d.servidor->PrimerTurnoResuelto() && d.cliente->PrimerTurnoResuelto(); }));
+}
