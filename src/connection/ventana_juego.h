@@ -112,6 +112,8 @@ protected:
     // true consumes it. By default any key brings the keyboard back to FG1 and F1
     // does nothing else.
     virtual bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores);
+    // A player's score as the scoreboard shows it; chess keeps half points.
+    virtual QString TextoMarcador(int jugador) const { return QString::number(Marcador[size_t(jugador)]); }
 
     // ---- What the frame offers ----
 

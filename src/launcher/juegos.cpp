@@ -1,5 +1,6 @@
 #include "launcher/juegos.h"
 
+#include "games/ajedrez/form_aje.h"
 #include "games/tres_en_raya/form_ter.h"
 
 namespace quintaval {
@@ -17,7 +18,7 @@ const std::vector<Juego>& TablaJuegos() {
         {QStringLiteral("BATALLA NAVAL"), nullptr},
         {QStringLiteral("Mini-Estratega"), nullptr},
         {QStringLiteral("Estratega"), nullptr},
-        {QStringLiteral("Ajedrez"), nullptr},
+        {QStringLiteral("Ajedrez"), Crear<FormAje>},
     };
     return tabla;
 }
