@@ -237,7 +237,58 @@ TEST_F(PartidaAje, TablasRechazadasYAceptadasConMedioPunto) {
 
 TEST_F(PartidaAje, PromocionEnroqueYAlPasoCruzanLaRed) {
     Empezar(true);
-    // Free mode on the server to set up the position; the client is told.
+    // Both boards take a saved position through the resume exchange.
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("final.fen"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("t3r3/P7/8/8/3p4/8/1p2P3/4R2T/B Rd - 0 20\r\n");
+    f.close();
+    d.dialogosServidor.Agregar(DialogoFichero(
+        TipoPaso::Abrir, {QStringLiteral("Abrir partida "), Filtro, FormAje::CarpetaPorDefecto(), QString()}, ruta));
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("Se ha enviado a ") + NombreFijo(QStringLiteral("Luis")) +
+                                        QStringLiteral(" un mensaje preguntándole si desea continuar jugando contra "
+                                                       "usted la partida final.fen. Si responde que sí, se cargará "
+                                                       "automáticamente la partida."),
+                                    App));
+    d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) +
+                                       QStringLiteral(" desea reanudar la partida final.fen . ¿Quiere usted también "
+                                                      "continuar jugando esa partida?"),
+                                   QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("1")));
+    S()->MnuArcAbr->trigger();
+    ASSERT_TRUE(EsperarHasta([this] {
+        return LineasLog(*C()).contains(QStringLiteral("Posición cargada. Usted juega con  negras. Mueven  blancas."));
+    }));
+    EXPECT_EQ(TextoEn(C(), "a7"), QStringLiteral("PB"));
+    EXPECT_EQ(TextoEn(C(), "a1"), QString());
+
+    Mover(S(), C(), "e2", "e4");
+    EXPECT_TRUE(C()->TBEntorno->toPlainText().endsWith(QStringLiteral("Negras: E3")));
+    Mover(C(), S(), "d4", "e3");
+    EXPECT_EQ(TextoEn(S(), "e4"), QString());
+    Mover(S(), C(), "e1", "g1");
+    EXPECT_EQ(TextoEn(C(), "f1"), QStringLiteral("TB"));
+    EXPECT_EQ(TextoEn(C(), "h1"), QString());
+    Mover(C(), S(), "e8", "c8");
+    EXPECT_EQ(TextoEn(S(), "d8"), QStringLiteral("tn"));
+    const std::vector<ElementoMenu> promocion = {{QStringLiteral("&Torre")}, {QStringLiteral("&Caballo")},
+                                                 {QStringLiteral("&Alfil")}, {QStringLiteral("&Dama")}};
+    d.dialogosServidor.Agregar(MenuEmergente(promocion, QString()));  // closed without a choice: shown again
+    d.dialogosServidor.Agregar(MenuEmergente(promocion, QStringLiteral("&Caballo")));
+    Mover(S(), C(), "a7", "a8");
+    EXPECT_EQ(TextoEn(C(), "a8"), QStringLiteral("CB"));
+    d.dialogosCliente.Agregar(MenuEmergente(promocion, QStringLiteral("&Dama")));
+    Mover(C(), S(), "b2", "b1");
+    EXPECT_EQ(TextoEn(S(), "b1"), QStringLiteral("dn"));
+    const QString registro = QStringLiteral("20. e2-e4, d4xe3a.p.\n21. 0-0, 0-0-0\n22. a7-a8=C, b2-b1=D\n");
+    EXPECT_EQ(Jugadas(S()), registro);
+    EXPECT_EQ(Jugadas(C()), registro);
+    EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Peón de d4 por e3 al paso ")));
+    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Peón de a7 a a8 Promociona a Caballo")));
+    EXPECT_EQ(S()->Sesion().Posicion.GuardarPosicion(), C()->Sesion().Posicion.GuardarPosicion());
+
+    // Free mode on the server to edit the board; the client is told.
     d.dialogosServidor.Agregar(Caja(QStringLiteral(
         "¿Seguro que desea activar el modo libre? Este modo permite reajustar las fichas que hay sobre el tablero, "
         "establecer valores sobre enroques y otros aspectos, así como parar y modificar los relojes,pero si está en "
@@ -254,17 +305,19 @@ TEST_F(PartidaAje, PromocionEnroqueYAlPasoCruzanLaRed) {
     EXPECT_FALSE(C()->Sesion().ModoLibre);
 
     // "." empties a square, "]" inserts from the menu.
-    const ajedrez::Celda b7 = CeldaDe(S(), "b7");
-    S()->FG1->EstablecerCeldaActual(b7.Fila, b7.Columna);
+    const ajedrez::Celda a8 = CeldaDe(S(), "a8");
+    S()->FG1->EstablecerCeldaActual(a8.Fila, a8.Columna);
     S()->FG1->DarFoco();
     QTest::keyClicks(S()->FG1, QStringLiteral("."));
-    EXPECT_EQ(TextoEn(S(), "b7"), QString());
+    EXPECT_EQ(TextoEn(S(), "a8"), QString());
     std::vector<ElementoMenu> insertar;
     for (const auto& [codigo, texto] : ajedrez::OpcionesInsertar()) insertar.push_back({QString::fromStdString(texto)});
     d.dialogosServidor.Agregar(MenuEmergente(insertar, QStringLiteral("&Peón blanco")));
     QTest::keyClicks(S()->FG1, QStringLiteral("]"));
-    EXPECT_EQ(TextoEn(S(), "b7"), QStringLiteral("PB"));
-    EXPECT_EQ(S()->Sesion().Posicion.Tablero[2][7], ajedrez::PeonBlanco);
+    EXPECT_EQ(TextoEn(S(), "a8"), QStringLiteral("PB"));
+    EXPECT_EQ(S()->Sesion().Posicion.Tablero[1][8], ajedrez::PeonBlanco);
+    // Edits stay local.
+    EXPECT_EQ(TextoEn(C(), "a8"), QStringLiteral("CB"));
 }
 
 // ---- One window and a bare socket standing in for the other copy ----
