@@ -136,8 +136,10 @@ TEST_F(RelojPrueba, CorreElDelColorQueMueveYNoPierdeSegundos) {
     ahora_ += 61000;
     EXPECT_EQ(reloj_.Texto(), "00:05 / 01:01");
     reloj_.Mover(0);
+    EXPECT_EQ(reloj_.HastaSiguienteSegundo(), 600);
     ahora_ += 600;  // White's 5.4 s and 0.6 s make 6
     EXPECT_EQ(reloj_.Segundos(0), 6);
+    EXPECT_EQ(reloj_.HastaSiguienteSegundo(), 1000);
     reloj_.Parar();
     ahora_ += 100000;
     EXPECT_EQ(reloj_.Texto(), "00:06 / 01:01");

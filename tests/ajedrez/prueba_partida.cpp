@@ -378,8 +378,18 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(QString::fromStdString(v->Sesion().Posicion.GuardarPosicion()), inicial);
     EXPECT_EQ(v->TurnoActual, 0);
 
-    // Keyboard only: the cursor starts on a1; arrows, then Enter.
+    // Keyboard only: the cursor starts on a1; F1 and "t" tell, arrows move, Enter and Space play.
     v->FG1->DarFoco();
+    dialogos_.Agregar(Caja(QStringLiteral("jugador: 0 Turno actual:0; mueven: 0"), App));
+    QTest::keyClick(v->FG1, Qt::Key_F1);
+    dialogos_.Agregar(Caja(QStringLiteral("False"), App));
+    QTest::keyClick(v->FG1, Qt::Key_T);
+    EXPECT_FALSE(dialogos_.Pendientes());
+    QTest::keyClick(v->FG1, Qt::Key_Return);
+    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Torre seleccionada"));
+    QTest::keyClick(v->FG1, Qt::Key_Escape);
+    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Selección cancelada"));
+    EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
     for (int i = 0; i < 4; ++i) QTest::keyClick(v->FG1, Qt::Key_Right);
     QTest::keyClick(v->FG1, Qt::Key_Up);
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Peón blanco E2"));
@@ -391,6 +401,9 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     QTest::keyClick(v->FG1, Qt::Key_Space);
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
     EXPECT_TRUE(peer_.Recibido().endsWith(QStringLiteral("JUG|5 2 5 4 False 0")));
+    // Black's clock runs now, shown as its seconds turn.
+    EXPECT_TRUE(EsperarHasta([v] { return v->TBReloj->text() == QStringLiteral("00:00 / 00:01"); }, 2500))
+        << v->TBReloj->text().toStdString();
 
     // A malformed or illegal reply changes nothing and leaves nothing selected.
     Enviar(QStringLiteral("JUG|5 7 5 9 False 0"));
@@ -508,4 +521,10 @@ TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
     EXPECT_EQ(v->TurnoActual, 1);
     EXPECT_TRUE(LineasLog(*v).contains(QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  negras.")));
     EXPECT_FALSE(dialogos_.Pendientes());
+}
+
+TEST_F(ServidorAje, SalirCierraLaVentanaYTerminaElPrograma) {
+    ventana_->MnuArcSal->trigger();
+    EXPECT_TRUE(terminar_);
+    EXPECT_TRUE(EsperarHasta([this] { return ventana_.isNull(); }));
 }

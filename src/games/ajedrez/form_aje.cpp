@@ -154,7 +154,8 @@ FormAje::FormAje(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWid
     DisposicionJuego()->insertLayout(1, columna);
 
     Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
     ConectarAtendido(Timer1, &QTimer::timeout, [this](auto&&...) { MostrarRelojes(); });
     ConectarAtendido(FG1, &Rejilla::EntrarCelda, [this] { AlEntrarCelda(); });
 
@@ -281,10 +282,13 @@ void FormAje::GirarTablero() {
 
 void FormAje::MostrarRelojes() {
     TBReloj->setText(Q(sesion_->Relojes.Texto()));
-    // The display changes once a second while the clocks run; the time itself is
-    // counted from the monotonic clock.
-    if (sesion_->Relojes.Encendido() && !Timer1->isActive()) Timer1->start();
-    if (!sesion_->Relojes.Encendido() && Timer1->isActive()) Timer1->stop();
+    // The display changes once a second while the clocks run, when the running clock
+    // turns a second; the time itself is counted from the monotonic clock.
+    if (sesion_->Relojes.Encendido()) {
+        Timer1->start(sesion_->Relojes.HastaSiguienteSegundo() + 5);
+    } else {
+        Timer1->stop();
+    }
 }
 
 void FormAje::MostrarEntorno() { TBEntorno->setPlainText(Lineas(sesion_->Posicion.MostrarEntorno())); }

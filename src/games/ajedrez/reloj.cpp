@@ -81,6 +81,15 @@ void RelojAjedrez::Establecer(int32_t blancas, int32_t negras) {
     usado_[1] = int64_t{negras} * 1000;
 }
 
+int RelojAjedrez::HastaSiguienteSegundo() const {
+    int64_t ms = usado_[color_];
+    if (encendido_) {
+        const int64_t ahora = fuente_();
+        if (ahora > desde_) ms += ahora - desde_;
+    }
+    return static_cast<int>(1000 - ms % 1000);
+}
+
 int32_t RelojAjedrez::Segundos(int color) const {
     if (color != 0 && color != 1) return 0;
     int64_t ms = usado_[color];

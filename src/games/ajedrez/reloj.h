@@ -42,6 +42,8 @@ public:
     // Whole seconds used so far by the colour.
     int32_t Segundos(int color) const;
     std::string Texto() const { return TextoRelojes(Segundos(0), Segundos(1)); }
+    // Milliseconds until the running clock shows its next second (1..1000).
+    int HastaSiguienteSegundo() const;
 
 private:
     void Acumular();
