@@ -156,36 +156,51 @@ TEST_F(PartidaAje, ElTableroSeVeConSusColoresYCabeceras) {
 
 TEST_F(PartidaAje, PartidaCortaHastaAceptarElMate) {
     Empezar(true);
-    // A mate that is not one is refused; playing out of turn is refused.
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("Su rey no está en jaque, por lo que no puede ser jaque mate. "), App));
-    S()->MnuOpcJaq->trigger();
+    // Playing out of turn is refused.
     d.dialogosCliente.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
     Pulsar(C(), "e7");
-    Mover(S(), C(), "f2", "f3");
-    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Peón de f2 a f3")));
+    Mover(S(), C(), "e2", "e4");
+    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Peón de e2 a e4")));
     Mover(C(), S(), "e7", "e5");
-    Mover(S(), C(), "g2", "g4");
-    Mover(C(), S(), "d8", "h4");
-    EXPECT_EQ(Jugadas(S()), QStringLiteral("1. f2-f3, e7-e5\n2. g2-g4, Dd8-h4+\n"));
+    Mover(S(), C(), "f1", "c4");
+    Mover(C(), S(), "b8", "c6");
+    Mover(S(), C(), "d1", "h5");
+    Mover(C(), S(), "g8", "f6");
+    Mover(S(), C(), "h5", "f7");
+    EXPECT_EQ(Jugadas(S()), QStringLiteral("1. e2-e4, e7-e5\n2. Af1-c4, Cb8-c6\n3. Dd1-h5, Cg8-f6\n4. Dh5xf7+"));
     EXPECT_EQ(Jugadas(C()), Jugadas(S()));
-    EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Dama de d8 a h4, Jaque")));
+    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Dama de h5 por Peón de f7 Jaque")));
     // The clocks started with White's first move.
     EXPECT_TRUE(S()->Sesion().Relojes.Encendido());
     EXPECT_TRUE(C()->Sesion().Relojes.Encendido());
 
-    d.dialogosServidor.Agregar(Caja(Perdido, App));
-    d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) + QStringLiteral(" se ha declarado en jaque mate."), App));
-    d.dialogosCliente.Agregar(Caja(Ganado, App));
-    S()->MnuOpcJaq->trigger();
+    // Accepting mate needs the own king attacked: refused for White, taken from Black.
+    d.dialogosCliente.Agregar(Caja(Perdido, App));
+    d.dialogosServidor.Agregar(Caja(NombreFijo(QStringLiteral("Luis")) + QStringLiteral(" se ha declarado en jaque mate."), App));
+    d.dialogosServidor.Agregar(Caja(Ganado, App));
+    C()->MnuOpcJaq->trigger();
     Terminadas();
-    // The mated player was on turn, so starts the next game, with White.
-    OtraPartida(Marcador(QStringLiteral("Ana"), QStringLiteral("0"), QStringLiteral("Luis"), QStringLiteral("1"),
-                         QStringLiteral("Ana")));
-    EXPECT_EQ(TextoEn(S(), "f2"), QStringLiteral("PB"));
+    // The mated player was on turn, so starts the next game, with White: the boards turn with the colours.
+    OtraPartida(Marcador(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("0"),
+                         QStringLiteral("Luis")));
     EXPECT_EQ(Jugadas(S()), QString());
     EXPECT_EQ(S()->TBReloj->text(), QStringLiteral("00:00 / 00:00"));
-    EXPECT_EQ(S()->TurnoActual, 0);
-    Mover(S(), C(), "e2", "e4");
+    EXPECT_EQ(S()->TurnoActual, 1);
+    EXPECT_FALSE(C()->TableroGirado);
+    EXPECT_TRUE(S()->TableroGirado);
+    EXPECT_EQ(C()->FG1->TextoCelda(8, 1), QStringLiteral("TB"));
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("Su rey no está en jaque, por lo que no puede ser jaque mate. "), App));
+    Mover(C(), S(), "e2", "e4");
+    S()->MnuOpcJaq->trigger();
+    EXPECT_FALSE(d.dialogosServidor.Pendientes());
+    EXPECT_FALSE(S()->PartidaTerminada);
+    // Resigning now is Black's: the winner's record says so.
+    d.dialogosServidor.Agregar(Caja(Perdido, App));
+    d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) + QStringLiteral(" abandona la partida."), App));
+    d.dialogosCliente.Agregar(Caja(Ganado, App));
+    S()->MnuOpcAba->trigger();
+    Terminadas();
+    EXPECT_EQ(Jugadas(C()), QStringLiteral("1. e2-e4 y las negras abandonan.  "));
 }
 
 TEST_F(PartidaAje, TablasRechazadasYAceptadasConMedioPunto) {

@@ -303,7 +303,6 @@ void FormAje::ActualizarMenus() {
 // ---- Game flow ----
 
 void FormAje::ReiniciarTablero() {
-    BarraMenus->setEnabled(true);
     TraerEstado();
     if (primeraPartida_) {
         // The player who starts a new game has White; the board keeps the own pieces below.
@@ -332,6 +331,8 @@ void FormAje::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
     sesion_->TurnoActual = TurnoActual;
     sesion_->JugadorBlancas = TurnoActual;
     primeraPartida_ = true;
+    // Nothing on the menus means anything before both know who has White.
+    BarraMenus->setEnabled(true);
     if (lugar == LugarPrimerTurno::ServidorEnSesion) {
         ReiniciarTablero();
         return;
@@ -344,10 +345,16 @@ void FormAje::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
 }
 
 void FormAje::RamasDespuesDeSeguir(const QString& texto) {
+    // No game message counts before the first turn is settled on this side.
+    if (!PrimerTurnoResuelto()) return;
     ConSesion([&](ajedrez::SesionAjedrez& s) { s.Recibir(S(texto)); });
 }
 
 void FormAje::PulsarTablero(Rejilla&) {
+    if (!PrimerTurnoResuelto()) {
+        EstablecerEstado(QStringLiteral("No es su turno de mover"));
+        return;
+    }
     ConSesion([&](ajedrez::SesionAjedrez& s) { s.Pulsar({int16_t(ColActual), int16_t(FilaActual)}); });
 }
 
