@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +32,12 @@ public:
 
     bool Cerrada() const override { return Cerrada_; }
     void Avisar(const std::string& texto) override { Avisos.push_back(texto); }
+    // Runs while a Yes/No question is open, as the peer's messages do.
+    std::function<void()> AlPreguntar;
+
     bool PreguntarSiNo(const std::string& texto, const std::string& titulo) override {
         Preguntas.push_back(titulo + ": " + texto);
+        if (AlPreguntar) std::exchange(AlPreguntar, nullptr)();
         if (RespuestasSiNo.empty()) return false;
         const bool r = RespuestasSiNo.front();
         RespuestasSiNo.pop_front();

@@ -177,6 +177,21 @@ TEST_F(Sesion, OfertaRecibidaAceptadaORechazada) {
               "Quintaval - ajedrez: El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?");
 }
 
+TEST_F(Sesion, UnaPreguntaRepetidaNoSeApila) {
+    s_.TurnoActual = 0;
+    p_.RespuestasSiNo = {true};
+    p_.AlPreguntar = [this] { s_.Recibir("SolTablas|"); };
+    s_.Recibir("SolTablas|");
+    EXPECT_EQ(p_.Preguntas.size(), 1u);
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"SolTablasSi|"}));
+    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{1, 1}));
+    p_.RespuestasSiNo = {false};
+    p_.AlPreguntar = [this] { s_.Recibir("cargpartida|b.fen"); };
+    s_.Recibir("cargpartida|a.fen");
+    EXPECT_EQ(p_.Preguntas.size(), 2u);
+    EXPECT_EQ(p_.Enviados.back(), "cargpno|");
+}
+
 constexpr const char* kGuardada = "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12";
 
 TEST_F(Sesion, PosicionNoPedidaSeIgnora) {

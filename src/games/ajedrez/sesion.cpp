@@ -227,9 +227,15 @@ bool SesionAjedrez::Atender(EtiquetaAjedrez etiqueta, std::string_view texto) {
         if (!pantalla_.Cerrada()) pantalla_.Avisar(kHaGanado);
         return true;
     case EtiquetaAjedrez::SolTablas: {
-        if (PartidaTerminada || !turnoDelOtro) return false;
-        const bool acepta = pantalla_.PreguntarSiNo(
-            "El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?", "Quintaval - ajedrez");
+        // One question at a time: a repeated offer does not stack boxes.
+        if (PartidaTerminada || !turnoDelOtro || preguntandoTablas_) return false;
+        bool acepta = false;
+        {
+            const Bandera abierta(preguntandoTablas_);
+            acepta = pantalla_.PreguntarSiNo(
+                "El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?",
+                "Quintaval - ajedrez");
+        }
         // The game may have ended while the question was open.
         if (pantalla_.Cerrada() || PartidaTerminada) return true;
         if (acepta) {
@@ -256,12 +262,16 @@ bool SesionAjedrez::Atender(EtiquetaAjedrez etiqueta, std::string_view texto) {
         pantalla_.Avisar("El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
         return true;
     case EtiquetaAjedrez::CargPartida: {
+        if (preguntandoReanudar_) return false;
         const std::string fichero = DecodificarFichero(DatosDe(texto, etiqueta));
         esperaDatos_ = esperaTurnos_ = false;
-        const bool acepta = pantalla_.PreguntarSiNo(
-            OtroNombre() + " desea reanudar la partida " + fichero +
-                " . ¿Quiere usted también continuar jugando esa partida?",
-            "Reanudar partida");
+        bool acepta = false;
+        {
+            const Bandera abierta(preguntandoReanudar_);
+            acepta = pantalla_.PreguntarSiNo(OtroNombre() + " desea reanudar la partida " + fichero +
+                                                 " . ¿Quiere usted también continuar jugando esa partida?",
+                                             "Reanudar partida");
+        }
         if (pantalla_.Cerrada()) return true;
         // Set before the wait: the position may arrive while the answer is still leaving.
         esperaDatos_ = acepta;

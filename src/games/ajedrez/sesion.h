@@ -134,6 +134,8 @@ private:
     Pantalla& pantalla_;
     bool moviendo_ = false;  // a local move is being made (the promotion pop-up may be open)
     bool ofertaTablas_ = false;
+    bool preguntandoTablas_ = false;    // the draw question is open
+    bool preguntandoReanudar_ = false;  // the resume question is open
     bool esperaDatos_ = false;
     bool esperaTurnos_ = false;
     std::string rutaPartida_;
