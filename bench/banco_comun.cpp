@@ -4,12 +4,12 @@ namespace quintaval::banco {
 
 namespace {
 const TextosJuego& TextosEco() {
-    static const TextosJuego t = [] {
+    static const TextosJuego textos = [] {
         TextosJuego t = TextosTresEnRaya();
         t.Pitido = false;  // a beep per message would be measured too
         return t;
     }();
-    return t;
+    return textos;
 }
 }  // namespace
 

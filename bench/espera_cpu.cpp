@@ -1,13 +1,22 @@
-// CPU a game window uses while it waits: listening for a peer, and inside
-// EnviarYEsperar for a peer that never takes the data.
-#include <sys/resource.h>
+// CPU a game window uses while it only waits: listening for a peer, and inside
+// EnviarYEsperar for a peer that never takes the data. Only the wait itself is
+// measured, with the event loop blocked as the program's is: the window is
+// shown and painted and the text to send is built before the clock starts, and
+// nothing of this program polls while it runs.
+// Usage: banco_espera_cpu [SECONDS_PER_WAIT]   (default 5)
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "banco_comun.h"
 
@@ -15,53 +24,148 @@ using namespace quintaval;
 
 namespace {
 
-double SegundosCpu() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+struct Instante {
+    double cpu = 0;   // CPU of the whole process, every thread
+    double pared = 0;
+};
+
+Instante Ahora() {
+    timespec cpu{}, pared{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    clock_gettime(CLOCK_MONOTONIC, &pared);
+    return {double(cpu.tv_sec) + double(cpu.tv_nsec) / 1e9, double(pared.tv_sec) + double(pared.tv_nsec) / 1e9};
 }
 
-template <class F>
-void Medir(const char* que, F&& esperar) {
-    const double cpu0 = SegundosCpu();
-    QElapsedTimer reloj;
-    reloj.start();
-    esperar();
-    const double pared = double(reloj.elapsed()) / 1000.0;
-    std::printf("%-44s %5.2f %% de un núcleo durante %.1f s\n", que, 100.0 * (SegundosCpu() - cpu0) / pared, pared);
+void Imprimir(const char* que, Instante desde, Instante hasta) {
+    const double cpu = hasta.cpu - desde.cpu, pared = hasta.pared - desde.pared;
+    std::printf("%-48s %9.5f %% de un núcleo  (%8.3f ms de CPU en %.2f s)\n", que, 100.0 * cpu / pared, cpu * 1e3,
+                pared);
+}
+
+// Shown, exposed and given time to paint and settle, none of it measured.
+bool MostrarYPintar(QWidget& ventana) {
+    ventana.show();
+    if (!QTest::qWaitForWindowExposed(&ventana)) return false;
+    QTest::qWait(300);
+    return true;
+}
+
+// A peer that accepts and never reads, kept outside the event loop so that it
+// adds no work of its own to the process being measured.
+class PeerMudo {
+public:
+    ~PeerMudo() {
+        if (conexion_ >= 0) ::close(conexion_);
+        if (escucha_ >= 0) ::close(escucha_);
+    }
+    bool Escuchar() {
+        escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (escucha_ < 0) return false;
+        int pequeno = 4096;  // the accepted socket inherits it: the send stalls sooner
+        setsockopt(escucha_, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno);
+        sockaddr_in direccion{};
+        direccion.sin_family = AF_INET;
+        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t largo = sizeof direccion;
+        if (::bind(escucha_, reinterpret_cast<sockaddr*>(&direccion), largo) != 0 || ::listen(escucha_, 1) != 0 ||
+            ::getsockname(escucha_, reinterpret_cast<sockaddr*>(&direccion), &largo) != 0)
+            return false;
+        puerto_ = ntohs(direccion.sin_port);
+        return true;
+    }
+    // Called once the client is connected, so the queued connection is there.
+    bool Aceptar() {
+        conexion_ = ::accept(escucha_, nullptr, nullptr);
+        return conexion_ >= 0;
+    }
+    int Puerto() const { return puerto_; }
+
+private:
+    int escucha_ = -1;
+    int conexion_ = -1;
+    int puerto_ = 0;
+};
+
+int PuertoLibre() {
+    QTcpServer sonda;
+    sonda.listen(QHostAddress::LocalHost, 0);
+    return sonda.serverPort();
+}
+
+bool MedirEscucha(Dialogos& dialogos, int ms) {
+    Programa ps{true, PuertoLibre(), {}};
+    banco::VentanaEco servidor(ps, dialogos);
+    if (!MostrarYPintar(servidor) || servidor.Winsock1.EstadoActual() != Conexion::Estado::Escuchando) {
+        std::fprintf(stderr, "el servidor no se ha quedado escuchando\n");
+        return false;
+    }
+    // The program's own loop is QApplication::exec(); a nested loop blocks the same way.
+    QEventLoop bucle;
+    QTimer fin;
+    fin.setSingleShot(true);
+    QObject::connect(&fin, &QTimer::timeout, &bucle, &QEventLoop::quit);
+    fin.start(ms);
+    const Instante desde = Ahora();
+    bucle.exec();
+    const Instante hasta = Ahora();
+    Imprimir("servidor escuchando", desde, hasta);
+    return true;
+}
+
+bool MedirEnvioSinRespuesta(Dialogos& dialogos, int ms) {
+    PeerMudo mudo;
+    if (!mudo.Escuchar()) return false;
+    Programa pc{false, mudo.Puerto(), {}};
+    banco::VentanaEco cliente(pc, dialogos);
+    if (!MostrarYPintar(cliente)) return false;
+    cliente.ConectarCliente(true);
+    if (!QTest::qWaitFor([&] { return cliente.Winsock1.EstadoActual() == Conexion::Estado::Conectado; }) ||
+        !mudo.Aceptar()) {
+        std::fprintf(stderr, "el cliente no ha llegado a conectarse\n");
+        return false;
+    }
+    QTest::qWait(300);  // whatever the connection changed on screen is painted now
+    const QString enorme(64 << 20, QLatin1Char('a'));
+
+    // The first moments queue the text and fill the kernel buffers: that is
+    // sending, not waiting, so the clock starts once they are over.
+    constexpr int Arranque = 500;
+    cliente.EsperaMaximaMs = Arranque + ms;
+    bool empezada = false;
+    Instante llamada{}, desde{};
+    QTimer marca;
+    marca.setSingleShot(true);
+    QObject::connect(&marca, &QTimer::timeout, [&] {
+        desde = Ahora();
+        empezada = true;
+    });
+    marca.start(Arranque);
+    llamada = Ahora();
+    cliente.EnviarYEsperar(enorme);
+    const Instante hasta = Ahora();
+    if (!empezada || cliente.Winsock1.BytesPendientes() == 0) {
+        std::fprintf(stderr, "la espera ha terminado antes de tiempo\n");
+        return false;
+    }
+    Imprimir("arranque del envío (poner en cola, no es espera)", llamada, desde);
+    Imprimir("dentro de EnviarYEsperar sin respuesta", desde, hasta);
+    std::printf("bytes aún por enviar al terminar la espera: %lld\n",
+                static_cast<long long>(cliente.Winsock1.BytesPendientes()));
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int segundos = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (segundos < 1 || segundos > 3600) {
+        std::fprintf(stderr, "Uso: %s [segundos por espera]\n", argv[0]);
+        return 2;
+    }
     QApplication app(argc, argv);
     banco::DialogosAutomaticos dialogos;
-
-    QTcpServer sonda;
-    sonda.listen(QHostAddress::LocalHost, 0);
-    Programa ps{true, sonda.serverPort(), {}};
-    sonda.close();
-    {
-        banco::VentanaEco servidor(ps, dialogos);
-        servidor.show();
-        Medir("servidor escuchando", [] { QTest::qWait(5000); });
-    }
-
-    // A peer that accepts and never reads: the send can never complete.
-    QTcpServer mudo;
-    mudo.listen(QHostAddress::LocalHost, 0);
-    Programa pc{false, mudo.serverPort(), {}};
-    banco::VentanaEco cliente(pc, dialogos);
-    cliente.ConectarCliente(true);
-    if (!QTest::qWaitFor([&] { return mudo.hasPendingConnections(); })) return 1;
-    QTcpSocket* peer = mudo.nextPendingConnection();
-    peer->setReadBufferSize(1);
-    if (!QTest::qWaitFor([&] { return cliente.Winsock1.EstadoActual() == Conexion::Estado::Conectado; })) return 1;
-    cliente.EsperaMaximaMs = 5000;
-    const QString enorme(64 << 20, QLatin1Char('a'));
-    Medir("dentro de EnviarYEsperar sin respuesta", [&] { cliente.EnviarYEsperar(enorme); });
-    std::printf("bytes aún por enviar al terminar la espera: %lld\n",
-                static_cast<long long>(cliente.Winsock1.BytesPendientes()));
+    if (!MedirEscucha(dialogos, segundos * 1000)) return 1;
+    if (!MedirEnvioSinRespuesta(dialogos, segundos * 1000)) return 1;
     return 0;
 }

@@ -17,10 +17,16 @@ namespace {
 
 constexpr int Rondas = 3000;
 
-void Imprimir(const char* que, std::vector<double> us) {
+struct Cifras {
+    double mediana = 0;
+    double p99 = 0;
+};
+
+Cifras Imprimir(const char* que, std::vector<double> us) {
     std::sort(us.begin(), us.end());
-    std::printf("%-34s mediana %8.1f us   p99 %8.1f us   (%zu idas y vueltas)\n", que, us[us.size() / 2],
-                us[size_t(double(us.size()) * 0.99)], us.size());
+    const Cifras c{us[us.size() / 2], us[size_t(double(us.size()) * 0.99)]};
+    std::printf("%-34s mediana %8.1f us   p99 %8.1f us   (%zu idas y vueltas)\n", que, c.mediana, c.p99, us.size());
+    return c;
 }
 
 std::vector<double> Ventanas() {
@@ -79,9 +85,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no se pudo conectar las dos ventanas\n");
         return 1;
     }
-    Imprimir("ventana a ventana (envío y reparto)", ventanas);
+    const Cifras v = Imprimir("ventana a ventana (envío y reparto)", ventanas);
     const auto desnudo = SocketDesnudo();
     if (desnudo.empty()) return 1;
-    Imprimir("QTcpSocket desnudo", desnudo);
+    const Cifras d = Imprimir("QTcpSocket desnudo", desnudo);
+    std::printf("%-34s mediana %8.2f x    p99 %8.2f x\n", "ventanas / desnudo", v.mediana / d.mediana, v.p99 / d.p99);
     return 0;
 }

@@ -1,16 +1,31 @@
 #include "platform/programa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <limits>
 
 #include "platform/texto.h"
+#include "quintaval_version.h"
 
 namespace quintaval {
 
+namespace {
+const QString CarpetaPropia = QStringLiteral("quintaval");
+
+void Agregar(QStringList& carpetas, const QString& carpeta) {
+    if (carpeta.isEmpty()) return;
+    const QString limpia = QDir::cleanPath(carpeta);
+    if (!carpetas.contains(limpia)) carpetas.append(limpia);
+}
+}  // namespace
+
 int LeerPuerto(const QString& carpeta) {
     QFile fichero(QDir(carpeta).filePath(NombreFicheroPuerto));
-    if (!fichero.exists() || !fichero.open(QIODevice::ReadOnly | QIODevice::Text)) return PuertoPorDefecto;
+    // Only a plain file: opening a named pipe would wait for a writer for ever.
+    if (!QFileInfo(fichero).isFile() || !fichero.open(QIODevice::ReadOnly | QIODevice::Text)) return PuertoPorDefecto;
     if (fichero.atEnd()) return PuertoPorDefecto;
     // A port needs only a few characters; never read a huge line whole.
     const QByteArray linea = fichero.readLine(4096);
@@ -20,5 +35,40 @@ int LeerPuerto(const QString& carpeta) {
         return PuertoPorDefecto;
     return static_cast<int>(*valor);
 }
+
+QString BuscarFichero(const QString& nombre, const QStringList& carpetas) {
+    for (const QString& carpeta : carpetas) {
+        if (carpeta.isEmpty()) continue;
+        const QString ruta = QDir(carpeta).filePath(nombre);
+        if (QFileInfo(ruta).isFile()) return ruta;
+    }
+    return {};
+}
+
+QStringList CarpetasConfiguracion() {
+    QStringList carpetas;
+    Agregar(carpetas, QCoreApplication::applicationDirPath());
+    // Not AppConfigLocation: that one moves whenever the application or organisation name changes.
+    const QString usuario = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!usuario.isEmpty()) Agregar(carpetas, QDir(usuario).filePath(CarpetaPropia));
+    return carpetas;
+}
+
+int LeerPuertoDe(const QStringList& carpetas) {
+    const QString ruta = BuscarFichero(NombreFicheroPuerto, carpetas);
+    return ruta.isEmpty() ? PuertoPorDefecto : LeerPuerto(QFileInfo(ruta).path());
+}
+
+QStringList CarpetasDatos() {
+    QStringList carpetas;
+    const QString propia = QCoreApplication::applicationDirPath();
+    Agregar(carpetas, propia);
+    Agregar(carpetas, QDir(propia).filePath(QStringLiteral(QUINTAVAL_DATOS_RELATIVOS)));
+    for (const QString& datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        Agregar(carpetas, QDir(datos).filePath(CarpetaPropia));
+    return carpetas;
+}
+
+QString BuscarDatos(const QString& nombre) { return BuscarFichero(nombre, CarpetasDatos()); }
 
 }  // namespace quintaval

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quintaval {
 
@@ -18,5 +19,25 @@ struct Programa {
 // unreadable file, or a number that does not fit, keeps the default; a line that
 // does not start with a number gives 0, which the windows then refuse to use.
 int LeerPuerto(const QString& carpeta);
+
+// Full path of `nombre` in the first of `carpetas` that holds it as a file; empty if none does.
+QString BuscarFichero(const QString& nombre, const QStringList& carpetas);
+
+// Where the port file is looked for, in order: the executable's folder, then the
+// user's configuration folder (~/.config/quintaval). An installed program cannot
+// usually write beside itself, hence the second place.
+QStringList CarpetasConfiguracion();
+
+// The port from the first of `carpetas` that has a port file, read as LeerPuerto
+// does; a bad file there is not skipped for a later one. The default when none has one.
+int LeerPuertoDe(const QStringList& carpetas);
+
+// Where data files (the naval battle's sounds) are looked for, in order: the
+// executable's folder, the installed data folder beside it (../share/quintaval),
+// then quintaval/ in each of the desktop's data folders (~/.local/share, /usr/share, ...).
+QStringList CarpetasDatos();
+
+// Full path of a data file such as "Agua.wav", or empty when no data folder has it.
+QString BuscarDatos(const QString& nombre);
 
 }  // namespace quintaval

@@ -62,7 +62,7 @@ TEST(Enroque, CortoBlancoMueveLaTorreYQuitaLosDerechos) {
     EXPECT_EQ(r.Anotada.Frase, "Enroque corto");
 }
 
-TEST(Enroque, LargoNegro) {
+TEST(Enroque, ElLargoNegroMueveLaTorreYQuitaLosDerechos) {
     PosicionAjedrez p = Posicion("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 9");
     const MovimientoHecho r = Mover(p, "e8", "c8");
     ASSERT_EQ(r.Hecha.Resultado, ResultadoJugada::Aceptada);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoPromocion{"8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e7", "e8", 9, DamaBlanca},
                     CasoPromocion{"4k3/8/8/8/8/8/p7/4K3 b - - 0 1", "a2", "a1", 0, DamaNegra}));
 
-TEST(TrasLaJugada, ContadoresYTurno) {
+TEST(ContadoresDeJugada, ElTurnoPasaYLosMediosMovimientosVuelvenACeroConPeonOCaptura) {
     PosicionAjedrez p;
     Jugar(p, {{"g1", "f3"}});
     EXPECT_EQ(p.MediosMovimientos, 2);
@@ -225,14 +225,14 @@ TEST(TrasLaJugada, ContadoresYTurno) {
     EXPECT_EQ(p.NumeroJugada, 3);
 }
 
-TEST(TrasLaJugada, LosContadoresNoDesbordan) {
+TEST(ContadoresDeJugada, LosContadoresNoDesbordan) {
     PosicionAjedrez p = Posicion("4k3/8/8/8/8/8/8/4K3 b - - 32767 32767");
     Jugar(p, {{"e8", "d8"}});
     EXPECT_EQ(p.MediosMovimientos, 32767);
     EXPECT_EQ(p.NumeroJugada, 32767);
 }
 
-TEST(AceptarMate, SoloConElReyDelBandoQueMueveAtacado) {
+TEST(AceptacionDeMate, SoloConElReyDelBandoQueMueveAtacado) {
     EXPECT_TRUE(Posicion("4k3/8/8/8/8/8/8/4K2r w - - 0 1").PuedeAceptarMate());
     // The king is attacked but has moves: the declaration is still accepted.
     EXPECT_TRUE(Posicion("4k3/8/8/8/8/8/8/3K3r w - - 0 1").PuedeAceptarMate());

@@ -47,7 +47,7 @@ TEST(TextoDePosicion, AlPasoSinPeonQueLoUseSoloMarcaLaCasilla) {
     EXPECT_TRUE(Posicion("4k3/8/8/8/3p4/8/8/4K3 b - e3 0 1").AlPasoNegras.Ninguna());
 }
 
-TEST(TextoDePosicion, FilaConHuecosYPiezas) {
+TEST(TextoDePosicion, UnaFilaConHuecosYPiezasSeLeeEnSuSitio) {
     const PosicionAjedrez p = Posicion("4r3/8/8/8/3p4/8/8/4R3/B - - 1 1");
     EXPECT_EQ(En(p, "e8"), ReyNegro);  // Spanish letters: "r" is the black king
     for (const char* vacia : {"a4", "b4", "c4", "e4", "f4", "g4", "h4"}) EXPECT_EQ(En(p, vacia), Vacia) << vacia;

@@ -56,7 +56,7 @@ TEST(Registro, CadaParDeJugadasOcupaUnaLinea) {
     EXPECT_EQ(registro, "1. e2-e4, e7-e5\r\n2. Cg1-f3");
 }
 
-TEST(Entorno, TrasElReinicio) {
+TEST(Entorno, TrasElReinicioTodoEstaDisponible) {
     EXPECT_EQ(PosicionAjedrez().MostrarEntorno(),
               "Jug. Nº 1. Mueven Blancas. \r\n"
               " Enroques disponibles:\r\n"
@@ -66,7 +66,7 @@ TEST(Entorno, TrasElReinicio) {
               "Blancas : No.Negras: No.");
 }
 
-TEST(Entorno, DerechosPerdidosYAlPasoPendiente) {
+TEST(Entorno, MuestraLosDerechosPerdidosYElAlPasoPendiente) {
     PosicionAjedrez p = Posicion("r3k2r/8/8/8/3p4/8/4P3/4K3 w q - 0 12");
     Mover(p, "e2", "e4");
     EXPECT_EQ(p.MostrarEntorno(),

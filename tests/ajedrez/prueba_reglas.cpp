@@ -28,7 +28,7 @@ TEST(TableroInicial, ReiniciaPiezasBordeYContadores) {
     EXPECT_TRUE(p.CasillaAlPaso.Ninguna());
 }
 
-TEST(TableroInicial, ColoresNombresYGenero) {
+TEST(TableroInicial, DaColorNombreYGeneroDeCadaFicha) {
     PosicionAjedrez p = Posicion("4k3/8/8/8/8/2n5/8/4K3 w - - 0 1");
     EXPECT_EQ(p.ColorEn(4, 4), -1);
     EXPECT_EQ(p.ColorEn(3, 3), 1);

@@ -82,6 +82,18 @@ TEST(Form1, CadaBotonMuestraSuAyudaSeleccionadaAlRecibirElFoco) {
     EXPECT_EQ(f.Text2->toPlainText().split(u'\n').size(), 2);
 }
 
+TEST(Form1, IntroEnElBotonEnfocadoEligeElRol) {
+    Programa p{false, PuertoPorDefecto, {}};
+    Form1 f(p);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    std::optional<bool> rol;
+    QObject::connect(&f, &Form1::RolElegido, [&](bool servidor) { rol = servidor; });
+    f.Command1[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.Command1[1], Qt::Key_Return);
+    EXPECT_EQ(rol, false);
+}
+
 TEST(Lanzador, DelRolALaListaYDeLaListaAlJuego) {
     Programa p{false, PuertoLibre(), {}};
     DialogosGuion dialogos(QStringLiteral("lanzador"));

@@ -7,7 +7,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/dialogos.h"
@@ -100,4 +102,42 @@ TEST(EntradaQt, PreguntaLiteralYCancelarDaVacio) {
               QStringLiteral("Aceptar"));
     EXPECT_EQ(d.Entrada(nullptr, QStringLiteral("Nombre"), QStringLiteral("Introducir nombre"), QString()),
               QStringLiteral("Ana"));
+}
+
+TEST(MenuQt, DevuelveElElementoElegidoEntreLosVisiblesYHabilitados) {
+    QWidget ventana;
+    ventana.show();
+    QTimer::singleShot(50, &ventana, [&ventana] {
+        auto* menu = ventana.findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible());
+        QStringList vistos;
+        for (QAction* a : menu->actions())
+            if (a->isVisible()) vistos << a->text() + (a->isEnabled() ? QString() : QStringLiteral("-"));
+        EXPECT_EQ(vistos, (QStringList{QStringLiteral("&Peón"), QStringLiteral("Torre-"), QStringLiteral("<b>Rey</b>")}));
+        QAction* rey = menu->actions().at(3);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(rey).center());
+    });
+    DialogosQt d;
+    const std::vector<ElementoMenu> elementos = {{QStringLiteral("&Peón")},
+                                                 {QStringLiteral("Torre"), false},
+                                                 {QStringLiteral("Sargento"), true, false},
+                                                 {QStringLiteral("<b>Rey</b>")}};
+    EXPECT_EQ(d.Menu(&ventana, elementos, ventana.mapToGlobal(QPoint(5, 5))), 3);
+}
+
+// A window that goes away while it asks gets no answer to act on.
+TEST(DialogosQtCerrados, OcultarLaVentanaTerminaLaPreguntaComoCerrada) {
+    QWidget ventana;
+    ventana.show();
+    DialogosQt d;
+    QTimer::singleShot(50, &ventana, [&ventana] { ventana.hide(); });
+    EXPECT_EQ(d.Mensaje(&ventana, QStringLiteral("¿Desea jugar otra partida?"), Botones::SiNo, QString()),
+              Respuesta::Cerrada);
+    ventana.show();
+    QTimer::singleShot(50, &ventana, [&ventana] { ventana.hide(); });
+    EXPECT_EQ(d.Entrada(&ventana, QStringLiteral("Nombre"), QString(), QString()), std::nullopt);
+    ventana.show();
+    QTimer::singleShot(50, &ventana, [&ventana] { ventana.hide(); });
+    EXPECT_EQ(d.Menu(&ventana, {{QStringLiteral("Uno")}}, ventana.mapToGlobal(QPoint(5, 5))), std::nullopt);
 }

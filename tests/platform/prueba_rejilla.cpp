@@ -11,13 +11,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace quintaval {
 namespace {
 
+// QTest::toString hands over a new[]'d copy that the caller must free.
+std::string NombreTecla(Qt::Key tecla) {
+    const std::unique_ptr<char[]> nombre(QTest::toString(tecla));
+    return nombre ? std::string(nombre.get()) : std::string();
+}
+
 // A 3x3 board of 900-twip cells, shown, with every leave/enter recorded as
 // "S fila,columna" / "E fila,columna" together with the current cell at that moment.
-class RejillaTest : public ::testing::Test {
+class RejillaPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
         rejilla.EstablecerDimensiones(3, 3);
@@ -42,28 +50,28 @@ protected:
     QStringList sucesos;
 };
 
-TEST_F(RejillaTest, MovingTheCurrentCellLeavesTheOldCellThenEntersTheNewOne) {
+TEST_F(RejillaPrueba, MoverLaCeldaActualSaleDeLaViejaYEntraEnLaNueva) {
     struct Caso {
         const char* nombre;
         std::function<void()> mover;
         QStringList esperado;
     };
     const QList<Caso> casos = {
-        {"row", [this] { rejilla.EstablecerFila(2); }, {"S 0,0", "E 2,0"}},
-        {"column", [this] { rejilla.EstablecerColumna(1); }, {"S 0,0", "E 0,1"}},
-        {"both", [this] { rejilla.EstablecerCeldaActual(2, 2); }, {"S 0,0", "E 2,2"}},
-        {"same cell", [this] { rejilla.EstablecerCeldaActual(0, 0); }, {}},
-        {"row out of range", [this] { rejilla.EstablecerFila(3); }, {}},
-        {"negative column", [this] { rejilla.EstablecerColumna(-1); }, {}},
-        {"mouse press",
+        {"fila", [this] { rejilla.EstablecerFila(2); }, {"S 0,0", "E 2,0"}},
+        {"columna", [this] { rejilla.EstablecerColumna(1); }, {"S 0,0", "E 0,1"}},
+        {"ambas", [this] { rejilla.EstablecerCeldaActual(2, 2); }, {"S 0,0", "E 2,2"}},
+        {"la misma celda", [this] { rejilla.EstablecerCeldaActual(0, 0); }, {}},
+        {"fila fuera de rango", [this] { rejilla.EstablecerFila(3); }, {}},
+        {"columna negativa", [this] { rejilla.EstablecerColumna(-1); }, {}},
+        {"pulsar el ratón",
          [this] { QTest::mousePress(&rejilla, Qt::LeftButton, {}, Centro(1, 2)); },
          {"S 0,0", "E 1,2"}},
-        {"right arrow", [this] { QTest::keyClick(&rejilla, Qt::Key_Right); },
+        {"flecha derecha", [this] { QTest::keyClick(&rejilla, Qt::Key_Right); },
          {"S 0,0", "E 0,1"}},
-        {"down arrow", [this] { QTest::keyClick(&rejilla, Qt::Key_Down); },
+        {"flecha abajo", [this] { QTest::keyClick(&rejilla, Qt::Key_Down); },
          {"S 0,0", "E 1,0"}},
-        {"left arrow at the edge", [this] { QTest::keyClick(&rejilla, Qt::Key_Left); }, {}},
-        {"up arrow at the edge", [this] { QTest::keyClick(&rejilla, Qt::Key_Up); }, {}},
+        {"flecha izquierda en el borde", [this] { QTest::keyClick(&rejilla, Qt::Key_Left); }, {}},
+        {"flecha arriba en el borde", [this] { QTest::keyClick(&rejilla, Qt::Key_Up); }, {}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -74,7 +82,7 @@ TEST_F(RejillaTest, MovingTheCurrentCellLeavesTheOldCellThenEntersTheNewOne) {
     }
 }
 
-TEST_F(RejillaTest, ArrowsStopAtTheFarEdges) {
+TEST_F(RejillaPrueba, LasFlechasSeParanEnLaUltimaFilaYColumna) {
     rejilla.EstablecerCeldaActual(2, 2);
     sucesos.clear();
     QTest::keyClick(&rejilla, Qt::Key_Right);
@@ -87,7 +95,7 @@ TEST_F(RejillaTest, ArrowsStopAtTheFarEdges) {
 
 // The boards highlight on enter and clear on leave through the "current cell" setters;
 // that only works if leave still sees the old cell.
-TEST_F(RejillaTest, HighlightDrivenByLeaveAndEnterFollowsTheCurrentCell) {
+TEST_F(RejillaPrueba, ElResaltadoDeSalirYEntrarSigueALaCeldaActual) {
     QObject::connect(&rejilla, &Rejilla::EntrarCelda, [this] {
         rejilla.EstablecerColorFondoCelda(Rejilla::ColorSeleccionFondo);
         rejilla.EstablecerColorTextoCelda(Rejilla::ColorSeleccionTexto);
@@ -106,7 +114,7 @@ TEST_F(RejillaTest, HighlightDrivenByLeaveAndEnterFollowsTheCurrentCell) {
     EXPECT_EQ(rejilla.ColorTextoCelda(2, 2), Rejilla::ColorSeleccionTexto);
 }
 
-TEST_F(RejillaTest, ClickOnACellComesWithThatCellAlreadyCurrent) {
+TEST_F(RejillaPrueba, ElClicLlegaConSuCeldaYaActual) {
     QTest::mouseClick(&rejilla, Qt::LeftButton, {}, Centro(2, 1));
     EXPECT_EQ(sucesos, QStringList({"S 0,0", "E 2,1", "C 2,1"}));
 
@@ -115,7 +123,7 @@ TEST_F(RejillaTest, ClickOnACellComesWithThatCellAlreadyCurrent) {
     EXPECT_EQ(sucesos, QStringList({"C 2,1"}));
 }
 
-TEST_F(RejillaTest, OnlyALeftPressAndReleaseOnOneCellIsAClick) {
+TEST_F(RejillaPrueba, SoloPulsarYSoltarElIzquierdoEnUnaCeldaEsUnClic) {
     rejilla.resize(rejilla.sizeHint() + QSize(50, 50));
     const QPoint fuera = QPoint(rejilla.sizeHint().width() + 10, 5);
     const QPoint linea = QPoint(rejilla.RectanguloCelda(0, 1).left() - 1, Centro(0, 1).y());
@@ -133,7 +141,7 @@ TEST_F(RejillaTest, OnlyALeftPressAndReleaseOnOneCellIsAClick) {
     EXPECT_EQ(sucesos, QStringList({"S 0,0", "E 1,1"}));
 }
 
-TEST_F(RejillaTest, KeyDownReportsTheDesktopKeyCode) {
+TEST_F(RejillaPrueba, TeclaAbajoDaElCodigoDeEscritorio) {
     const QList<QPair<Qt::Key, int>> casos = {
         {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Space, 32},  {Qt::Key_Escape, 27},
         {Qt::Key_Backspace, 8}, {Qt::Key_Delete, 46}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38},
@@ -148,7 +156,7 @@ TEST_F(RejillaTest, KeyDownReportsTheDesktopKeyCode) {
         *consumida = true;
     });
     for (const auto& [tecla, codigo] : casos) {
-        SCOPED_TRACE(QTest::toString(tecla));
+        SCOPED_TRACE(NombreTecla(tecla));
         recibidos.clear();
         QTest::keyClick(&rejilla, tecla);
         EXPECT_EQ(recibidos, QList<int>({codigo}));
@@ -169,7 +177,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override { vistas << evento->key(); }
 };
 
-TEST(RejillaTeclas, AConsumedKeyStopsTheGridAndTheWindow) {
+TEST(RejillaTeclas, UnaTeclaConsumidaNoMueveLaRejillaNiLlegaALaVentana) {
     struct Caso {
         Qt::Key tecla;
         bool consumir;
@@ -183,7 +191,7 @@ TEST(RejillaTeclas, AConsumedKeyStopsTheGridAndTheWindow) {
         {Qt::Key_Eacute, false, false, true},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(QTest::toString(caso.tecla) + std::string(caso.consumir ? " consumed" : ""));
+        SCOPED_TRACE(NombreTecla(caso.tecla) + (caso.consumir ? " consumida" : ""));
         VentanaTeclas ventana;
         auto* rejilla = new Rejilla(&ventana);
         rejilla->EstablecerDimensiones(3, 3);
@@ -198,7 +206,7 @@ TEST(RejillaTeclas, AConsumedKeyStopsTheGridAndTheWindow) {
     }
 }
 
-TEST_F(RejillaTest, TextIsAddressedByCurrentCellIndexAndPosition) {
+TEST_F(RejillaPrueba, ElTextoSeLocalizaPorCeldaActualIndiceYPosicion) {
     rejilla.EstablecerCeldaActual(1, 2);
     rejilla.EstablecerTexto("X");
     rejilla.EstablecerTextoMatriz(7, "O");     // row 2, column 1
@@ -211,7 +219,7 @@ TEST_F(RejillaTest, TextIsAddressedByCurrentCellIndexAndPosition) {
     EXPECT_EQ(rejilla.Columna(), 2);
 }
 
-TEST_F(RejillaTest, OutOfRangeReadsAreEmptyAndWritesChangeNothing) {
+TEST_F(RejillaPrueba, FueraDeRangoSeLeeVacioYNoSeEscribeNada) {
     rejilla.EstablecerColorFondoCelda(255);
     const QSize tamano = rejilla.sizeHint();
     sucesos.clear();
@@ -236,7 +244,7 @@ TEST_F(RejillaTest, OutOfRangeReadsAreEmptyAndWritesChangeNothing) {
     EXPECT_EQ(rejilla.RectanguloCelda(3, 0), QRect());
 }
 
-TEST(RejillaVacia, AGridWithoutCellsIgnoresEverything) {
+TEST(RejillaVacia, SinCeldasLoIgnoraTodo) {
     Rejilla rejilla;
     rejilla.EstablecerDimensiones(-4, 3);
     EXPECT_EQ(rejilla.Filas(), 0);
@@ -251,7 +259,7 @@ TEST(RejillaVacia, AGridWithoutCellsIgnoresEverything) {
     EXPECT_FALSE(rejilla.grab().isNull());
 }
 
-TEST_F(RejillaTest, ResizingKeepsCellsInPlaceAndTheCurrentCellInside) {
+TEST_F(RejillaPrueba, RedimensionarConservaLasCeldasYLaCeldaActualDentro) {
     rejilla.EstablecerTextoCelda(1, 2, "a");
     rejilla.EstablecerTextoCelda(2, 0, "b");
     rejilla.EstablecerCeldaActual(2, 2);
@@ -271,7 +279,7 @@ TEST_F(RejillaTest, ResizingKeepsCellsInPlaceAndTheCurrentCellInside) {
     EXPECT_EQ(rejilla.TextoCelda(1, 2), QString());   // dropped cells come back empty
 }
 
-TEST_F(RejillaTest, CellsAreLaidOutFromTwipsWithOnePixelLines) {
+TEST_F(RejillaPrueba, LasCeldasSeColocanEnTwipsConLineasDeUnPixel) {
     const int lado = TwipsAPixeles(900, rejilla.logicalDpiX());
     const int alto = TwipsAPixeles(900, rejilla.logicalDpiY());
     EXPECT_EQ(rejilla.RectanguloCelda(0, 0), QRect(1, 1, lado, alto));
@@ -284,7 +292,7 @@ TEST_F(RejillaTest, CellsAreLaidOutFromTwipsWithOnePixelLines) {
     EXPECT_EQ(rejilla.sizeHint().width(), doble + 2 * lado + 4);
 }
 
-TEST(RejillaFoco, TakesTheFocusOnlyWhenShownAndEnabledUpToTheWindow) {
+TEST(RejillaFoco, SoloTomaElFocoVisibleYHabilitadaHastaLaVentana) {
     QWidget ventana;
     QWidget panel(&ventana);
     auto* rejilla = new Rejilla(&panel);
@@ -307,7 +315,7 @@ TEST(RejillaFoco, TakesTheFocusOnlyWhenShownAndEnabledUpToTheWindow) {
 }
 
 // Colours the paint uses, read back from the rendered pixels next to a cell's corner.
-TEST_F(RejillaTest, PaintResolvesCellAndGridColours) {
+TEST_F(RejillaPrueba, ElDibujoResuelveLosColoresDeCeldaYDeRejilla) {
     const QPalette paleta = rejilla.palette();
     auto pixel = [this](int fila, int columna) {
         return rejilla.grab().toImage().pixelColor(rejilla.RectanguloCelda(fila, columna).topLeft() +
@@ -355,7 +363,7 @@ Tinta TintaDe(const QImage& imagen, const QRect& celda) {
     return tinta;
 }
 
-TEST_F(RejillaTest, TextIsDrawnInTheCellColourAndAStarInBlackIsInvisible) {
+TEST_F(RejillaPrueba, ElTextoSeDibujaEnElColorDeLaCeldaYUnaEstrellaNegraNoSeVe) {
     rejilla.EstablecerTamanoFuente(18);
     rejilla.EstablecerColorFondo(0);
     rejilla.EstablecerColorTexto(0);
@@ -380,7 +388,7 @@ TEST_F(RejillaTest, TextIsDrawnInTheCellColourAndAStarInBlackIsInvisible) {
     EXPECT_EQ(estrella.rojos + estrella.verdes + estrella.otros, 0);
 }
 
-TEST(Colores, BlueGreenRedNumbersBecomeColours) {
+TEST(Colores, LosNumerosAzulVerdeRojoSeVuelvenColores) {
     QPalette paleta;
     paleta.setColor(QPalette::Highlight, QColor(1, 2, 3));
     paleta.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
@@ -403,7 +411,7 @@ TEST(Colores, BlueGreenRedNumbersBecomeColours) {
     }
 }
 
-TEST(Colores, TwipsBecomePixelsAtTheGivenResolution) {
+TEST(Colores, LosTwipsSeVuelvenPixelesALaResolucionDada) {
     struct Caso {
         int twips;
         double dpi;
