@@ -122,7 +122,7 @@ std::ostream& operator<<(std::ostream& os, const CasoMotivo& c) { return os << c
 
 class MotivoDeRechazo : public testing::TestWithParam<CasoMotivo> {};
 
-TEST_P(MotivoDeRechazo, DiceQueFalla) {
+TEST_P(MotivoDeRechazo, DiceQueFallaYDonde) {
     PosicionAjedrez p;
     EXPECT_EQ(p.CargarPosicion(GetParam().texto).Motivo, GetParam().motivo);
 }

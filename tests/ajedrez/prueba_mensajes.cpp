@@ -28,7 +28,7 @@ std::ostream& operator<<(std::ostream& os, const CasoJugada& c) { return os << '
 
 class DatosDeJugada : public testing::TestWithParam<CasoJugada> {};
 
-TEST_P(DatosDeJugada, SoloCuatroCasillasYUnaPromocionValidas) {
+TEST_P(DatosDeJugada, SoloSeAceptanCuatroCasillasYUnaPromocionValidas) {
     const std::optional<JugadaRecibida> j = DecodificarJugada(GetParam().datos);
     ASSERT_EQ(j.has_value(), GetParam().valida);
     if (j) {
@@ -62,7 +62,7 @@ struct CasoTurnos {
 
 class DatosDeTurnos : public testing::TestWithParam<CasoTurnos> {};
 
-TEST_P(DatosDeTurnos, TresNumerosCeroOUno) {
+TEST_P(DatosDeTurnos, SonTresNumerosCeroOUno) {
     const auto t = DecodificarTurnos(GetParam().datos);
     ASSERT_EQ(t.has_value(), GetParam().valores.has_value()) << GetParam().datos;
     if (t) {
@@ -95,7 +95,7 @@ struct CasoTiempo {
 
 class TextoDeReloj : public testing::TestWithParam<CasoTiempo> {};
 
-TEST_P(TextoDeReloj, MinutosYSegundosConDosCifras) { EXPECT_EQ(TextoTiempo(GetParam().segundos), GetParam().texto); }
+TEST_P(TextoDeReloj, MuestraMinutosYSegundosConDosCifras) { EXPECT_EQ(TextoTiempo(GetParam().segundos), GetParam().texto); }
 
 INSTANTIATE_TEST_SUITE_P(Valores, TextoDeReloj,
                          testing::Values(CasoTiempo{0, "00:00"}, CasoTiempo{307, "05:07"}, CasoTiempo{3660, "61:00"},
@@ -110,7 +110,7 @@ std::ostream& operator<<(std::ostream& os, const CasoRespuestaTiempo& c) { retur
 
 class RespuestaDeTiempo : public testing::TestWithParam<CasoRespuestaTiempo> {};
 
-TEST_P(RespuestaDeTiempo, MinutosDosPuntosSegundos) { EXPECT_EQ(LeerTiempo(GetParam().respuesta), GetParam().segundos); }
+TEST_P(RespuestaDeTiempo, SeLeeComoMinutosDosPuntosSegundos) { EXPECT_EQ(LeerTiempo(GetParam().respuesta), GetParam().segundos); }
 
 INSTANTIATE_TEST_SUITE_P(
     Respuestas, RespuestaDeTiempo,
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Valores, TextoDePuntos,
                          testing::Values(CasoPuntos{0, "0"}, CasoPuntos{1, "0,5"}, CasoPuntos{2, "1"},
                                          CasoPuntos{3, "1,5"}, CasoPuntos{20, "10"}));
 
-TEST(MenuInsertar, NombresConSuGenero) {
+TEST(MenuInsertar, CadaFichaLlevaSuNombreYSuGenero) {
     const std::vector<std::pair<int, std::string>> esperado = {
         {1, "&Peón blanco"},  {2, "Torre blanca"},  {3, "Caballo blanco"}, {4, "Alfil blanco"},
         {5, "Dama blanca"},   {6, "Rey blanco"},    {11, "Peón negro"},    {12, "Torre negra"},
@@ -171,7 +171,7 @@ TEST(MenuInsertar, NombresConSuGenero) {
     EXPECT_EQ(OpcionesInsertar(), esperado);
 }
 
-TEST(VistaDelTablero, DosLetrasPorFicha) {
+TEST(VistaDelTablero, CadaFichaSeMuestraConDosLetras) {
     const std::vector<std::pair<int, std::string>> casos = {{0, ""},    {1, "PB"},  {2, "TB"},  {3, "CB"},
                                                             {4, "AB"},  {5, "DB"},  {6, "RB"},  {11, "pn"},
                                                             {12, "tn"}, {13, "cn"}, {14, "an"}, {15, "dn"},
@@ -179,7 +179,7 @@ TEST(VistaDelTablero, DosLetrasPorFicha) {
     for (const auto& [codigo, texto] : casos) EXPECT_EQ(TextoCasilla(codigo), texto) << codigo;
 }
 
-TEST(VistaDelTablero, CasillaYCeldaEnAmbosSentidos) {
+TEST(VistaDelTablero, CasillaYCeldaSeCorrespondenEnAmbosSentidos) {
     for (const bool girado : {false, true}) {
         for (int16_t col = 1; col <= 8; ++col) {
             for (int16_t fila = 1; fila <= 8; ++fila) {

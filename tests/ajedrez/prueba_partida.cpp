@@ -154,7 +154,7 @@ TEST_F(PartidaAje, ElTableroSeVeConSusColoresYCabeceras) {
     EXPECT_EQ(s->TBEstado->text(), QStringLiteral("Caballo blanco G1"));
 }
 
-TEST_F(PartidaAje, PartidaCortaHastaAceptarElMate) {
+TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
     Empezar(true);
     // Playing out of turn is refused.
     d.dialogosCliente.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
@@ -203,7 +203,7 @@ TEST_F(PartidaAje, PartidaCortaHastaAceptarElMate) {
     EXPECT_EQ(Jugadas(C()), QStringLiteral("1. e2-e4 y las negras abandonan.  "));
 }
 
-TEST_F(PartidaAje, TablasRechazadasYAceptadasConMedioPunto) {
+TEST_F(PartidaAje, LasTablasRechazadasYAceptadasDanMedioPunto) {
     Empezar(false);
     // Luis has White: his board is not turned. The server settled it within its own
     // questions, which leaves its board as it was.
@@ -250,7 +250,7 @@ TEST_F(PartidaAje, TablasRechazadasYAceptadasConMedioPunto) {
     EXPECT_EQ(C()->TextoMarcador(1), QStringLiteral("0,5"));
 }
 
-TEST_F(PartidaAje, PromocionEnroqueYAlPasoCruzanLaRed) {
+TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     Empezar(true);
     // Both boards take a saved position through the resume exchange.
     QTemporaryDir carpeta;
@@ -333,6 +333,31 @@ TEST_F(PartidaAje, PromocionEnroqueYAlPasoCruzanLaRed) {
     EXPECT_EQ(S()->Sesion().Posicion.Tablero[1][8], ajedrez::PeonBlanco);
     // Edits stay local.
     EXPECT_EQ(TextoEn(C(), "a8"), QStringLiteral("CB"));
+
+    // Clocks stopped and set by hand, game data asked, learning mode off, the board emptied.
+    S()->MnuOpcPar->trigger();
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Relojes  parados."));
+    const QString tiempos = QStringLiteral("Establecer tiempos");
+    const auto propuesto = [this](int color) {
+        return QString::fromStdString(ajedrez::TiempoPropuesto(S()->Sesion().Relojes.Segundos(color)));
+    };
+    d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Establezca el tiempo de las blancas(minutos:segundos)"), tiempos,
+                                        propuesto(0), QStringLiteral("61:0")));
+    d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Establezca el tiempo de las negras(minutos:segundos)"), tiempos,
+                                        propuesto(1), QStringLiteral("100:0")));
+    S()->MnuOpcEti->trigger();
+    EXPECT_EQ(S()->TBReloj->text(), QStringLiteral("61:00 / 100:00"));
+    EXPECT_EQ(LineasLog(*S()).back(), QStringLiteral("Establecido 61:00 / 100:00"));
+    d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Número de jugada actual: "), QStringLiteral("Establecer datos"),
+                                        QStringLiteral("23"), QStringLiteral("0")));
+    S()->MnuOpcEst->trigger();
+    EXPECT_EQ(S()->Sesion().Posicion.NumeroJugada, 23);
+    S()->MnuOpcApr->trigger();
+    EXPECT_FALSE(S()->MnuOpcApr->isChecked());
+    S()->MnuOpcVac->trigger();
+    EXPECT_EQ(TextoEn(S(), "g1"), QString());
+    EXPECT_EQ(TextoEn(C(), "g1"), QStringLiteral("RB"));
+    EXPECT_FALSE(d.dialogosServidor.Pendientes());
 }
 
 // ---- One window and a bare socket standing in for the other copy ----
@@ -431,7 +456,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(v->Sesion().Posicion.Tablero[4][7], ajedrez::PeonNegro);
 }
 
-TEST_F(ServidorAje, GuardarYReanudarConSiYConNo) {
+TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     FormAje* v = ventana_;
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());

@@ -30,7 +30,7 @@ protected:
     SesionAjedrez s_{p_, [this] { return ahora_; }};
 };
 
-TEST_F(Sesion, SeleccionarMoverYCancelar) {
+TEST_F(Sesion, UnaFichaSeSeleccionaMueveYCancela) {
     Clic("e2");
     EXPECT_EQ(p_.Estado_, "Peón seleccionado");
     Clic("e5");
@@ -111,7 +111,7 @@ TEST_F(Sesion, LaPromocionPropiaPreguntaHastaQueSeElige) {
     EXPECT_EQ(p_.Enviados.back(), "JUG|1 7 1 8 False 2");
 }
 
-TEST_F(Sesion, AceptarMateSoloConElReyAtacado) {
+TEST_F(Sesion, ElMateSoloSeAceptaConElReyAtacado) {
     s_.AceptarMate();
     EXPECT_EQ(p_.Avisos.back(), "Su rey no está en jaque, por lo que no puede ser jaque mate. ");
     EXPECT_TRUE(p_.Enviados.empty());
@@ -142,7 +142,7 @@ TEST_F(Sesion, ElMateYElAbandonoRecibidosSoloEnSuTurnoYUnaVez) {
     EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{0, 2}));
 }
 
-TEST_F(Sesion, RespuestaDeTablasSinOfertaSeIgnora) {
+TEST_F(Sesion, UnaRespuestaDeTablasSinOfertaSeIgnora) {
     s_.Recibir("SolTablasSi|");
     s_.Recibir("SolTablasNo|");
     EXPECT_FALSE(s_.PartidaTerminada);
@@ -161,7 +161,7 @@ TEST_F(Sesion, RespuestaDeTablasSinOfertaSeIgnora) {
     EXPECT_EQ(p_.Jugadas_, " y los jugadores acuerdan tablas.");
 }
 
-TEST_F(Sesion, OfertaRecibidaAceptadaORechazada) {
+TEST_F(Sesion, LaOfertaRecibidaSeAceptaOSeRechaza) {
     s_.Recibir("SolTablas|");  // our turn: the other side may not offer
     EXPECT_TRUE(p_.Preguntas.empty());
     s_.TurnoActual = 0;
@@ -194,7 +194,7 @@ TEST_F(Sesion, UnaPreguntaRepetidaNoSeApila) {
 
 constexpr const char* kGuardada = "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12";
 
-TEST_F(Sesion, PosicionNoPedidaSeIgnora) {
+TEST_F(Sesion, UnaPosicionNoPedidaSeIgnora) {
     const std::string antes = Tablero();
     s_.Recibir(std::string("datospartida|") + kGuardada);
     s_.Recibir("cargpturnos|0 0 0");
@@ -206,7 +206,7 @@ TEST_F(Sesion, PosicionNoPedidaSeIgnora) {
     EXPECT_TRUE(p_.Enviados.empty());
 }
 
-TEST_F(Sesion, ReanudarConSiCargaUnaVez) {
+TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     p_.RespuestasSiNo = {true};
     s_.Recibir("cargpartida|Ana-Luis _ 1-2-2026.fen");
     EXPECT_EQ(p_.Preguntas[0], "Reanudar partida: Ana             desea reanudar la partida Ana-Luis _ 1-2-2026.fen . "
@@ -239,7 +239,7 @@ TEST_F(Sesion, ReanudarConNoNoAceptaLaPosicion) {
     EXPECT_EQ(Tablero(), antes);
 }
 
-TEST_F(Sesion, PosicionMalFormadaSeRechazaConMotivo) {
+TEST_F(Sesion, UnaPosicionMalFormadaSeRechazaConSuMotivo) {
     p_.RespuestasSiNo = {true};
     s_.Recibir("cargpartida|x.fen");
     const std::string antes = Tablero();
@@ -272,7 +272,7 @@ TEST_F(Sesion, ElQueAbreCargaPreguntaBandosYEnviaTurnos) {
     EXPECT_EQ(p_.Enviados.size(), 3u);
 }
 
-TEST_F(Sesion, RechazoDelOtroYFicheroIlegible) {
+TEST_F(Sesion, ElRechazoDelOtroYUnFicheroIlegibleDejanLaPartida) {
     s_.OfrecerPartida("/tmp/a.fen", "a.fen");
     s_.Recibir("cargpno|");
     EXPECT_EQ(p_.Avisos.back(),
@@ -287,7 +287,7 @@ TEST_F(Sesion, RechazoDelOtroYFicheroIlegible) {
     EXPECT_EQ(Tablero(), antes);
 }
 
-TEST_F(Sesion, ModoLibreEditaYAvisa) {
+TEST_F(Sesion, ElModoLibreEditaYAvisaAlOtro) {
     s_.Quitar(C("e2"));
     EXPECT_EQ(p_.Pitidos, 1);
     p_.RespuestasSiNo = {false, true};
@@ -312,7 +312,7 @@ TEST_F(Sesion, ModoLibreEditaYAvisa) {
     EXPECT_EQ(p_.Avisos.back(), "Ana             ha activado el modo libre.");
 }
 
-TEST_F(Sesion, EstablecerTiemposYDatos) {
+TEST_F(Sesion, LosTiemposYLosDatosSeEstablecenAMano) {
     s_.ModoLibre = true;
     p_.Textos = {"2:75"};
     s_.EstablecerTiempos();
@@ -339,7 +339,7 @@ TEST_F(Sesion, EstablecerTiemposYDatos) {
     EXPECT_EQ(p_.Estado_, "Relojes  parados.");
 }
 
-TEST_F(Sesion, DescripcionDeLaCasilla) {
+TEST_F(Sesion, LaCasillaSeDescribeConSuFicha) {
     EXPECT_EQ(s_.DescribirCasilla(C("g1")), "Caballo blanco G1");
     EXPECT_EQ(s_.DescribirCasilla(C("d8")), "Dama negra D8");
     Clic("e2");
