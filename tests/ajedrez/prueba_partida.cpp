@@ -454,6 +454,18 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(TextoEn(v, "e5"), QStringLiteral("pn"));
     EXPECT_EQ(v->TurnoActual, 0);
     EXPECT_EQ(v->Sesion().Posicion.Tablero[4][7], ajedrez::PeonNegro);
+
+    // In check, a move that leaves the king attacked is refused and says why.
+    Mover(v, "d2", "d4");
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|4 2 4 4 False 0")));
+    Enviar(QStringLiteral("JUG|6 8 2 4 False 0"));
+    EXPECT_EQ(TextoEn(v, "b4"), QStringLiteral("an"));
+    Pulsar(v, "a2");
+    Pulsar(v, "a3");
+    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Movimiento incorrecto. El rey quedaría en jaque."));
+    EXPECT_EQ(TextoEn(v, "a2"), QStringLiteral("PB"));
+    EXPECT_EQ(TextoEn(v, "a3"), QString());
+    EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
 }
 
 TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {

@@ -142,8 +142,9 @@ void SesionAjedrez::PulsarCasilla(Casilla c, const JugadaRecibida* remota) {
             hecho = p.MoverSeleccionada(c.Col, c.Fila, elegir);
         }
         if (hecho.Hecha.Resultado == ResultadoJugada::ReyEnJaque) {
-            pantalla_.Estado("Movimiento incorrecto. El rey quedaría en jaque.");
+            // Redrawn first: the cursor's description must not replace the reason.
             pantalla_.DibujarTablero();
+            pantalla_.Estado("Movimiento incorrecto. El rey quedaría en jaque.");
             return;
         }
         if (!hecho.Jugado()) {
