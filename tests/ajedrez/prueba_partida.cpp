@@ -476,9 +476,10 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     const QString propuesto =
         QStringLiteral("Ana-Pepe _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year());
     const QString ruta = carpeta.filePath(QStringLiteral("partida.fen"));
+    // Typed without its extension.
     dialogos_.Agregar(DialogoFichero(
         TipoPaso::Guardar, {QStringLiteral("Guardar partida como..."), Filtro, FormAje::CarpetaPorDefecto(), propuesto},
-        ruta));
+        carpeta.filePath(QStringLiteral("partida"))));
     v->MnuArcGua->trigger();
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

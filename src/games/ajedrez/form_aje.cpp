@@ -487,8 +487,10 @@ void FormAje::GuardarPartidaComo() {
         opciones.Carpeta = info.absolutePath();
         opciones.NombrePropuesto = info.fileName();
     }
-    const std::optional<QString> ruta = GuardarFichero(opciones);
+    std::optional<QString> ruta = GuardarFichero(opciones);
     if (!ruta || ruta->isEmpty()) return;
+    // A name typed without an extension gets the one the filter offers.
+    if (QFileInfo(*ruta).suffix().isEmpty()) *ruta += QStringLiteral(".fen");
     ficheroActual_ = *ruta;
     (void)GuardarPosicion(*ruta);
 }
