@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2034  # the package lists are used by the scripts that source this one
 # Sourced by the other scripts: installs the Debian packages the build needs.
-PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-translations-l10n
+PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-translations-l10n fonts-liberation
           libgtest-dev)
 # Only for the tests: the validators of the desktop entry and the software-centre metadata.
 PAQUETES_PRUEBAS=(desktop-file-utils appstream)

@@ -397,8 +397,9 @@ void VentanaJuego::RecibirAceptacion(const QString& texto) {
     CerrarJuego();
 }
 
-void VentanaJuego::ProcesarMensaje(const QString& texto) {
+void VentanaJuego::ProcesarMensaje(const QString& recibido) {
     if (textos_.Pitido) Pitido();
+    const QString texto = RecomponerTexto(recibido);
     if (texto.contains(QStringLiteral("Nombre|"))) RecibirNombre(texto);
     if (cerrada_) return;
     if (texto.startsWith(QStringLiteral("turno|"))) RecibirTurno(texto);

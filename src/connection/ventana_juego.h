@@ -99,6 +99,10 @@ protected:
     virtual void ReiniciarTablero() = 0;
     // Right after the first turn has been logged.
     virtual void EmpezarPrimeraPartida(LugarPrimerTurno) {}
+    // What the dispatcher works on for a received text: a game whose messages
+    // TCP may split puts a held tail back in front, and holds back an
+    // incomplete message at the end.
+    virtual QString RecomponerTexto(const QString& recibido) { return recibido; }
     // The game's own dispatcher branches, before and after the replay ones.
     virtual void RamasAntesDeSeguir(const QString&) {}
     virtual void RamasDespuesDeSeguir(const QString&) {}
@@ -154,6 +158,8 @@ protected:
     void PreguntarOtraPartida();
 
     QBoxLayout* DisposicionJuego() const { return disposicionJuego_; }
+    // The window's generator, seeded from the clock at creation.
+    QRandomGenerator& Azar() { return azar_; }
 
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -1,6 +1,8 @@
 #include "launcher/juegos.h"
 
 #include "games/ajedrez/form_aje.h"
+#include "games/batalla_naval/form_bar.h"
+#include "games/estratega/form_estratega.h"
 #include "games/tres_en_raya/form_ter.h"
 
 namespace quintaval {
@@ -15,9 +17,9 @@ VentanaJuego* Crear(Programa& programa, Dialogos& dialogos, VentanaJuego::AlCerr
 const std::vector<Juego>& TablaJuegos() {
     static const std::vector<Juego> tabla = {
         {QStringLiteral("TRES EN RAYA"), Crear<FormTER>},
-        {QStringLiteral("BATALLA NAVAL"), nullptr},
-        {QStringLiteral("Mini-Estratega"), nullptr},
-        {QStringLiteral("Estratega"), nullptr},
+        {QStringLiteral("BATALLA NAVAL"), Crear<FormBAR>},
+        {QStringLiteral("Mini-Estratega"), Crear<FormMES>},
+        {QStringLiteral("Estratega"), Crear<FormEST>},
         {QStringLiteral("Ajedrez"), Crear<FormAje>},
     };
     return tabla;

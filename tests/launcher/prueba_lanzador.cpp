@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "launcher/juegos.h"
 #include "launcher/lanzador.h"
 #include "platform/programa.h"
 #include "support/dos_ventanas.h"
@@ -108,12 +109,17 @@ TEST(Lanzador, DelRolALaListaYDeLaListaAlJuego) {
     ASSERT_EQ(f->List1->count(), 5);
 
     // Games still to come say so and leave the list open.
-    dialogos.Agregar(Caja(QStringLiteral("El juego «Mini-Estratega» todavía no está disponible."),
-                          QStringLiteral("Quintaval13")));
-    f->List1->setCurrentRow(2);
-    QTest::keyClick(f->List1, Qt::Key_Return);
-    EXPECT_FALSE(dialogos.Pendientes());
-    EXPECT_EQ(l.JuegoAbierto(), nullptr);
+    const auto& tabla = TablaJuegos();
+    for (int i = 0; i < int(tabla.size()); ++i) {
+        if (tabla[size_t(i)].Crear) continue;
+        dialogos.Agregar(Caja(QStringLiteral("El juego «%1» todavía no está disponible.").arg(tabla[size_t(i)].Titulo),
+                              QStringLiteral("Quintaval13")));
+        f->List1->setCurrentRow(i);
+        QTest::keyClick(f->List1, Qt::Key_Return);
+        EXPECT_FALSE(dialogos.Pendientes());
+        EXPECT_EQ(l.JuegoAbierto(), nullptr);
+        break;
+    }
 
     f->List1->setCurrentRow(0);
     QTest::keyClick(f->List1, Qt::Key_Return);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "games/ajedrez/form_aje.h"
+#include "games/estratega/form_estratega.h"
 #include "platform/rejilla.h"
 
 namespace quintaval::capturas {
@@ -33,6 +35,102 @@ void TresEnRaya(DosVentanas& d) {
         const QString marca = quien->FG1->TextoMatriz(j.celda);
         ASSERT_FALSE(marca.isEmpty()) << quien->TBEstado->text().toStdString();
         ASSERT_TRUE(EsperarHasta([&] { return otro->FG1->TextoMatriz(j.celda) == marca; })) << "celda " << j.celda;
+    }
+}
+
+// Both deploy at random, the client first; then the server moves a front piece.
+void Estrategia(DosVentanas& d) {
+    auto* s = static_cast<FormEstratega*>(d.servidor.data());
+    auto* c = static_cast<FormEstratega*>(d.cliente.data());
+    const auto& ed = s->Ed();
+    const QString titulo = QString::fromUtf8(ed.TituloDespliegue.data(), qsizetype(ed.TituloDespliegue.size()));
+    const QString pregunta = QStringLiteral("¿Ha terminado de colocar sus fichas?");
+    const QString app = QStringLiteral("Quintaval13");
+    const auto tecla = [](VentanaJuego* v, Qt::Key k) {
+        QWidget* w = v->focusWidget();
+        QTest::keyClick(w ? w : v, k);
+    };
+    d.dialogosCliente.Agregar(pruebas::Caja(pregunta, titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(
+        pruebas::Caja(QStringLiteral("Espere a que el otro jugador termine de colocar su ejército"), app));
+    tecla(c, Qt::Key_F1);
+    tecla(c, Qt::Key_F3);
+    ASSERT_TRUE(EsperarHasta([&] { return s->Juego().ListoRecibido; }));
+    d.dialogosServidor.Agregar(pruebas::Caja(pregunta, titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(
+        pruebas::Caja(QStringLiteral("Ambos jugadores están listos para empezar el combate,  es su turno."), app));
+    d.dialogosCliente.Agregar(pruebas::Caja(
+        QStringLiteral("Ambos jugadores están listos para empezar el combate,  le toca mover al otro jugador."), app));
+    if (ed.CajaListo)
+        d.dialogosCliente.Agregar(pruebas::Caja(
+            QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador."), app));
+    tecla(s, Qt::Key_F1);
+    tecla(s, Qt::Key_F3);
+    ASSERT_TRUE(EsperarHasta([&] { return c->Juego().ListoRecibido && !d.dialogosCliente.Pendientes(); }));
+    // The first front-row piece that can step forward.
+    const int fz = ed.FilasZona;
+    int col = 1;
+    while (col <= ed.NumColumnas && (ed.EsAgua(col, fz + 1) || s->Juego().Valor(col, fz) % 100 < 3 ||
+                                     s->Juego().Valor(col, fz) % 100 > 12))
+        ++col;
+    ASSERT_LE(col, ed.NumColumnas);
+    const int cc = ed.NumColumnas + 1 - col;
+    const QString letra(QChar(64 + cc));
+    d.dialogosCliente.Agregar(pruebas::Caja(QStringLiteral("Ana             mueve una ficha de %1%2 a %1%3. Es su turno.")
+                                                .arg(letra)
+                                                .arg(ed.NumFilas + 1 - fz)
+                                                .arg(ed.NumFilas - fz),
+                                            app));
+    Pulsar(s, s->FilaRejilla(fz), col);
+    Pulsar(s, s->FilaRejilla(fz + 1), col);
+    ASSERT_TRUE(EsperarHasta([&] { return c->TurnoActual == 1 && !d.dialogosCliente.Pendientes(); }));
+}
+
+// Naval battle: the same fleet on both sides (carrier A1-E1, battleship G1-J1,
+// submarines A3-C3, E3-G3, I3-I5, destroyers C7-D7, A9-B9), both sent, then a
+// water shot each and the server sinking a destroyer.
+constexpr int FlotaNaval[7][4] = {{1, 1, 5, 1}, {7, 1, 10, 1}, {1, 3, 3, 3}, {5, 3, 7, 3},
+                                  {9, 3, 9, 5}, {3, 7, 4, 7},  {1, 9, 2, 9}};
+
+const QString TituloPrograma = QStringLiteral("Quintaval13");
+
+QString AmbosListos(bool mio) {
+    return QStringLiteral("Ambos jugadores están listos para empezar a disparar, ") +
+           (mio ? QStringLiteral(" es su turno.") : QStringLiteral(" le toca al otro jugador."));
+}
+
+void GuionNaval(DosVentanas& d) {
+    d.dialogosServidor.Agregar(pruebas::Caja(QStringLiteral("Coloque sus barcos"), TituloPrograma));
+    d.dialogosCliente.Agregar(pruebas::Caja(QStringLiteral("Coloque sus barcos"), TituloPrograma));
+}
+
+void BatallaNaval(DosVentanas& d) {
+    const QString terminado = QStringLiteral("¿Ha terminado de colocar los barcos?");
+    const QString titulo = QStringLiteral("Batalla naval");
+    d.dialogosServidor.Agregar(pruebas::Caja(terminado, titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(pruebas::Caja(
+        QStringLiteral("Espere a que el otro jugador termine de colocar sus barcos "), TituloPrograma));
+    d.dialogosServidor.Agregar(pruebas::Caja(AmbosListos(true), TituloPrograma));
+    d.dialogosCliente.Agregar(pruebas::Caja(terminado, titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(pruebas::Caja(AmbosListos(false), TituloPrograma));
+    for (VentanaJuego* v : {d.servidor.data(), d.cliente.data()})
+        for (const auto& barco : FlotaNaval) {
+            Pulsar(v, barco[1], barco[0]);
+            Pulsar(v, barco[3], barco[2]);
+        }
+    ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes(); }));
+    // (column, row) of each shot and who fires it; each waits for the other's log line.
+    const struct {
+        bool servidor;
+        int col, fila;
+    } disparos[] = {{true, 10, 10}, {false, 5, 6}, {true, 1, 1}, {true, 3, 7}, {true, 4, 7}, {true, 6, 6}};
+    for (const auto& t : disparos) {
+        VentanaJuego* quien = t.servidor ? d.servidor.data() : d.cliente.data();
+        VentanaJuego* otro = t.servidor ? d.cliente.data() : d.servidor.data();
+        const QString antes = otro->TBMensajes->toPlainText();
+        Pulsar(quien, t.fila, t.col);
+        ASSERT_TRUE(EsperarHasta([&] { return otro->TBMensajes->toPlainText() != antes; }))
+            << "disparo " << t.col << "," << t.fila;
     }
 }
 
@@ -65,6 +163,9 @@ void Ajedrez(DosVentanas& d) {
 const std::vector<Apertura>& Aperturas() {
     static const std::vector<Apertura> aperturas = {
         {QStringLiteral("TRES EN RAYA"), nullptr, TresEnRaya},
+        {QStringLiteral("BATALLA NAVAL"), GuionNaval, BatallaNaval},
+        {QStringLiteral("Mini-Estratega"), nullptr, Estrategia},
+        {QStringLiteral("Estratega"), nullptr, Estrategia},
         {QStringLiteral("Ajedrez"), AjedrezGuion, Ajedrez},
     };
     return aperturas;

@@ -1,0 +1,479 @@
+// Two real naval battle windows (or one and a bare socket) over loopback TCP,
+// played through the grid with the mouse and the keyboard as a user would.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTest>
+
+#include "ayudas.h"
+#include "games/batalla_naval/form_bar.h"
+#include "platform/rejilla.h"
+#include "platform/texto.h"
+#include "support/dos_ventanas.h"
+
+using namespace quintaval;
+using namespace quintaval::pruebas;
+using prueba_bar::FlotaNormal;
+using prueba_bar::Tramo;
+
+namespace {
+
+const QString Titulo = QStringLiteral("Batalla naval");
+const QString TituloPrograma = QStringLiteral("Quintaval13");
+const QString PreguntaTerminado = QStringLiteral("¿Ha terminado de colocar los barcos?");
+const QString EspereColocar = QStringLiteral("Espere a que el otro jugador termine de colocar sus barcos ");
+const QString OtroEsperando = QStringLiteral("El otro jugador ha terminado de colocar sus barcos y está esperando.");
+
+QString AmbosListos(bool mio) {
+    return QStringLiteral("Ambos jugadores están listos para empezar a disparar, ") +
+           (mio ? QStringLiteral(" es su turno.") : QStringLiteral(" le toca al otro jugador."));
+}
+
+// Which file each wave player started, in order: "1:Agua.wav", "2:Hundido.wav".
+class Grabadora : public Reproductores {
+public:
+    explicit Grabadora(QStringList* registro) : registro_(registro) {}
+    bool Reproducir(int reproductor, const QString& ruta) override {
+        registro_->append(QString::number(reproductor) + u':' + ruta.section(u'/', -1));
+        return true;
+    }
+
+private:
+    QStringList* registro_;
+};
+
+FormBAR* BAR(const QPointer<VentanaJuego>& v) { return static_cast<FormBAR*>(v.data()); }
+
+void Pulsar(VentanaJuego* v, int c, int r) {
+    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(r, c).center());
+}
+
+void Colocar(VentanaJuego* v, const Tramo& t) {
+    Pulsar(v, t.c0, t.r0);
+    Pulsar(v, t.c1, t.r1);
+}
+
+// Ship cells of the normal fleet, in slot order.
+std::vector<std::pair<int, int>> CeldasFlota() {
+    std::vector<std::pair<int, int>> celdas;
+    for (const Tramo& t : FlotaNormal)
+        for (int c = t.c0; c <= t.c1; ++c)
+            for (int f = t.r0; f <= t.r1; ++f) celdas.push_back({c, f});
+    return celdas;
+}
+
+}  // namespace
+
+class PartidaBAR : public testing::Test {
+protected:
+    QStringList sonidosServidor, sonidosCliente;
+    DosVentanas d{[this](Programa& p, Dialogos& di, VentanaJuego::AlCerrar c) {
+                      auto* v = new FormBAR(p, di, std::move(c));
+                      v->UsarReproductores(std::make_unique<Grabadora>(&sonidosServidor));
+                      return v;
+                  },
+                  [this](Programa& p, Dialogos& di, VentanaJuego::AlCerrar c) {
+                      auto* v = new FormBAR(p, di, std::move(c));
+                      v->UsarReproductores(std::make_unique<Grabadora>(&sonidosCliente));
+                      return v;
+                  }};
+    FormBAR* S() { return BAR(d.servidor); }
+    FormBAR* C() { return BAR(d.cliente); }
+
+    // Ana (server) starts by agreement.
+    void Empezar() {
+        d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+        d.dialogosServidor.Agregar(Caja(QStringLiteral("Coloque sus barcos"), TituloPrograma));
+        d.dialogosCliente.Agregar(Caja(QStringLiteral("Coloque sus barcos"), TituloPrograma));
+        ASSERT_TRUE(d.Conectar());
+        ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes(); }));
+        ASSERT_EQ(S()->TurnoActual, 0);
+    }
+
+    // A shot by `quien`; waits for the other side's log line.
+    void Disparo(FormBAR* quien, FormBAR* otro, int c, int r) {
+        const int lineas = int(LineasLog(*otro).size());
+        Pulsar(quien, c, r);
+        ASSERT_TRUE(EsperarHasta([&] { return int(LineasLog(*otro).size()) > lineas; }))
+            << "disparo " << c << "," << r;
+    }
+};
+
+TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
+    Empezar();
+    EXPECT_EQ(C()->windowTitle(), QStringLiteral("Luis - Batalla naval"));
+    EXPECT_EQ(C()->TBBarcos->toPlainText().left(19), QStringLiteral("Faltan por colocar:"));
+
+    // The client places three ships before the server's fleet arrives.
+    for (int i = 0; i < 3; ++i) Colocar(C(), FlotaNormal[size_t(i)]);
+    EXPECT_EQ(C()->FG1->TextoCelda(1, 1), QStringLiteral("Portaaviones"));
+    EXPECT_EQ(C()->FG1->TextoCelda(2, 1), QStringLiteral("Agua"));
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("Colocado Submarino, quedan 4 barcos por colocar."));
+
+    for (int i = 0; i < 6; ++i) Colocar(S(), FlotaNormal[size_t(i)]);
+    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
+    Colocar(S(), FlotaNormal[6]);
+    EXPECT_FALSE(S()->Reglas().Colocando);
+    EXPECT_EQ(S()->FG1->TextoCelda(1, 1), QString());
+    EXPECT_EQ(S()->FG2->TextoCelda(1, 1), QStringLiteral("P"));
+    EXPECT_EQ(S()->FG2->TextoCelda(9, 2), QStringLiteral("D"));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().FlotaRecibida(); }));
+    EXPECT_TRUE(LineasLog(*C()).contains(OtroEsperando));
+
+    // Placed ships now show as initials on FG2; placing goes on on an empty-looking FG1.
+    EXPECT_EQ(C()->FG1->TextoCelda(1, 1), QString());
+    EXPECT_EQ(C()->FG2->TextoCelda(3, 3), QStringLiteral("S"));
+    C()->FG1->EstablecerCeldaActual(1, 5);
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("E1 Portaaviones"));
+
+    // The server waits on its own turn.
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("Por favor, Espere a que el otro jugador coloque sus barcos"), TituloPrograma));
+    Pulsar(S(), 10, 10);
+
+    for (int i = 3; i < 6; ++i) Colocar(C(), FlotaNormal[size_t(i)]);
+    d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
+    Colocar(C(), FlotaNormal[6]);
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes(); }));
+    EXPECT_EQ(S()->TBBarcos->toPlainText().split(u'\n').size(), 10);  // nine lines and the last break
+    EXPECT_TRUE(S()->TBBarcos->toPlainText().startsWith(QStringLiteral("Estado de los barcos")));
+
+    // Water passes the turn on both sides.
+    Disparo(S(), C(), 10, 10);
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("¡Agua! le toca disparar al otro jugador."));
+    EXPECT_EQ(S()->FG1->TextoCelda(10, 10), QStringLiteral("Agua"));
+    EXPECT_EQ(LineasLog(*C()).last(), QStringLiteral("Disparo enemigo  en J10: Agua. Le toca disparar."));
+    EXPECT_EQ(C()->TurnoActual, 1);
+    Pulsar(S(), 1, 1);
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+    Disparo(C(), S(), 10, 10);
+    EXPECT_EQ(sonidosServidor, (QStringList{"1:Agua.wav", "1:Agua.wav"}));
+    EXPECT_EQ(sonidosCliente, (QStringList{"1:Agua.wav", "1:Agua.wav"}));
+
+    // The server sinks the whole fleet, hit after hit.
+    sonidosCliente.clear();
+    const auto celdas = CeldasFlota();
+    for (size_t i = 0; i + 1 < celdas.size(); ++i) Disparo(S(), C(), celdas[i].first, celdas[i].second);
+    EXPECT_EQ(S()->FG1->TextoCelda(1, 1), QStringLiteral("impacto"));
+    EXPECT_EQ(S()->FG1->ColorTextoCelda(1, 1), bar::ColorRojo);
+    EXPECT_EQ(S()->FG1->TextoCelda(2, 6), QStringLiteral("Agua"));  // around the carrier
+    EXPECT_EQ(S()->FG1->ColorTextoCelda(2, 6), bar::ColorAzul);
+    EXPECT_EQ(C()->FG2->TextoCelda(1, 1), QStringLiteral("*"));
+    EXPECT_EQ(sonidosServidor.size(), 2);  // the side that fires hears only water
+    EXPECT_EQ(sonidosCliente.mid(0, 6), (QStringList{"1:Impacto.wav", "1:Impacto.wav", "1:Impacto.wav",
+                                                     "1:Impacto.wav", "1:Impacto.wav", "2:Hundido.wav"}));
+    EXPECT_EQ(sonidosCliente.count(QStringLiteral("2:Hundido.wav")), 6);
+
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("¡Enhorabuena, ha conseguido destruir todos los barcos enemigos!"),
+                                    QStringLiteral("Ha ganado")));
+    d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) +
+                                       QStringLiteral(" ha destruído todos sus barcos.\r\nPulse sobre el tablero para "
+                                                      "continuar."),
+                                   QStringLiteral("Ha perdido")));
+    Pulsar(S(), celdas.back().first, celdas.back().second);
+    ASSERT_TRUE(EsperarHasta([&] { return C()->PartidaTerminada && !d.dialogosCliente.Pendientes(); }));
+    EXPECT_TRUE(S()->PartidaTerminada);
+    EXPECT_EQ(LineasLog(*S()).last(), QStringLiteral("Haga click en el tablero para continuar"));
+    EXPECT_EQ(S()->Marcador, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(C()->Marcador, (std::array<int, 2>{1, 0}));
+
+    // Both play again; the winner fires first.
+    const QString marcador =
+        QStringLiteral("Marcador actual: \r\nAna  1 : Luis 0\r\nComenzará jugando Ana. Coloque sus barcos.");
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
+    Pulsar(S(), 5, 5);
+    d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
+    d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Seguir[0]; }));
+    Pulsar(C(), 5, 5);
+    ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes(); }));
+    for (FormBAR* v : {S(), C()}) {
+        EXPECT_TRUE(v->Reglas().Colocando);
+        EXPECT_FALSE(v->PartidaTerminada);
+        EXPECT_EQ(v->TurnoActual, 0);
+        EXPECT_EQ(v->FG1->TextoCelda(1, 1), QString());
+        EXPECT_EQ(v->FG1->TextoCelda(0, 1), QStringLiteral("A"));
+        EXPECT_EQ(v->FG2->TextoCelda(1, 1), QString());
+        EXPECT_EQ(v->FG1->Fila(), 1);
+        EXPECT_EQ(v->FG1->Columna(), 1);
+    }
+}
+
+TEST_F(PartidaBAR, SoloConElTecladoYEsperandoSinTurno) {
+    Empezar();
+    // The client places its fleet with arrows, Enter, Space and Esc, and sends it with T.
+    auto tecla = [this](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(C()->FG1, k, m); };
+    auto ir = [&](int c, int r) {
+        while (C()->FG1->Columna() < c) tecla(Qt::Key_Right);
+        while (C()->FG1->Columna() > c) tecla(Qt::Key_Left);
+        while (C()->FG1->Fila() < r) tecla(Qt::Key_Down);
+        while (C()->FG1->Fila() > r) tecla(Qt::Key_Up);
+    };
+    C()->FG1->DarFoco();
+    tecla(Qt::Key_Up);  // stays off the headers
+    EXPECT_EQ(C()->FG1->Fila(), 1);
+    ir(2, 2);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("posición inicial fijada"));
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("Posición inicial borrada"));
+    EXPECT_EQ(C()->Reglas().PosInicio, (std::array<int, 2>{0, 0}));
+    for (size_t i = 0; i < 6; ++i) {
+        ir(FlotaNormal[i].c0, FlotaNormal[i].r0);
+        tecla(Qt::Key_Space);
+        ir(FlotaNormal[i].c1, FlotaNormal[i].r1);
+        tecla(Qt::Key_Return);
+    }
+    tecla(Qt::Key_T);
+    EXPECT_EQ(LineasLog(*C()).last(), QStringLiteral("Aún faltan barcos por colocar "));
+    EXPECT_TRUE(C()->Reglas().Colocando);
+    d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::No));
+    ir(1, 9);
+    tecla(Qt::Key_Space);
+    ir(2, 9);
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(LineasLog(*C()).last(),
+              QStringLiteral("Haga  modificaciones en las posiciones de sus barcos o pulse t cuando haya terminado"));
+    d.dialogosCliente.Agregar(Caja(EspereColocar, TituloPrograma));
+    tecla(Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_FALSE(C()->Reglas().Colocando);
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().FlotaRecibida(); }));
+
+    // Waiting and not on turn: only the status line answers.
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+
+    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
+    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    for (const Tramo& t : FlotaNormal) Colocar(S(), t);
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().AmbosListos() && !d.dialogosCliente.Pendientes(); }));
+    EXPECT_TRUE(S()->Reglas().AmbosListos());
+}
+
+TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
+    Empezar();
+    // A click on a ship asks whether to remove it: No keeps it, Yes takes it off.
+    Colocar(S(), FlotaNormal[5]);
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo,
+                                    Respuesta::No));
+    Pulsar(S(), 4, 7);
+    EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QStringLiteral("Destructor"));
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo,
+                                    Respuesta::Si));
+    Pulsar(S(), 4, 7);
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Eliminado Destructor, quedan 7 barcos por colocar."));
+    EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QString());
+    EXPECT_EQ(S()->FG1->TextoCelda(6, 2), QString());
+    EXPECT_EQ(S()->TBBarcos->toPlainText().count(QStringLiteral("Destructor    (2 Casillas)")), 2);
+
+    // Both fleets placed, the question answered No on both sides.
+    for (auto [v, guion] : {std::pair{S(), &d.dialogosServidor}, std::pair{C(), &d.dialogosCliente}}) {
+        guion->Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::No));
+        for (const Tramo& t : FlotaNormal) Colocar(v, t);
+    }
+    // The server's T is handled while the client's fleet is still on its way.
+    d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
+    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
+    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    S()->FG1->DarFoco();
+    QCoreApplication::postEvent(S()->FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
+    // A click on the client's carrier while its fleet is being sent is not a placing
+    // click: the board sent stays the board placed (no "¿Desea quitar ese barco?").
+    const QPointF punto = C()->FG1->RectanguloCelda(1, 1).center();
+    const QPointF global = C()->FG1->mapToGlobal(punto);
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(C()->FG1, new QMouseEvent(tipo, punto, global, Qt::LeftButton,
+                                                              tipo == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                               : Qt::NoButton,
+                                                              Qt::NoModifier));
+    C()->FG1->DarFoco();
+    QTest::keyClick(C()->FG1, Qt::Key_T);
+    ASSERT_TRUE(EsperarHasta([&] {
+        return S()->Reglas().AmbosListos() && C()->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes() &&
+               !d.dialogosCliente.Pendientes();
+    }));
+    EXPECT_TRUE(S()->Reglas().FlotaRecibida());
+    EXPECT_TRUE(C()->Reglas().FlotaRecibida());
+    QTest::qWait(50);
+    EXPECT_EQ(d.dialogosServidor.Vistos().filter(QStringLiteral("Ambos jugadores")).size(), 1);
+    EXPECT_EQ(d.dialogosCliente.Vistos().filter(QStringLiteral("Ambos jugadores")).size(), 1);
+}
+
+TEST_F(PartidaBAR, ElRivalCierraEnMitadDeLaPartida) {
+    Empezar();
+    Colocar(S(), FlotaNormal[0]);
+    d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y "
+                                                  "no se podrá reanudar."),
+                                   Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, TituloPrograma));
+    C()->close();
+    EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull(); }));
+    EXPECT_EQ(d.cierresServidor, 1);
+    EXPECT_EQ(d.cierresCliente, 1);
+}
+
+// ---- The client against a bare server that sends what it likes ----
+
+class ClienteBAR : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(escucha.listen(QHostAddress::LocalHost, 0));
+        programa.Puerto = escucha.serverPort();
+        cliente = new FormBAR(programa, dialogos, [this](bool) { ++cierres; });
+        cliente->show();
+    }
+    void TearDown() override {
+        delete cliente;
+        EXPECT_FALSE(dialogos.Pendientes());
+    }
+    // Up to the first turn, the server to start.
+    void Empezar() {
+        dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("Luis")));
+        dialogos.Agregar(
+            Pregunta(cliente->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+        dialogos.Agregar(Caja(QStringLiteral("Coloque sus barcos"), TituloPrograma));
+        QTest::mouseClick(cliente->CBConLocal, Qt::LeftButton);
+        ASSERT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
+        peer.AdoptarSocket(escucha.nextPendingConnection());
+        peer.Enviar(QStringLiteral("Solicitud aceptada|BAR"));
+        ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("turno|2")));
+        peer.Enviar(QStringLiteral("Nombre|Rival"));
+        ASSERT_TRUE(EsperarHasta([&] { return cliente->Nombre[0] == NombreFijo(QStringLiteral("Rival")); }));
+        peer.Enviar(QStringLiteral("Turnodef|00"));
+        ASSERT_TRUE(EsperarHasta([&] { return cliente->PrimerTurnoResuelto() && !dialogos.Pendientes(); }));
+    }
+    // The client's own fleet, sent after the rival's one was stored.
+    void ColocarYEnviar() {
+        for (size_t i = 0; i < 6; ++i) Colocar(cliente, FlotaNormal[i]);
+        dialogos.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+        dialogos.Agregar(Caja(AmbosListos(false), TituloPrograma));
+        Colocar(cliente, FlotaNormal[6]);
+        ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+        ASSERT_TRUE(cliente->Reglas().AmbosListos());
+    }
+    void Enviar(const QString& texto) {
+        peer.Enviar(texto);
+        QTest::qWait(30);
+    }
+
+    QTcpServer escucha;
+    Programa programa{false, 0, {}};
+    DialogosGuion dialogos{QStringLiteral("cliente")};
+    QPointer<FormBAR> cliente;
+    PeerCrudo peer;
+    int cierres = 0;
+};
+
+const QString FlotaRival = QStringLiteral("Datos|") + QString::fromStdString(prueba_bar::Grupos(prueba_bar::GruposNormales()));
+
+TEST_F(ClienteBAR, FlotaPartidaPorLaRedYListoEnElMismoTexto) {
+    Empezar();
+    Enviar(FlotaRival.left(17));
+    EXPECT_FALSE(cliente->Reglas().FlotaRecibida());
+    Enviar(FlotaRival.mid(17) + QStringLiteral("Listo|"));
+    ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().FlotaRecibida(); }));
+    EXPECT_TRUE(LineasLog(*cliente).contains(OtroEsperando));
+    // A second fleet changes nothing.
+    auto otra = prueba_bar::GruposNormales();
+    otra[6] = {17, 9, 9, 10, 9};
+    Enviar(QStringLiteral("Datos|") + QString::fromStdString(prueba_bar::Grupos(otra)));
+    EXPECT_EQ(cliente->Reglas().TableroEnemigo[1][9], 17);
+    EXPECT_EQ(cliente->Reglas().TableroEnemigo[9][9], 0);
+    ColocarYEnviar();
+    const QString enviado = peer.Recibido();
+    EXPECT_TRUE(enviado.contains(FlotaRival + QStringLiteral("Listo|")) ||
+                (enviado.contains(FlotaRival) && enviado.endsWith(QStringLiteral("Listo|"))));
+}
+
+TEST_F(ClienteBAR, UnaFlotaMalaMuestraElErrorUnaVezYNoGuardaNada) {
+    Empezar();
+    auto mala = prueba_bar::GruposNormales();
+    mala[0] = {11, 1, 1, 4, 1};  // a carrier of four cells
+    const QString d = QString::fromStdString(prueba_bar::Grupos(mala));
+    dialogos.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::No));
+    for (const Tramo& t : FlotaNormal) Colocar(cliente, t);
+    Paso error = Caja(QStringLiteral("Error. Datos actuales: ") + d, TituloPrograma);
+    error.soloPrincipio = true;
+    // T pressed while the box is open: the fleet is still being received.
+    error.alAbrir = [this] {
+        QCoreApplication::postEvent(cliente->FG1,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
+    };
+    dialogos.Agregar(error);
+    dialogos.Agregar(Caja(QStringLiteral("Espere un momento, está recibiendo la posición de los barcos enemigos, pulse "
+                                         "t cuando desee volver a intentar enviar los barcos."),
+                          TituloPrograma));
+    cliente->FG1->DarFoco();
+    Enviar(QStringLiteral("Datos|") + d + QStringLiteral("Listo|"));
+    ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+    QTest::qWait(30);
+    EXPECT_FALSE(cliente->Reglas().FlotaRecibida());
+    EXPECT_FALSE(cliente->Reglas().Recibiendo);
+    EXPECT_TRUE(cliente->Reglas().Colocando);
+    for (const auto& columna : cliente->Reglas().TableroEnemigo)
+        for (int v : columna) EXPECT_EQ(v, 0);
+    // Afterwards T sends the fleet; the rival said "Listo|" already.
+    dialogos.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    QTest::keyClick(cliente->FG1, Qt::Key_T);
+    EXPECT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+    EXPECT_FALSE(cliente->Reglas().Colocando);
+}
+
+TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) {
+    Empezar();
+    Enviar(FlotaRival + QStringLiteral("Listo|"));
+    ColocarYEnviar();
+    // Malformed or out-of-range reports change nothing.
+    for (const char* t : {"Jug|", "Jug|)", "Jug|))", "Jug|))X", "Jug|(*I", "Jug|)3I", "Jug|\xc3\xa9)I"}) Enviar(QString::fromUtf8(t));
+    EXPECT_EQ(cliente->Reglas().CasillasPropiasIntactas(), 22);
+    EXPECT_EQ(cliente->TurnoActual, 0);
+    // A hit on a cell with no own ship changes nothing either.
+    Enviar(QStringLiteral("Jug|22I"));
+    EXPECT_EQ(cliente->FG2->TextoCelda(10, 10), QString());
+    EXPECT_EQ(cliente->TurnoActual, 0);
+
+    // Everything but the last cell, some reports joined in one text.
+    const auto celdas = CeldasFlota();
+    QString junto;
+    for (size_t i = 0; i + 1 < celdas.size(); ++i) {
+        junto += QString::fromStdString(bar::CodificarDisparo(celdas[i].first, celdas[i].second, true));
+        if (i % 3 == 2) {
+            Enviar(junto);
+            junto.clear();
+        }
+    }
+    Enviar(junto);
+    ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().CasillasPropiasIntactas() == 1; }));
+    EXPECT_EQ(cliente->FG2->TextoCelda(1, 1), QStringLiteral("*"));
+    EXPECT_TRUE(LineasLog(*cliente).contains(QStringLiteral("Disparo enemigo  en D7: Impacto en un Destructor, barco hundido.")));
+    // The audio device is missing or the files are: said once, the game goes on.
+    EXPECT_EQ(LineasLog(*cliente).count(FormBAR::AvisoSinSonido), 1);
+
+    // A "Haganado|" with ships still afloat is not believed.
+    Enviar(QStringLiteral("Haganado|"));
+    EXPECT_FALSE(cliente->PartidaTerminada);
+
+    Paso perdido = Caja(NombreFijo(QStringLiteral("Rival")) +
+                            QStringLiteral(" ha destruído todos sus barcos.\r\nPulse sobre el tablero para continuar."),
+                        QStringLiteral("Ha perdido"));
+    perdido.alAbrir = [this] { EXPECT_TRUE(cliente->PartidaTerminada); };
+    dialogos.Agregar(perdido);
+    const auto ultima = celdas.back();
+    Enviar(QString::fromStdString(bar::CodificarDisparo(ultima.first, ultima.second, true)) + QStringLiteral("Haganado|"));
+    ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+    EXPECT_EQ(cliente->Marcador, (std::array<int, 2>{1, 0}));
+    // The defeat came first: the last hit is not drawn.
+    EXPECT_EQ(cliente->FG2->TextoCelda(ultima.second, ultima.first), QStringLiteral("D"));
+    EXPECT_EQ(cliente->TBMensajes->toPlainText(), QString());
+}

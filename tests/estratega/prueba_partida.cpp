@@ -1,0 +1,513 @@
+// Two real strategy windows over loopback TCP, for both editions, deployed and
+// played through the grid by mouse or by keyboard as a user would.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <map>
+
+#include "games/estratega/form_estratega.h"
+#include "platform/rejilla.h"
+#include "platform/texto.h"
+#include "support/dos_ventanas.h"
+
+using namespace quintaval;
+using namespace quintaval::pruebas;
+namespace es = quintaval::estratega;
+
+namespace {
+
+const QString Aplicacion = QStringLiteral("Quintaval13");
+const QString PreguntaTerminado = QStringLiteral("¿Ha terminado de colocar sus fichas?");
+const QString Espere = QStringLiteral("Espere a que el otro jugador termine de colocar su ejército");
+const QString CombateSuTurno = QStringLiteral("Ambos jugadores están listos para empezar el combate,  es su turno.");
+const QString CombateOtro =
+    QStringLiteral("Ambos jugadores están listos para empezar el combate,  le toca mover al otro jugador.");
+const QString JugarSuTurno = QStringLiteral("Ambos jugadores están listos para empezar a jugar,  es su turno.");
+const QString JugarOtro = QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador.");
+const QString Ana = NombreFijo(QStringLiteral("Ana"));
+const QString Luis = NombreFijo(QStringLiteral("Luis"));
+
+QString L(int c) { return QString(QChar(64 + c)); }
+QString Casilla(int c, int r) { return L(c) + QString::number(r); }
+QString Rango(int k) { return QString::fromStdString(std::string(es::NombreRango(k))); }
+
+// Per edition: the columns the scripted game uses, chosen clear of water.
+struct CasoEdicion {
+    const char* nombre;
+    bool mini;
+    int colTeniente;  // the client's lieutenant walks onto the server's bomb (column 5)
+    int colCapitan;   // the server's captain; the client's stands at the mirrored column
+    bool porTeclado;
+};
+
+class PartidaEstratega : public testing::TestWithParam<CasoEdicion> {
+protected:
+    static VentanaJuego* Nueva(Programa& p, Dialogos& d, VentanaJuego::AlCerrar c) {
+        if (GetParam().mini) return new FormMES(p, d, std::move(c));
+        return new FormEST(p, d, std::move(c));
+    }
+    DosVentanas d{&PartidaEstratega::Nueva};
+    FormEstratega* S() { return static_cast<FormEstratega*>(d.servidor.data()); }
+    FormEstratega* C() { return static_cast<FormEstratega*>(d.cliente.data()); }
+    DialogosGuion& Guion(FormEstratega* v) { return v == S() ? d.dialogosServidor : d.dialogosCliente; }
+    const es::Edicion& Ed() { return S()->Ed(); }
+    int NC() { return Ed().NumColumnas; }
+    int FZ() { return Ed().FilasZona; }
+    QString Titulo() { return QString::fromStdString(std::string(Ed().TituloDespliegue)); }
+
+    // The deployment both sides use, in own coordinates: the pieces the game
+    // below needs in the front row, everything else in rank order.
+    std::map<std::pair<int, int>, int> Disposicion() {
+        const auto& k = GetParam();
+        std::map<std::pair<int, int>, int> disp;
+        auto restantes = Ed().Cantidad;
+        const auto poner = [&](int c, int r, int rango) {
+            if (disp.count({c, r})) return;
+            disp[{c, r}] = rango;
+            --restantes[size_t(rango)];
+        };
+        poner(1, FZ(), 5);
+        poner(k.colTeniente, FZ(), 7);
+        poner(5, FZ(), 2);
+        poner(k.colCapitan, FZ(), 8);
+        poner(NC() + 1 - k.colCapitan, FZ(), 8);
+        poner(NC(), FZ(), 1);
+        int rango = 1;
+        for (int r = FZ(); r >= 1; --r)
+            for (int c = 1; c <= NC(); ++c) {
+                if (disp.count({c, r})) continue;
+                while (rango < 12 && restantes[size_t(rango)] == 0) ++rango;
+                poner(c, r, rango);
+            }
+        return disp;
+    }
+
+    // A key as the keyboard sends it: to the window's focused control.
+    static void Tecla(FormEstratega* v, Qt::Key tecla) {
+        QWidget* w = v->focusWidget();
+        QTest::keyClick(w ? w : v, tecla);
+    }
+
+    void Pulsar(FormEstratega* v, int c, int r) {
+        if (GetParam().porTeclado) {
+            // F1 takes the keyboard to the board, the arrows to the cell, Enter clicks it.
+            Tecla(v, Qt::Key_F1);
+            const int fila = v->FilaRejilla(r);
+            for (int i = 0; i < 30 && v->FG1->Columna() < c; ++i) Tecla(v, Qt::Key_Right);
+            for (int i = 0; i < 30 && v->FG1->Columna() > c; ++i) Tecla(v, Qt::Key_Left);
+            for (int i = 0; i < 30 && v->FG1->Fila() < fila; ++i) Tecla(v, Qt::Key_Down);
+            for (int i = 0; i < 30 && v->FG1->Fila() > fila; ++i) Tecla(v, Qt::Key_Up);
+            Tecla(v, (c + r) % 2 ? Qt::Key_Return : Qt::Key_Space);
+        } else {
+            QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(v->FilaRejilla(r), c).center());
+        }
+    }
+
+    static std::vector<ElementoMenu> Elementos(const std::array<int, 14>& restantes) {
+        std::vector<ElementoMenu> m;
+        for (int k = 1; k <= 12; ++k)
+            m.push_back({Rango(k) + QStringLiteral(" (%1)").arg(restantes[size_t(k)]), restantes[size_t(k)] > 0,
+                         restantes[size_t(k)] > 0, false});
+        return m;
+    }
+
+    // Every piece by the rank menu; the boxes that follow the last "Sí" are given.
+    void Desplegar(FormEstratega* v, const QStringList& cajasFinales) {
+        auto& guion = Guion(v);
+        auto restantes = Ed().Cantidad;
+        const auto disp = Disposicion();
+        size_t n = 0;
+        for (const auto& [celda, rango] : disp) {
+            guion.Agregar(MenuEmergente(Elementos(restantes),
+                                        Rango(rango) + QStringLiteral(" (%1)").arg(restantes[size_t(rango)])));
+            --restantes[size_t(rango)];
+            if (++n == disp.size()) {
+                guion.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+                for (const QString& t : cajasFinales) guion.Agregar(Caja(t, Aplicacion));
+            }
+            Pulsar(v, celda.first, celda.second);
+            ASSERT_EQ(v->Juego().Valor(celda.first, celda.second), 100 * v->MiIndice + rango)
+                << v->TBEstado->text().toStdString();
+        }
+    }
+
+    // Both windows hold the same board, turned by half a turn.
+    void MismoTablero() {
+        for (int c = 1; c <= NC(); ++c)
+            for (int r = 1; r <= Ed().NumFilas; ++r) {
+                const auto [c2, r2] = S()->Juego().Girar(c, r);
+                ASSERT_EQ(S()->Juego().Valor(c, r), C()->Juego().Valor(c2, r2)) << Casilla(c, r).toStdString();
+            }
+    }
+
+    // A move or attack by `quien`; the other window shows `caja` and gets the turn.
+    void Jugar(FormEstratega* quien, int c1, int r1, int c2, int r2, const QString& caja) {
+        FormEstratega* otro = quien == S() ? C() : S();
+        Guion(otro).Agregar(Caja(caja, Aplicacion));
+        Pulsar(quien, c1, r1);
+        ASSERT_EQ(quien->Juego().SelCol, c1) << quien->TBEstado->text().toStdString();
+        Pulsar(quien, c2, r2);
+        ASSERT_TRUE(EsperarHasta([&] { return otro->TurnoActual == otro->MiIndice && !Guion(otro).Pendientes(); }))
+            << quien->TBEstado->text().toStdString();
+        EXPECT_EQ(quien->TurnoActual, otro->MiIndice);
+        MismoTablero();
+    }
+};
+
+}  // namespace
+
+TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
+    const auto& k = GetParam();
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    EXPECT_EQ(S()->windowTitle(), QStringLiteral("Ana") + S()->Textos().SufijoTitulo);
+    ASSERT_EQ(S()->TurnoActual, 0);
+    ASSERT_EQ(C()->TurnoActual, 0);
+    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Coloque su ejército")));
+    EXPECT_EQ(S()->FG1->TextoCelda(0, 1), QStringLiteral("A"));
+    EXPECT_EQ(S()->FG1->TextoCelda(1, 0), QString::number(Ed().NumFilas));
+
+    // Game 1: the server deploys first, the client's army comes in during its wait.
+    Pulsar(S(), 1, FZ() + 1);
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No puede colocar fichas fuera de su zona"));
+    Desplegar(S(), {Espere});
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Juego().ListoRecibido; }));
+    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("El otro jugador ya ha colocado su ejército y está esperando")));
+    EXPECT_TRUE(LineasLog(*C()).contains(
+        QStringLiteral("El otro jugador ha terminado de colocar su ejército y está esperando.")));
+    QStringList finServidor{CombateSuTurno};
+    if (k.mini) finServidor << JugarSuTurno;
+    for (const QString& t : finServidor) d.dialogosServidor.Agregar(Caja(t, Aplicacion));
+    Desplegar(C(), {CombateOtro});
+    ASSERT_TRUE(EsperarHasta([&] {
+        return S()->Juego().ListoRecibido && C()->Juego().ListoRecibido && !d.dialogosServidor.Pendientes();
+    }));
+    MismoTablero();
+    // Own pieces by name in the army's colour, the other army hidden.
+    EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(FZ()), 1), QStringLiteral("Minador"));
+    EXPECT_EQ(S()->FG1->ColorTextoCelda(S()->FilaRejilla(FZ()), 1), FormEstratega::ColorRojo);
+    EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(FZ() + 3), 1), QStringLiteral("*"));
+    EXPECT_EQ(S()->FG1->ColorTextoCelda(S()->FilaRejilla(FZ() + 3), 1), FormEstratega::ColorAzul);
+    EXPECT_EQ(C()->FG1->TextoCelda(C()->FilaRejilla(FZ()), NC()), QStringLiteral("Bandera"));
+    EXPECT_EQ(C()->FG1->ColorTextoCelda(C()->FilaRejilla(FZ()), NC()), FormEstratega::ColorAzul);
+
+    Pulsar(C(), k.colTeniente, FZ());
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+
+    const int t = k.colTeniente, cs = k.colCapitan, cc = NC() + 1 - cs, b = NC() + 1 - t;
+    const auto mueve = [](const QString& quien, const QString& de, const QString& a) {
+        return quien + QStringLiteral(" mueve una ficha de ") + de + QStringLiteral(" a ") + a +
+               QStringLiteral(". Es su turno.");
+    };
+    Jugar(S(), 1, FZ(), 1, FZ() + 1, mueve(Ana, Casilla(NC(), FZ() + 3), Casilla(NC(), FZ() + 2)));
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Minador movido"));
+    EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Minador movido. Le toca jugar a") + Luis));
+    Jugar(C(), t, FZ(), t, FZ() + 1, mueve(Luis, Casilla(b, FZ() + 3), Casilla(b, FZ() + 2)));
+    Jugar(S(), 1, FZ() + 1, 1, FZ() + 2, mueve(Ana, Casilla(NC(), FZ() + 2), Casilla(NC(), FZ() + 1)));
+    Jugar(C(), t, FZ() + 1, t, FZ() + 2, mueve(Luis, Casilla(b, FZ() + 2), Casilla(b, FZ() + 1)));
+    Jugar(S(), cs, FZ(), cs, FZ() + 1, mueve(Ana, Casilla(cc, FZ() + 3), Casilla(cc, FZ() + 2)));
+    // The lieutenant walks onto the bomb, which stays and shows itself.
+    Jugar(C(), t, FZ() + 2, t, FZ() + 3,
+          Luis + QStringLiteral(" avanza con un Teniente de ") + Casilla(b, FZ() + 1) +
+              QStringLiteral(" contra la bomba de ") + Casilla(b, FZ()) + QStringLiteral(" y resulta muerto. Es su turno."));
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("El Teniente encuentra una bomba y muere."));
+    EXPECT_EQ(S()->Juego().Valor(b, FZ()), 13);
+    EXPECT_EQ(C()->FG1->TextoCelda(C()->FilaRejilla(FZ() + 3), t), QStringLiteral("Bomba"));
+    EXPECT_EQ(C()->FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t), FormEstratega::ColorRojo);
+    Jugar(S(), cs, FZ() + 1, cs, FZ() + 2, mueve(Ana, Casilla(cc, FZ() + 2), Casilla(cc, FZ() + 1)));
+    Jugar(C(), cc, FZ(), cc, FZ() + 1,
+          Luis + QStringLiteral(" ataca con un Capitán de ") + Casilla(cs, FZ() + 3) + QStringLiteral(" contra otro  Capitán de ") +
+              Casilla(cs, FZ() + 2) + QStringLiteral(" y ambos son destruídos. Es su turno."));
+    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Le toca jugar a") + Ana));
+
+    // Esc with pieces free to move is a hint, not a pass.
+    Tecla(S(), Qt::Key_Escape);
+    EXPECT_TRUE(LineasLog(*S()).last().startsWith(QStringLiteral("Puede mover el "))) << LineasLog(*S()).last().toStdString();
+    EXPECT_EQ(S()->TurnoActual, 0);
+    Tecla(C(), Qt::Key_Escape);
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+
+    // The miner takes the flag.
+    d.dialogosServidor.Agregar(Caja(QStringLiteral("¡Enhorabuena, ha capturado la bandera enemiga!"), QStringLiteral("Ha ganado")));
+    d.dialogosCliente.Agregar(Caja(Ana + QStringLiteral(" ha conseguido capturar la bandera, ganando la partida.\r\n"
+                                                        "Pulse sobre el tablero para continuar."),
+                                   QStringLiteral("Ha perdido")));
+    Pulsar(S(), 1, FZ() + 2);
+    Pulsar(S(), 1, FZ() + 3);
+    ASSERT_TRUE(EsperarHasta([&] { return C()->PartidaTerminada && !d.dialogosCliente.Pendientes(); }));
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("El Minador ha capturado la bandera!!!"));
+    EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Haga click en el tablero para continuar")));
+    EXPECT_TRUE(S()->PartidaTerminada);
+    EXPECT_EQ(S()->Marcador, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(C()->Marcador, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(C()->TurnoActual, 0);
+
+    // Replay; the winner starts.
+    const QString otra = QStringLiteral("¿Desea jugar otra partida?");
+    const QString marcador =
+        QStringLiteral("Marcador actual: \r\nAna  1 : Luis 0\r\nComenzará jugando Ana. Coloque su ejército.");
+    d.dialogosServidor.Agregar(Caja(otra, S()->Textos().NombreJuego, Botones::SiNo, Respuesta::Si));
+    Pulsar(S(), 1, 1);
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Seguir[0]; }));
+    d.dialogosCliente.Agregar(Caja(otra, C()->Textos().NombreJuego, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
+    d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
+    Pulsar(C(), 1, 1);
+    ASSERT_TRUE(EsperarHasta([&] {
+        return !S()->PartidaTerminada && !C()->PartidaTerminada && !d.dialogosServidor.Pendientes() &&
+               !d.dialogosCliente.Pendientes();
+    }));
+    EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(1), 1), QString()) << "the old army is gone from the screen";
+    EXPECT_EQ(S()->Juego().PorColocar, Ed().TotalPiezas);
+
+    // Game 2: the client deploys at random; the server answers No, changes a piece and confirms.
+    d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
+    Tecla(C(), Qt::Key_F3);
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Juego().ListoRecibido; }));
+    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::No));
+    Tecla(S(), Qt::Key_F3);
+    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Realice algún cambio en la posición actual."));
+    EXPECT_EQ(S()->Juego().PorColocar, 0);
+    const int rango = es::Rango(S()->Juego().Valor(1, 1));
+    Pulsar(S(), 1, 1);
+    EXPECT_EQ(LineasLog(*S()).last(), QStringLiteral("Ficha retirada"));
+    EXPECT_EQ(S()->Juego().PorColocar, 1);
+    std::array<int, 14> uno{};
+    uno[size_t(rango)] = 1;
+    d.dialogosServidor.Agregar(MenuEmergente(Elementos(uno), Rango(rango) + QStringLiteral(" (1)")));
+    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Caja(CombateSuTurno, Aplicacion));
+    d.dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
+    if (k.mini) d.dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
+    Pulsar(S(), 1, 1);
+    ASSERT_TRUE(EsperarHasta([&] {
+        return S()->Juego().ListoRecibido && C()->Juego().ListoRecibido && !d.dialogosCliente.Pendientes();
+    }));
+    MismoTablero();
+    EXPECT_EQ(S()->TurnoActual, 0);
+    EXPECT_EQ(C()->TurnoActual, 0);
+    EXPECT_FALSE(d.dialogosServidor.Pendientes());
+}
+
+TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
+    // The client deploys while the server's user is still answering who starts;
+    // the board reset that answer brings must keep the army that came in.
+    d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+    Paso turno = Pregunta(S()->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
+    QTimer pulsador;
+    turno.alAbrir = [&] {
+        QObject::connect(&pulsador, &QTimer::timeout, [&] {
+            if (d.dialogosCliente.Pendientes() || C()->Juego().Colocando == false) return;
+            pulsador.stop();
+            d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+            d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
+            Tecla(C(), Qt::Key_F1);
+            Tecla(C(), Qt::Key_F3);
+        });
+        pulsador.start(20);
+    };
+    turno.esperarHasta = [&] { return S()->Juego().ListoRecibido; };
+    d.dialogosServidor.Agregar(turno);
+    d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    ASSERT_EQ(S()->TurnoActual, 0);
+    EXPECT_TRUE(S()->Juego().EjercitoRecibido);
+    EXPECT_EQ(S()->Juego().PorColocar, Ed().TotalPiezas);
+    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Caja(CombateSuTurno, Aplicacion));
+    d.dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
+    if (GetParam().mini) d.dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
+    Tecla(S(), Qt::Key_F1);
+    Tecla(S(), Qt::Key_F3);
+    ASSERT_TRUE(EsperarHasta([&] {
+        return S()->Juego().EnCombate() && C()->Juego().ListoRecibido && !d.dialogosCliente.Pendientes();
+    }));
+    MismoTablero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ediciones, PartidaEstratega,
+                         testing::Values(CasoEdicion{"MiniRaton", true, 3, 4, false},
+                                         CasoEdicion{"CompletaRaton", false, 6, 9, false},
+                                         CasoEdicion{"MiniTeclado", true, 3, 4, true},
+                                         CasoEdicion{"CompletaTeclado", false, 6, 9, true}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// ---- A server window against a bare socket playing the client ----
+
+namespace {
+
+struct CasoCrudo {
+    const char* nombre;
+    bool mini;
+};
+
+// The other side's army: ranks in order from its A1 onwards, as the rules lay them.
+es::Partida EjercitoCliente(const es::Edicion& ed) {
+    es::Partida p(ed, 1);
+    int c = 1, r = 1;
+    for (int k = 1; k <= 12; ++k)
+        for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
+            p.Colocar(c, r, k - 1);
+            if (++c > ed.NumColumnas) c = 1, ++r;
+        }
+    return p;
+}
+
+}  // namespace
+
+class ClienteCrudo : public testing::TestWithParam<CasoCrudo> {
+protected:
+    void SetUp() override {
+        if (GetParam().mini)
+            v = new FormMES(programa, dialogos, [this](bool) { ++cierres; });
+        else
+            v = new FormEST(programa, dialogos, [this](bool) { ++cierres; });
+        v->show();
+    }
+    void TearDown() override {
+        delete v;
+        EXPECT_FALSE(dialogos.Pendientes());
+    }
+    const es::Edicion& Ed() { return v->Ed(); }
+    QString Titulo() { return QString::fromStdString(std::string(Ed().TituloDespliegue)); }
+    void Tecla(Qt::Key tecla) {
+        QWidget* w = v->focusWidget();
+        QTest::keyClick(w ? w : v.data(), tecla);
+    }
+    // Sends a text and lets the window take it.
+    void Enviar(const QString& texto) {
+        peer.Enviar(texto);
+        QTest::qWait(60);
+    }
+
+    Programa programa{true, PuertoLibre(), {}};
+    DialogosGuion dialogos{QStringLiteral("servidor")};
+    QPointer<FormEstratega> v;
+    PeerCrudo peer;
+    int cierres = 0;
+};
+
+TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
+    dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
+    dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+    ASSERT_TRUE(peer.Conectar(programa.Puerto));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Nombre|Servidor")));
+    EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Solicitud aceptada|") + QString(Ed().Etiqueta.data())));
+    peer.Enviar(QStringLiteral("Nombre|Pepe"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Nombre[1] == NombreFijo(QStringLiteral("Pepe")); }));
+    peer.Enviar(QStringLiteral("turno|1"));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
+    ASSERT_EQ(v->TurnoActual, 1);
+
+    // Random deployment; the army leaves as exactly TotalPiezas fields, then "Listo|".
+    dialogos.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(Espere, Aplicacion));
+    Tecla(Qt::Key_F1);
+    Tecla(Qt::Key_F3);
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+    const QString recibido = peer.Recibido();
+    const qsizetype datos = recibido.indexOf(QStringLiteral("Datos|"));
+    ASSERT_GE(datos, 0);
+    const QString campos = recibido.mid(datos + 6, recibido.indexOf(QStringLiteral("Listo|")) - datos - 6);
+    EXPECT_EQ(campos.size(), Ed().TotalPiezas * 4);
+    EXPECT_TRUE(es::DecodificarEjercito(campos.toStdString(), Ed(), 0).has_value());
+    EXPECT_TRUE(v->Juego().Esperando);
+
+    // Readiness without an army, and a bad army: nothing starts, one error box.
+    Enviar(QStringLiteral("Listo|"));
+    EXPECT_FALSE(v->Juego().EnCombate());
+    const std::string bueno = EjercitoCliente(Ed()).MensajeEjercito();
+    std::string malo = bueno;
+    malo.replace(6, 4, "005,");
+    dialogos.Agregar(Caja(QStringLiteral("Error en el procedimiento de recepción  de datos."), Aplicacion));
+    Enviar(QString::fromStdString(malo));
+    EXPECT_FALSE(v->Juego().EjercitoRecibido);
+    EXPECT_EQ(v->Juego().Valor(1, Ed().NumFilas), 0);
+
+    // The army and its readiness in one text.
+    dialogos.Agregar(Caja(CombateOtro, Aplicacion));
+    if (GetParam().mini) dialogos.Agregar(Caja(JugarOtro, Aplicacion));
+    peer.Enviar(QString::fromStdString(bueno) + QStringLiteral("Listo|"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Juego().EnCombate() && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().NumFilas), 101) << "the flag of the client's A1";
+    EXPECT_EQ(v->FG1->TextoCelda(v->FilaRejilla(Ed().NumFilas), Ed().NumColumnas), QStringLiteral("*"));
+
+    // A second army is ignored.
+    es::Partida otro(Ed(), 1);
+    otro.ColocarAlAzar([] { return 0.7; });
+    Enviar(QString::fromStdString(otro.MensajeEjercito()));
+    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().NumFilas), 101);
+
+    // A pass on the client's turn counts; out of turn neither a pass nor a move does.
+    Enviar(QStringLiteral("Pasaturno|"));
+    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(LineasLog(*v).last(), QStringLiteral("El otro jugador no puede mover y pasa el turno. Servidor es su turno."));
+    Enviar(QStringLiteral("Pasaturno|"));
+    Enviar(QStringLiteral("Jug|01,%1,01,%2,01,").arg(Ed().FilasZona, 2, 10, QChar(u'0')).arg(Ed().FilasZona + 1, 2, 10, QChar(u'0')));
+    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().FilasZona + 3), 100 + es::Rango(EjercitoCliente(Ed()).Valor(1, Ed().FilasZona)));
+
+    // A server move goes out as 19 characters.
+    int c = 1;
+    while (c <= Ed().NumColumnas && (Ed().EsAgua(c, Ed().FilasZona + 1) || es::Rango(v->Juego().Valor(c, Ed().FilasZona)) < 3 ||
+                                     es::Rango(v->Juego().Valor(c, Ed().FilasZona)) > 12))
+        ++c;
+    ASSERT_LE(c, Ed().NumColumnas);
+    const auto celda = [&](int cc, int r) { return v->FG1->RectanguloCelda(v->FilaRejilla(r), cc).center(); };
+    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, celda(c, Ed().FilasZona));
+    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, celda(c, Ed().FilasZona + 1));
+    const QString jugada = QStringLiteral("Jug|%1,%2,%1,%3,01,")
+                               .arg(c, 2, 10, QChar(u'0'))
+                               .arg(Ed().FilasZona, 2, 10, QChar(u'0'))
+                               .arg(Ed().FilasZona + 1, 2, 10, QChar(u'0'));
+    ASSERT_TRUE(peer.EsperarTexto(jugada));
+    EXPECT_EQ(jugada.size(), 19);
+    EXPECT_EQ(v->TurnoActual, 1);
+
+    // The client's answer split in two arrivals.
+    const int fz = Ed().FilasZona, nc = Ed().NumColumnas;
+    const QString respuesta = QStringLiteral("Jug|01,%1,01,%2,01,").arg(fz, 2, 10, QChar(u'0')).arg(fz + 1, 2, 10, QChar(u'0'));
+    dialogos.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" mueve una ficha de ") + Casilla(nc, fz + 3) +
+                              QStringLiteral(" a ") + Casilla(nc, fz + 2) + QStringLiteral(". Es su turno."),
+                          Aplicacion));
+    const int fila = v->FG1->Fila(), columna = v->FG1->Columna();
+    Enviar(respuesta.left(8));
+    EXPECT_EQ(v->TurnoActual, 1);
+    peer.Enviar(respuesta.mid(8));
+    ASSERT_TRUE(EsperarHasta([&] { return v->TurnoActual == 0 && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Juego().Valor(nc, fz + 2) % 100, es::Rango(EjercitoCliente(Ed()).Valor(1, fz)));
+    // Drawing the move leaves the highlighted cell, and what a click acts on, where it was.
+    EXPECT_EQ(v->FG1->Fila(), fila);
+    EXPECT_EQ(v->FG1->Columna(), columna);
+    EXPECT_EQ(v->ColActual, columna);
+    EXPECT_EQ(v->FilaActual, Ed().NumFilas + 1 - fila);
+
+    // F2 lists the ranks at any time.
+    dialogos.Agregar(Caja(QString::fromStdString(es::ListaRangos()), Aplicacion));
+    Tecla(Qt::Key_F2);
+}
+
+TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
+    const auto texto = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    EXPECT_EQ(v->windowTitle(), texto(Ed().TituloVentana));
+    EXPECT_EQ(v->Textos().Etiqueta, texto(Ed().Etiqueta));
+    EXPECT_EQ(v->Textos().SufijoTitulo, texto(Ed().SufijoTitulo));
+    EXPECT_EQ(v->Textos().NombreJuego, texto(Ed().TituloOtraPartida));
+    EXPECT_EQ(v->Textos().FraseMarcador, QStringLiteral("Comenzará jugando {N}. Coloque su ejército."));
+    EXPECT_FALSE(v->Textos().PreguntarAlSalir);
+    EXPECT_TRUE(v->Textos().Pitido);
+    // Before the connection the board is hidden and F3 deploys nothing.
+    Tecla(Qt::Key_F3);
+    EXPECT_EQ(v->Juego().PorColocar, Ed().TotalPiezas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ediciones, ClienteCrudo,
+                         testing::Values(CasoCrudo{"Mini", true}, CasoCrudo{"Completa", false}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
