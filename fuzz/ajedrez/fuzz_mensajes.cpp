@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     PantallaAzar pantalla(lector);
     int64_t ahora = 0;
     SesionAjedrez s(pantalla, [&ahora] { return ahora; });
+    RecomposicionAjedrez recomposicion;
     if (corte != std::string_view::npos) (void)s.Posicion.CargarPosicion(todo.substr(0, corte));
     s.MiIndice = lector.Byte() & 1;
     s.TurnoActual = lector.Byte() & 1;
@@ -92,7 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 0:
         case 1:
         case 2: {
-            const std::string texto = lector.Texto() + lector.Texto();
+            // Through the putting back together, as the window receives it: nothing lost or reordered.
+            const std::string trozo = lector.Texto() + lector.Texto();
+            const std::string antesRetenido = recomposicion.Retenido();
+            const std::string texto = recomposicion.Recomponer(trozo);
+            Exigir(texto + recomposicion.Retenido() == antesRetenido + trozo);
             s.Recibir(texto);
             // A draw answer without an offer changes nothing.
             const bool soloRespuesta = texto.find("SolTablasSi|") != std::string::npos &&

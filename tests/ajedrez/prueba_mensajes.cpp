@@ -88,6 +88,51 @@ TEST(MensajeFichero, UnNombreEnormeSeCortaSinPartirUnaLetra) {
     EXPECT_EQ(DecodificarFichero("partida.fen"), "partida.fen");
 }
 
+TEST(Recomposicion, UnaJugadaPartidaEnCualquierPuntoLlegaEntera) {
+    const std::string jugada = "JUG|5 2 5 4 False 0";
+    for (std::size_t corte = 1; corte < jugada.size(); ++corte) {
+        RecomposicionAjedrez r;
+        std::string entregado = r.Recomponer(jugada.substr(0, corte));
+        entregado += "#";
+        entregado += r.Recomponer(jugada.substr(corte));
+        // The first piece gives nothing that could be misread as a move; the second the whole move.
+        const std::size_t marca = entregado.find('#');
+        EXPECT_EQ(entregado.find("JUG|"), marca + 1) << corte << ": " << entregado;
+        EXPECT_EQ(entregado.substr(marca + 1), jugada) << corte;
+        EXPECT_TRUE(r.Retenido().empty());
+    }
+}
+
+struct CasoRecomposicion {
+    std::vector<std::string> trozos;
+    std::vector<std::string> entregados;
+    std::string retenido;
+};
+
+class Recomponer : public testing::TestWithParam<CasoRecomposicion> {};
+
+TEST_P(Recomponer, RetieneSoloLoQueAunPuedeCompletarse) {
+    RecomposicionAjedrez r;
+    std::vector<std::string> entregados;
+    for (const std::string& t : GetParam().trozos) entregados.push_back(r.Recomponer(t));
+    EXPECT_EQ(entregados, GetParam().entregados);
+    EXPECT_EQ(r.Retenido(), GetParam().retenido);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trozos, Recomponer,
+    testing::Values(
+        CasoRecomposicion{{"JUG|5 2 5 4 False 0SolTa", "blas|"}, {"JUG|5 2 5 4 False 0", "SolTablas|"}, ""},
+        CasoRecomposicion{{"cargpturnos|1 0", " 1"}, {"", "cargpturnos|1 0 1"}, ""},
+        CasoRecomposicion{{"Abandona|"}, {"Abandona|"}, ""},
+        // A file name or a position may end in anything: never held.
+        CasoRecomposicion{{"cargpartida|Sol"}, {"cargpartida|Sol"}, ""},
+        CasoRecomposicion{{"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, {"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, ""},
+        CasoRecomposicion{{"Seguir|Si"}, {"Seguir|Si"}, ""},
+        CasoRecomposicion{{"JUG|1 2"}, {""}, "JUG|1 2"},
+        // A held text that would grow without end is let through.
+        CasoRecomposicion{{"JUG|1 ", std::string(5000, 'x')}, {"", "JUG|1 " + std::string(5000, 'x')}, ""}));
+
 struct CasoTiempo {
     int32_t segundos;
     const char* texto;

@@ -450,7 +450,10 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     Enviar(QStringLiteral("JUG|4 7 4 4 False 0"));
     EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
     EXPECT_EQ(v->TurnoActual, 1);
-    Enviar(QStringLiteral("JUG|5 7 5 5 False 0"));
+    // The reply split in two texts, as TCP may deliver it.
+    Enviar(QStringLiteral("JUG|5 7 "));
+    EXPECT_EQ(TextoEn(v, "e5"), QString());
+    Enviar(QStringLiteral("5 5 False 0"));
     EXPECT_EQ(TextoEn(v, "e5"), QStringLiteral("pn"));
     EXPECT_EQ(v->TurnoActual, 0);
     EXPECT_EQ(v->Sesion().Posicion.Tablero[4][7], ajedrez::PeonNegro);

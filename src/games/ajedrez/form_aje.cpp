@@ -344,6 +344,12 @@ void FormAje::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
     (void)Avisar(Nombre[size_t(MiIndice)] + QStringLiteral(", ") + QStringLiteral(" realice su primer movimiento."));
 }
 
+QString FormAje::RecomponerTexto(const QString& recibido) {
+    // During the handshake the texts are the frame's, names among them: left whole.
+    if (!PrimerTurnoResuelto()) return recibido;
+    return Q(recomposicion_.Recomponer(S(recibido)));
+}
+
 void FormAje::RamasDespuesDeSeguir(const QString& texto) {
     // No game message counts before the first turn is settled on this side.
     if (!PrimerTurnoResuelto()) return;

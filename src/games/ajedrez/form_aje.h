@@ -71,6 +71,7 @@ public:
 protected:
     void ReiniciarTablero() override;
     void EmpezarPrimeraPartida(LugarPrimerTurno lugar) override;
+    QString RecomponerTexto(const QString& recibido) override;
     void RamasDespuesDeSeguir(const QString& texto) override;
     void PulsarTablero(Rejilla& rejilla) override;
     bool TeclaTablero(Rejilla& rejilla, int codigo) override;
@@ -116,6 +117,7 @@ private:
 
     std::unique_ptr<PantallaAje> pantalla_;
     std::unique_ptr<ajedrez::SesionAjedrez> sesion_;
+    ajedrez::RecomposicionAjedrez recomposicion_;
     bool dibujando_ = false;
     bool primeraPartida_ = false;
     QString ficheroActual_;

@@ -92,4 +92,60 @@ std::string DecodificarFichero(std::string_view datos) {
     return std::string(datos.substr(0, corte));
 }
 
+namespace {
+
+// Whether the data of a message with `campos` space-separated fields is all there.
+bool CamposCompletos(std::string_view datos, std::size_t campos) {
+    const std::vector<std::string_view> partes = PartirEnEspacios(datos);
+    return partes.size() >= campos && !partes[campos - 1].empty();
+}
+
+}  // namespace
+
+std::string RecomposicionAjedrez::Recomponer(std::string_view recibido) {
+    std::string texto = std::move(retenido_);
+    retenido_.clear();
+    texto += recibido;
+    if (texto.size() > kMaximo) return texto;
+
+    // The last tag of the text decides whether its message may still be incomplete.
+    std::size_t ultimo = std::string_view::npos;
+    EtiquetaAjedrez cual = EtiquetaAjedrez::Jugada;
+    for (std::size_t i = 0; i < kEtiquetasAjedrez.size(); ++i) {
+        const std::size_t donde = texto.rfind(kEtiquetasAjedrez[i]);
+        if (donde != std::string::npos && (ultimo == std::string::npos || donde > ultimo)) {
+            ultimo = donde;
+            cual = static_cast<EtiquetaAjedrez>(i);
+        }
+    }
+    std::size_t finMensaje = 0;
+    if (ultimo != std::string::npos) {
+        const std::size_t datos = ultimo + TextoEtiqueta(cual).size();
+        const std::string_view resto = std::string_view(texto).substr(datos);
+        std::size_t campos = 0;
+        if (cual == EtiquetaAjedrez::Jugada) campos = 6;
+        if (cual == EtiquetaAjedrez::CargPTurnos) campos = 3;
+        if (campos > 0 && !CamposCompletos(resto, campos)) {
+            retenido_ = texto.substr(ultimo);
+            return texto.substr(0, ultimo);
+        }
+        // A file name or a position runs to the end of the text: nothing after it is a tag.
+        if (cual == EtiquetaAjedrez::CargPartida || cual == EtiquetaAjedrez::DatosPartida) return texto;
+        finMensaje = datos;
+    }
+    // A tag cut at the very end of the text.
+    for (std::size_t largo = 12; largo >= 1; --largo) {
+        if (largo > texto.size() - finMensaje) continue;
+        const std::string_view cola = std::string_view(texto).substr(texto.size() - largo);
+        for (const std::string_view etiqueta : kEtiquetasAjedrez) {
+            if (etiqueta.size() > largo && etiqueta.substr(0, largo) == cola) {
+                retenido_ = std::string(cola);
+                texto.resize(texto.size() - largo);
+                return texto;
+            }
+        }
+    }
+    return texto;
+}
+
 }  // namespace quintaval::ajedrez

@@ -57,4 +57,20 @@ std::string CodificarTurnos(const TurnosRecibidos& turnos);
 // "cargpartida|" data: the file's name as sent, cut to a length a message box can show.
 std::string DecodificarFichero(std::string_view datos);
 
+// Puts back together chess messages that TCP split: a move or a turns message
+// cut inside its fields, or a tag cut at the end of a text, is held back and put
+// in front of the next text. Texts that run to their end (a file name, a
+// position) are never held, nor is anything once the held text grows large.
+class RecomposicionAjedrez {
+public:
+    std::string Recomponer(std::string_view recibido);
+    const std::string& Retenido() const { return retenido_; }
+    void Vaciar() { retenido_.clear(); }
+
+    static constexpr std::size_t kMaximo = 4096;
+
+private:
+    std::string retenido_;
+};
+
 }  // namespace quintaval::ajedrez
