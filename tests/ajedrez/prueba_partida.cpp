@@ -531,15 +531,19 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     dialogos_.Agregar(DialogoFichero(TipoPaso::Abrir, abrirOtraVez, ruta));
     dialogos_.Agregar(Caja(enviado, App));
     v->MnuArcAbr->trigger();
-    dialogos_.Agregar(Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("1")));
+    // Ana now gives White to the other player: Black is to move and it is her turn.
+    dialogos_.Agregar(Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("2")));
     peer_.Enviar(QStringLiteral("cargpsi|"));
-    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpturnos|0 1 1")));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpturnos|1 1 0")));
     EXPECT_TRUE(peer_.Recibido().contains(QStringLiteral("datospartida|4r3/8/8/8/8/8/4P3/4R3/N - - 0 12")));
     EXPECT_TRUE(LineasLog(*v).contains(QStringLiteral("Se aceptó la solicitud, cargando la partida.")));
     EXPECT_EQ(TextoEn(v, "e1"), QStringLiteral("RB"));
     EXPECT_EQ(TextoEn(v, "e4"), QString());
     EXPECT_EQ(Jugadas(v), QStringLiteral("12. (...)"));
-    EXPECT_EQ(v->TurnoActual, 1);
+    EXPECT_EQ(v->TurnoActual, 0);
+    // Her own pieces, now the black ones, are shown at the bottom.
+    EXPECT_TRUE(v->TableroGirado);
+    EXPECT_EQ(v->FG1->TextoCelda(8, 4), QStringLiteral("rn"));
     // The cursor and the square keys act on are the same after the load.
     const ajedrez::Celda celda = ajedrez::CeldaDeCasilla({int16_t(v->ColActual), int16_t(v->FilaActual)}, v->TableroGirado);
     EXPECT_EQ(v->FG1->Fila(), celda.Fila);

@@ -182,6 +182,7 @@ void FormAje::ConSesion(Paso&& paso) {
     TraerEstado();
     paso(*sesion_);
     if (Cerrada()) return;
+    SeguirColorPropio();
     DevolverEstado();
     MostrarRelojes();
     ActualizarMenus();
@@ -305,13 +306,9 @@ void FormAje::ActualizarMenus() {
 void FormAje::ReiniciarTablero() {
     TraerEstado();
     if (primeraPartida_) {
-        // The player who starts a new game has White; the board keeps the own pieces below.
-        const bool teniaBlancas = sesion_->JugadorBlancas == MiIndice;
+        // The player who starts a new game has White.
         sesion_->JugadorBlancas = TurnoActual;
-        if (teniaBlancas != (TurnoActual == MiIndice)) {
-            TableroGirado = !TableroGirado;
-            EscribirCabeceras();
-        }
+        SeguirColorPropio();
     }
     sesion_->TurnoActual = TurnoActual;
     sesion_->NuevaPartida();
@@ -327,9 +324,18 @@ void FormAje::ReiniciarTablero() {
     ActualizarMenus();
 }
 
+void FormAje::SeguirColorPropio() {
+    // When a new game or a resumed one gives this player the other colour, the
+    // board turns with it, so that the own pieces stay where they were shown.
+    const bool blancas = sesion_->JugadorBlancas == MiIndice;
+    if (primeraPartida_ && blancas != blancasPropias_) GirarTablero();
+    blancasPropias_ = blancas;
+}
+
 void FormAje::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
     sesion_->TurnoActual = TurnoActual;
     sesion_->JugadorBlancas = TurnoActual;
+    blancasPropias_ = TurnoActual == MiIndice;
     primeraPartida_ = true;
     // Nothing on the menus means anything before both know who has White.
     BarraMenus->setEnabled(true);

@@ -98,6 +98,7 @@ private:
     void MostrarRelojes();
     void MostrarEntorno();
     void ActualizarMenus();
+    void SeguirColorPropio();
     int ElegirPromocion();
     void InsertarFicha();
 
@@ -120,6 +121,7 @@ private:
     ajedrez::RecomposicionAjedrez recomposicion_;
     bool dibujando_ = false;
     bool primeraPartida_ = false;
+    bool blancasPropias_ = true;  // the colour the board's orientation follows
     QString ficheroActual_;
 };
 
