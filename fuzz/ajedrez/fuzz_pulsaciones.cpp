@@ -28,13 +28,8 @@ private:
     size_t pos_ = 0;
 };
 
-void CompletarJugada(PosicionAjedrez& p, const Jugada& jugada, int promocion) {
-    p.ActualizarTrasJugada(jugada, promocion);
-    const Anotacion anotacion = p.AnotarJugada(jugada.Ficha, jugada.Origen, jugada.Capturada, jugada.Destino,
-                                               jugada.AlPaso, p.PromocionElegida);
-    Exigir(!anotacion.Notacion.empty() && !anotacion.Frase.empty());
-    p.PasarTurno();
-    (void)p.MostrarEntorno();
+void Comprobar(const MovimientoHecho& hecho) {
+    if (hecho.Jugado()) Exigir(!hecho.Anotada.Notacion.empty() && !hecho.Anotada.Frase.empty());
 }
 
 void Pulsar(PosicionAjedrez& p, int col, int fila, bool libre, int promocion) {
@@ -42,8 +37,8 @@ void Pulsar(PosicionAjedrez& p, int col, int fila, bool libre, int promocion) {
         if (col == p.SelCol && fila == p.SelFila) {
             p.CancelarSeleccion();
         } else if (p.EnLista(col, fila)) {
-            const Jugada jugada = p.HacerJugada(col, fila);
-            if (jugada.Resultado == ResultadoJugada::Aceptada) CompletarJugada(p, jugada, promocion);
+            Comprobar(p.MoverSeleccionada(col, fila, promocion));
+            (void)p.MostrarEntorno();
         }
         return;
     }
@@ -65,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     ComprobarInvariantes(p);
 
     while (lector.Quedan()) {
-        switch (lector.Byte() % 10) {
+        switch (lector.Byte() % 11) {
         case 0:
         case 1:
         case 2: {
@@ -103,15 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             p.GenerarDestinos(lector.Byte() & 1);
             const int col = lector.Coordenada();
             const int fila = lector.Coordenada();
-            const Jugada jugada = p.HacerJugada(col, fila);
-            if (jugada.Resultado == ResultadoJugada::Aceptada) {
-                if (lector.Byte() & 1) {
-                    p.DeshacerJugada(jugada);
-                    p.CancelarSeleccion();
-                } else {
-                    CompletarJugada(p, jugada, lector.Entero());
-                }
+            if (lector.Byte() & 1) {
+                const Jugada jugada = p.HacerJugada(col, fila);
+                if (jugada.Resultado == ResultadoJugada::Aceptada) p.DeshacerJugada(jugada);
+                p.CancelarSeleccion();
+            } else {
+                Comprobar(p.MoverSeleccionada(col, fila, [&] { return lector.Entero(); }));
             }
+            break;
+        }
+        case 9: {
+            // The same entry from two squares, as the replay of a received move uses it.
+            const Casilla origen{static_cast<int16_t>(lector.Coordenada()), static_cast<int16_t>(lector.Coordenada())};
+            const Casilla destino{static_cast<int16_t>(lector.Coordenada()), static_cast<int16_t>(lector.Coordenada())};
+            Comprobar(p.Mover(origen, destino, lector.Entero()));
             break;
         }
         case 7:

@@ -563,8 +563,7 @@ void VentanaJuego::NuevaPartida() {
     ReiniciarTablero();
     // One pass, so that a "%2" inside a name stays as typed.
     const QString marcador = QStringLiteral("Marcador actual: \r\n%1  %2 : %3 %4\r\n")
-                                 .arg(NombreVisible(0), QString::number(Marcador[0]), NombreVisible(1),
-                                      QString::number(Marcador[1]));
+                                 .arg(NombreVisible(0), TextoMarcador(0), NombreVisible(1), TextoMarcador(1));
     (void)Avisar(marcador + ConNombre(textos_.FraseMarcador, NombreVisible(TurnoActual)),
                  QStringLiteral("Nueva partida"));
 }

@@ -115,6 +115,8 @@ protected:
     // A key (desktop code) anywhere in the window, before its controls see it;
     // true consumes it. By default any key brings the keyboard back to FG1.
     virtual bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores);
+    // A player's score as the scoreboard shows it; chess keeps half points.
+    virtual QString TextoMarcador(int jugador) const { return QString::number(Marcador[size_t(jugador)]); }
 
     // ---- What the frame offers ----
 

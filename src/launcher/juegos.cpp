@@ -1,5 +1,6 @@
 #include "launcher/juegos.h"
 
+#include "games/ajedrez/form_aje.h"
 #include "games/batalla_naval/form_bar.h"
 #include "games/estratega/form_estratega.h"
 #include "games/tres_en_raya/form_ter.h"
@@ -19,7 +20,7 @@ const std::vector<Juego>& TablaJuegos() {
         {QStringLiteral("BATALLA NAVAL"), Crear<FormBAR>},
         {QStringLiteral("Mini-Estratega"), Crear<FormMES>},
         {QStringLiteral("Estratega"), Crear<FormEST>},
-        {QStringLiteral("Ajedrez"), nullptr},
+        {QStringLiteral("Ajedrez"), Crear<FormAje>},
     };
     return tabla;
 }

@@ -42,25 +42,9 @@ inline std::vector<std::string> Destinos(const PosicionAjedrez& p) {
     return nombres;
 }
 
-struct ResultadoMovimiento {
-    Jugada Hecha;
-    bool PosibilidadAlPaso = false;
-    Anotacion Anotada;
-};
-
-// One move as the window plays it: select, check the list, make, update, record, pass.
-inline ResultadoMovimiento Mover(PosicionAjedrez& p, const char* desde, const char* hasta, int promocion = 0) {
-    ResultadoMovimiento r;
-    const Casilla o = C(desde);
-    const Casilla d = C(hasta);
-    p.Seleccionar(o.Col, o.Fila);
-    r.Hecha = p.HacerJugada(d.Col, d.Fila);
-    if (r.Hecha.Resultado != ResultadoJugada::Aceptada) return r;
-    r.PosibilidadAlPaso = p.ActualizarTrasJugada(r.Hecha, promocion);
-    r.Anotada = p.AnotarJugada(r.Hecha.Ficha, r.Hecha.Origen, r.Hecha.Capturada, r.Hecha.Destino, r.Hecha.AlPaso,
-                               p.PromocionElegida);
-    p.PasarTurno();
-    return r;
+// One move through the game's move entry, from two square names.
+inline MovimientoHecho Mover(PosicionAjedrez& p, const char* desde, const char* hasta, int promocion = 0) {
+    return p.Mover(C(desde), C(hasta), promocion);
 }
 
 // A line of moves that must all be accepted.

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Enroque, CortoBlancoMueveLaTorreYQuitaLosDerechos) {
     PosicionAjedrez p = Posicion("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1");
-    const ResultadoMovimiento r = Mover(p, "e1", "g1");
+    const MovimientoHecho r = Mover(p, "e1", "g1");
     ASSERT_EQ(r.Hecha.Resultado, ResultadoJugada::Aceptada);
     EXPECT_EQ(En(p, "g1"), ReyBlanco);
     EXPECT_EQ(En(p, "f1"), TorreBlanca);
@@ -64,7 +64,7 @@ TEST(Enroque, CortoBlancoMueveLaTorreYQuitaLosDerechos) {
 
 TEST(Enroque, ElLargoNegroMueveLaTorreYQuitaLosDerechos) {
     PosicionAjedrez p = Posicion("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 9");
-    const ResultadoMovimiento r = Mover(p, "e8", "c8");
+    const MovimientoHecho r = Mover(p, "e8", "c8");
     ASSERT_EQ(r.Hecha.Resultado, ResultadoJugada::Aceptada);
     EXPECT_EQ(En(p, "c8"), ReyNegro);
     EXPECT_EQ(En(p, "d8"), TorreNegra);
@@ -130,13 +130,13 @@ TEST(Enroque, TrasPerderLaTorreNoApareceOtra) {
 
 TEST(AlPaso, DobleAvanceJuntoAUnPeonLoAnunciaYPermiteLaCaptura) {
     PosicionAjedrez p = Posicion("4k3/8/8/8/3p4/8/4P3/4K3 w - - 5 1");
-    const ResultadoMovimiento r = Mover(p, "e2", "e4");
+    const MovimientoHecho r = Mover(p, "e2", "e4");
     EXPECT_TRUE(r.PosibilidadAlPaso);
     EXPECT_EQ(p.AlPasoNegras, C("e3"));
     EXPECT_EQ(p.CasillaAlPaso, C("e3"));
     EXPECT_EQ(p.MediosMovimientos, 0);
 
-    const ResultadoMovimiento captura = Mover(p, "d4", "e3");
+    const MovimientoHecho captura = Mover(p, "d4", "e3");
     ASSERT_EQ(captura.Hecha.Resultado, ResultadoJugada::Aceptada);
     EXPECT_TRUE(captura.Hecha.AlPaso);
     EXPECT_EQ(En(p, "e3"), PeonNegro);
@@ -147,7 +147,7 @@ TEST(AlPaso, DobleAvanceJuntoAUnPeonLoAnunciaYPermiteLaCaptura) {
 
 TEST(AlPaso, SinPeonAlLadoSoloQuedaLaCasillaSaltada) {
     PosicionAjedrez p = Posicion("4k3/8/8/8/2p5/8/4P3/4K3 w - - 0 1");
-    const ResultadoMovimiento r = Mover(p, "e2", "e4");
+    const MovimientoHecho r = Mover(p, "e2", "e4");
     EXPECT_FALSE(r.PosibilidadAlPaso);
     EXPECT_TRUE(p.AlPasoNegras.Ninguna());
     EXPECT_EQ(p.CasillaAlPaso, C("e3"));
@@ -165,7 +165,7 @@ TEST(AlPaso, BlancasCapturanTrasElDobleAvanceNegro) {
     EXPECT_TRUE(Mover(p, "f7", "f5").PosibilidadAlPaso);
     EXPECT_EQ(p.AlPasoBlancas, C("f6"));
     EXPECT_EQ(p.CasillaAlPaso, C("f6"));
-    const ResultadoMovimiento r = Mover(p, "e5", "f6");
+    const MovimientoHecho r = Mover(p, "e5", "f6");
     EXPECT_TRUE(r.Hecha.AlPaso);
     EXPECT_EQ(En(p, "f5"), Vacia);
     EXPECT_EQ(r.Anotada.Jugada, "e5xf6a.p.");

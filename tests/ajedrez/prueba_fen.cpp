@@ -103,7 +103,39 @@ INSTANTIATE_TEST_SUITE_P(Malformados, LecturaRechazada,
                          testing::Values("", "   ", "8/8/8", "rnbqkbnr/pppppppp/8/8 w KQkq - 0 1",
                                          "ppppppppp/8/8/8/8/8/8/8", "9/8/8/8/8/8/8/8", "45/8/8/8/8/8/8/8/",
                                          "7/8/8/8/8/8/8/8/", "8/8/8/8/8/8/8/7 w", "8/8/8/8/8/8/8/8p",
-                                         "TCADRACT/PPPPPPPP/8/8/8/8/pppppppp/tcadracttcadract/B"));
+                                         "TCADRACT/PPPPPPPP/8/8/8/8/pppppppp/tcadracttcadract/B",
+                                         // A blank ends the board: the counters are never squares.
+                                         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1",
+                                         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 12",
+                                         "4k3/8/8/8 8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/ w - - 1 1",
+                                         // A ninth row is refused, not dropped.
+                                         "4r3/8/8/8/8/8/8/4R3/8/B - - 1 1", "4r3/8/8/8/8/8/8/4R3/8 B - - 1 1",
+                                         "4r3/8/8/8/8/8/8/4R3/p B - - 1 1",
+                                         "4k3/8/8/8/8/8/8/4K3/8/ w - - 0 1"));
+
+struct CasoMotivo {
+    const char* texto;
+    const char* motivo;
+};
+
+std::ostream& operator<<(std::ostream& os, const CasoMotivo& c) { return os << c.texto; }
+
+class MotivoDeRechazo : public testing::TestWithParam<CasoMotivo> {};
+
+TEST_P(MotivoDeRechazo, DiceQueFallaYDonde) {
+    PosicionAjedrez p;
+    EXPECT_EQ(p.CargarPosicion(GetParam().texto).Motivo, GetParam().motivo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textos, MotivoDeRechazo,
+    testing::Values(
+        CasoMotivo{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1",
+                   "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas."},
+        CasoMotivo{"4k3/8/8/8/ w", "La posición no describe un tablero completo: falta la fila 4."},
+        CasoMotivo{"4r3/8/8/8/8/8/8/4R3/8/B", "La posición no describe un tablero completo: el tablero tiene más de "
+                                               "ocho filas."},
+        CasoMotivo{"", "La posición no describe un tablero completo: el texto termina en la fila 8."}));
 
 TEST(TextoDePosicion, TextoEnormeNoSeEscribeFueraDelTablero) {
     PosicionAjedrez p;

@@ -21,7 +21,7 @@ class Notacion : public testing::TestWithParam<CasoNotacion> {};
 
 TEST_P(Notacion, EscribeJugadaYFrase) {
     PosicionAjedrez p = Posicion(GetParam().posicion);
-    const ResultadoMovimiento r = Mover(p, GetParam().desde, GetParam().hasta, GetParam().promocion);
+    const MovimientoHecho r = Mover(p, GetParam().desde, GetParam().hasta, GetParam().promocion);
     ASSERT_EQ(r.Hecha.Resultado, ResultadoJugada::Aceptada);
     EXPECT_EQ(r.Anotada.Notacion, GetParam().notacion);
     EXPECT_EQ(r.Anotada.Frase, GetParam().frase);

@@ -183,7 +183,7 @@ class PruebaDelRey : public testing::TestWithParam<CasoRechazo> {};
 TEST_P(PruebaDelRey, RechazaYDejaElTableroComoEstaba) {
     PosicionAjedrez p = Posicion(GetParam().posicion);
     const std::string antes = p.GuardarPosicion();
-    const ResultadoMovimiento r = Mover(p, GetParam().desde, GetParam().hasta);
+    const MovimientoHecho r = Mover(p, GetParam().desde, GetParam().hasta);
     EXPECT_EQ(r.Hecha.Resultado, ResultadoJugada::ReyEnJaque);
     EXPECT_EQ(p.GuardarPosicion(), antes);
     EXPECT_EQ(p.SelFicha, 0);

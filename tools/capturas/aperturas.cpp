@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "games/ajedrez/form_aje.h"
 #include "games/estratega/form_estratega.h"
 #include "platform/rejilla.h"
 
@@ -133,6 +134,30 @@ void BatallaNaval(DosVentanas& d) {
     }
 }
 
+// The server answers slowly, so that it settles who has White with the client's
+// answer already in: no box, and the client, with Black, sees its board turned.
+void AjedrezGuion(DosVentanas& d) { d.dialogosServidor.LatenciaMs = 150; }
+
+// 1. e2-e4 e7-e5 2. Cg1-f3 Cb8-c6, clicked square by square.
+void Ajedrez(DosVentanas& d) {
+    d.dialogosServidor.LatenciaMs = 25;
+    const struct {
+        bool servidor;
+        ajedrez::Casilla desde, hasta;
+    } jugadas[] = {{true, {5, 2}, {5, 4}}, {false, {5, 7}, {5, 5}}, {true, {7, 1}, {6, 3}}, {false, {2, 8}, {3, 6}}};
+    for (const auto& j : jugadas) {
+        auto* quien = static_cast<FormAje*>(j.servidor ? d.servidor.data() : d.cliente.data());
+        auto* otro = static_cast<FormAje*>(j.servidor ? d.cliente.data() : d.servidor.data());
+        for (const ajedrez::Casilla c : {j.desde, j.hasta}) {
+            const ajedrez::Celda celda = ajedrez::CeldaDeCasilla(c, quien->TableroGirado);
+            Pulsar(quien, celda.Fila, celda.Columna);
+        }
+        const ajedrez::Celda destino = ajedrez::CeldaDeCasilla(j.hasta, otro->TableroGirado);
+        ASSERT_TRUE(EsperarHasta([&] { return !otro->FG1->TextoCelda(destino.Fila, destino.Columna).isEmpty(); }))
+            << quien->TBEstado->text().toStdString();
+    }
+}
+
 }  // namespace
 
 const std::vector<Apertura>& Aperturas() {
@@ -141,6 +166,7 @@ const std::vector<Apertura>& Aperturas() {
         {QStringLiteral("BATALLA NAVAL"), GuionNaval, BatallaNaval},
         {QStringLiteral("Mini-Estratega"), nullptr, Estrategia},
         {QStringLiteral("Estratega"), nullptr, Estrategia},
+        {QStringLiteral("Ajedrez"), AjedrezGuion, Ajedrez},
     };
     return aperturas;
 }

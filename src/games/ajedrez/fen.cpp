@@ -1,5 +1,6 @@
 #include "games/ajedrez/posicion.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quintaval::ajedrez {
@@ -99,13 +100,23 @@ ResultadoCarga PosicionAjedrez::CargarPosicion(std::string_view texto) {
     int col = 1;
     int fila = 8;
     bool completo = false;
+    bool empezado = false;
     std::size_t i = 0;
     for (; i < texto.size() && !completo; ++i) {
         const char c = texto[i];
-        if (col == 9 && fila == 1 && EsEspacio(c)) {
-            completo = true;  // standard FEN: no "/" after the last row
-            break;
+        if (EsEspacio(c)) {
+            if (!empezado) continue;
+            // A blank ends the board: the counters that follow are never squares.
+            if (col == 9 && fila == 1) {
+                completo = true;  // standard FEN: no "/" after the last row
+                break;
+            }
+            if (col == 1 && fila < 8) {
+                return Rechazo("falta la fila " + std::to_string(fila) + ".");
+            }
+            return Rechazo("la fila " + std::to_string(fila) + " tiene menos de ocho casillas.");
         }
+        empezado = true;
         if (const int16_t codigo = CodigoDeLetra(c, letras); codigo != 0) {
             if (col > 8) return Rechazo("la fila " + std::to_string(fila) + " tiene más de ocho casillas.");
             tablero[col++][fila] = codigo;
@@ -127,6 +138,15 @@ ResultadoCarga PosicionAjedrez::CargarPosicion(std::string_view texto) {
     }
 
     std::string_view resto = texto.substr(i);
+    if (!resto.empty() && !EsEspacio(resto.front())) {
+        // Right after the last "/" only the side letter may follow, not a ninth row.
+        const std::size_t fin = std::min(resto.find_first_of(" \t\r\n"), resto.size());
+        const std::string_view bando = resto.substr(0, fin);
+        const bool novena = bando.size() > 1 || bando.find_first_of("/0123456789") != std::string_view::npos ||
+                          (CodigoDeLetra(bando[0], letras) != 0 && std::string_view("BbNnWw").find(bando[0]) ==
+                                                                        std::string_view::npos);
+        if (novena) return Rechazo("el tablero tiene más de ocho filas.");
+    }
     while (!resto.empty() && EsEspacio(resto.front())) resto.remove_prefix(1);
     int16_t colorMueve = 0;
     if (!resto.empty()) {

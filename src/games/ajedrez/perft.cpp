@@ -21,31 +21,25 @@ void ParaCadaFicha(const PosicionAjedrez& posicion, PosicionAjedrez& base, Accio
     }
 }
 
-// Runs every legal move of the side to move through the game's own operations and hands
-// each resulting position, updated but with the turn not yet passed, to the visitor.
+// Plays every legal move of the side to move through the game's move entry and hands each
+// resulting position, turn passed, to the visitor; a promotion once per piece.
 template <typename Visitante>
-void RecorrerJugadas(const PosicionAjedrez& posicion, Visitante&& visitar) {
+void RecorrerJugadas(const PosicionAjedrez& posicion, bool anotar, Visitante&& visitar) {
     PosicionAjedrez base = posicion;
     ParaCadaFicha(posicion, base, [&](int, int) {
         for (const Casilla destino : base.ListaDestinos) {
-            PosicionAjedrez hijo = base;
-            const Jugada jugada = hijo.HacerJugada(destino.Col, destino.Fila);
-            if (jugada.Resultado != ResultadoJugada::Aceptada) continue;
-            if (!hijo.RequierePromocion(jugada)) {
-                hijo.ActualizarTrasJugada(jugada, 0);
-                visitar(hijo, jugada);
-                continue;
-            }
             for (const int pieza : kPiezasPromocion) {
-                PosicionAjedrez promovido = hijo;
-                promovido.ActualizarTrasJugada(jugada, pieza);
-                visitar(promovido, jugada);
+                PosicionAjedrez hijo = base;
+                const MovimientoHecho hecho = hijo.MoverSeleccionada(destino.Col, destino.Fila, pieza, anotar);
+                if (!hecho.Jugado()) break;
+                visitar(hijo, hecho);
+                if (hecho.Promocion == 0) break;
             }
         }
     });
 }
 
-// The last ply only needs to know which moves the king test keeps: each accepted move
+// The last ply only needs to know which moves the king test keeps (the entry's check step): each accepted move
 // is taken back on the same copy instead of copying the position for every move.
 uint64_t ContarJugadas(const PosicionAjedrez& posicion) {
     uint64_t total = 0;
@@ -71,8 +65,7 @@ uint64_t ContarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
     if (profundidad <= 0) return 1;
     uint64_t total = 0;
     if (profundidad == 1) return ContarJugadas(posicion);
-    RecorrerJugadas(posicion, [&](PosicionAjedrez& hijo, const Jugada&) {
-        hijo.PasarTurno();
+    RecorrerJugadas(posicion, false, [&](PosicionAjedrez& hijo, const MovimientoHecho&) {
         total += ContarPosiciones(hijo, profundidad - 1);
     });
     return total;
@@ -81,11 +74,8 @@ uint64_t ContarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
 std::vector<RamaPerft> DesglosarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
     std::vector<RamaPerft> ramas;
     if (profundidad <= 0) return ramas;
-    RecorrerJugadas(posicion, [&](PosicionAjedrez& hijo, const Jugada& jugada) {
-        const Anotacion anotacion = hijo.AnotarJugada(jugada.Ficha, jugada.Origen, jugada.Capturada, jugada.Destino,
-                                                      jugada.AlPaso, hijo.PromocionElegida);
-        hijo.PasarTurno();
-        ramas.push_back({anotacion.Jugada, ContarPosiciones(hijo, profundidad - 1)});
+    RecorrerJugadas(posicion, true, [&](PosicionAjedrez& hijo, const MovimientoHecho& hecho) {
+        ramas.push_back({hecho.Anotada.Jugada, ContarPosiciones(hijo, profundidad - 1)});
     });
     return ramas;
 }

@@ -375,6 +375,21 @@ bool PosicionAjedrez::ActualizarTrasJugada(const Jugada& jugada, int promocion) 
     return posibilidadAlPaso;
 }
 
+void PosicionAjedrez::CompletarMovimiento(MovimientoHecho& hecho, int promocion, bool anotar) {
+    const Jugada& j = hecho.Hecha;
+    hecho.PosibilidadAlPaso = ActualizarTrasJugada(j, promocion);
+    hecho.Promocion = PromocionElegida;
+    if (anotar) hecho.Anotada = AnotarJugada(j.Ficha, j.Origen, j.Capturada, j.Destino, j.AlPaso, PromocionElegida);
+    PasarTurno();
+}
+
+MovimientoHecho PosicionAjedrez::Mover(Casilla origen, Casilla destino, int promocion, bool anotar) {
+    if (!Seleccionar(origen.Col, origen.Fila)) return {};
+    MovimientoHecho hecho = MoverSeleccionada(destino.Col, destino.Fila, promocion, anotar);
+    if (!hecho.Jugado()) CancelarSeleccion();
+    return hecho;
+}
+
 void PosicionAjedrez::PasarTurno() {
     if (ColorMueve == 1) NumeroJugada = Sumar(NumeroJugada);
     ColorMueve = static_cast<int16_t>(1 - ColorMueve);

@@ -75,6 +75,15 @@ struct Anotacion {
     std::string Frase;     // "Peón de e2 a e4"
 };
 
+// One whole move as the game plays it, from the check of the list to the turn passed.
+struct MovimientoHecho {
+    Jugada Hecha;                   // Resultado says whether it was played
+    bool PosibilidadAlPaso = false; // the move gave the other side an en-passant capture
+    int16_t Promocion = 0;          // piece kind a pawn became (2..5), 0 when none
+    Anotacion Anotada;              // empty when the record was not asked for
+    bool Jugado() const { return Hecha.Resultado == ResultadoJugada::Aceptada; }
+};
+
 struct ResultadoCarga {
     bool Cargada = false;
     std::string Motivo;    // why the text was refused, for the user
@@ -140,6 +149,26 @@ public:
     // Move number after a black move, colour to move, selection cleared.
     void PasarTurno();
 
+    // The one move entry: moves the selected piece to (col, fila) when listed, keeps it only
+    // when the own king is safe, asks `elegirPromocion` for the piece (2..5; anything else
+    // gives a queen) only when a pawn promotes, updates, records (unless `anotar` is false)
+    // and passes the turn. A refused move leaves the board as it was and nothing selected
+    // when the king test refused it; an unlisted target keeps the selection.
+    template <typename Eleccion>
+    MovimientoHecho MoverSeleccionada(int col, int fila, Eleccion&& elegirPromocion, bool anotar = true) {
+        MovimientoHecho hecho;
+        hecho.Hecha = HacerJugada(col, fila);
+        if (!hecho.Jugado()) return hecho;
+        const int promocion = RequierePromocion(hecho.Hecha) ? static_cast<int>(elegirPromocion()) : 0;
+        CompletarMovimiento(hecho, promocion, anotar);
+        return hecho;
+    }
+    MovimientoHecho MoverSeleccionada(int col, int fila, int promocion, bool anotar = true) {
+        return MoverSeleccionada(col, fila, [promocion] { return promocion; }, anotar);
+    }
+    // Selects the piece on the origin and moves it: the same entry from two squares.
+    MovimientoHecho Mover(Casilla origen, Casilla destino, int promocion = 0, bool anotar = true);
+
     // Whose king is attacked: the test behind accepting mate.
     bool ReyAtacado(int color) const;
     bool PuedeAceptarMate() const { return ReyAtacado(ColorMueve); }
@@ -158,6 +187,7 @@ public:
     ResultadoCarga CargarPosicion(std::string_view texto);
 
 private:
+    void CompletarMovimiento(MovimientoHecho& hecho, int promocion, bool anotar);
     void AgregarEnroques();
     void ListarPeon(int col, int fila, int color);
     void ListarDeslizando(int col, int fila, int color, const int (*direcciones)[2], int cuantas);

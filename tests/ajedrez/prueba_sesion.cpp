@@ -1,0 +1,353 @@
+// The chess session without its window: the click handler, received messages and
+// their state checks, game end, draws, resuming, free mode.
+#include <gtest/gtest.h>
+
+#include "ayudas.h"
+#include "games/ajedrez/sesion.h"
+#include "pantalla_guion.h"
+
+namespace quintaval::ajedrez::pruebas {
+namespace {
+
+// The client's session (index 1) playing White against the server, on turn.
+class Sesion : public testing::Test {
+protected:
+    Sesion() {
+        s_.MiIndice = 1;
+        s_.TurnoActual = 1;
+        s_.JugadorBlancas = 1;
+        s_.Nombre = {"Ana            ", "Luis           "};
+    }
+    void Clic(const char* casilla) { s_.Pulsar(C(casilla)); }
+    void Jugar(const char* desde, const char* hasta) {
+        Clic(desde);
+        Clic(hasta);
+    }
+    std::string Tablero() const { return s_.Posicion.GuardarPosicion(); }
+
+    int64_t ahora_ = 0;
+    PantallaGuion p_;
+    SesionAjedrez s_{p_, [this] { return ahora_; }};
+};
+
+TEST_F(Sesion, UnaFichaSeSeleccionaMueveYCancela) {
+    Clic("e2");
+    EXPECT_EQ(p_.Estado_, "Peón seleccionado");
+    Clic("e5");
+    EXPECT_EQ(p_.Estado_, "Movimiento incorrecto. ");
+    EXPECT_EQ(s_.Posicion.SelFicha, PeonBlanco);
+    Clic("e2");
+    EXPECT_EQ(p_.Estado_, "Selección cancelada");
+    Clic("e7");
+    EXPECT_EQ(p_.Avisos, (std::vector<std::string>{"Le toca mover a las blancas."}));
+    Jugar("e2", "e4");
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"JUG|5 2 5 4 False 0"}));
+    EXPECT_EQ(p_.Lineas.back(), "Peón de e2 a e4");
+    EXPECT_EQ(p_.Jugadas_, "1. e2-e4");
+    EXPECT_EQ(s_.TurnoActual, 0);
+    EXPECT_EQ(s_.Posicion.ColorMueve, 1);
+    EXPECT_EQ(p_.Cursores.back(), C("e4"));
+    Clic("e7");
+    EXPECT_EQ(p_.Avisos.back(), "No es su turno de mover");
+}
+
+TEST_F(Sesion, ElRelojEmpiezaConLaPrimeraJugadaBlanca) {
+    ahora_ = 50000;
+    EXPECT_FALSE(s_.Relojes.Encendido());
+    Jugar("e2", "e4");
+    EXPECT_TRUE(s_.Relojes.Encendido());
+    ahora_ += 3000;
+    EXPECT_EQ(s_.Relojes.Texto(), "00:00 / 00:03");
+    s_.Recibir("JUG|5 7 5 5 False 0");
+    ahora_ += 2000;
+    EXPECT_EQ(s_.Relojes.Texto(), "00:02 / 00:03");
+}
+
+TEST_F(Sesion, LaJugadaRecibidaSeReproduceSoloEnElTurnoDelOtro) {
+    const std::string antes = Tablero();
+    s_.Recibir("JUG|5 2 5 4 False 0");  // our own pawn, on our own turn
+    EXPECT_EQ(Tablero(), antes);
+    EXPECT_EQ(s_.TurnoActual, 1);
+    Jugar("e2", "e4");
+    s_.Recibir("JUG|5 7 5 5 False 0");
+    EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
+    EXPECT_EQ(s_.TurnoActual, 1);
+    EXPECT_EQ(p_.Jugadas_, "1. e2-e4, e7-e5\r\n");
+    EXPECT_EQ(p_.Enviados.size(), 1u);  // a replayed move is not sent back
+}
+
+TEST_F(Sesion, UnaJugadaRechazadaNoDejaFichaSeleccionada) {
+    Jugar("e2", "e4");
+    // d7-d4 is not listed: refused, and the pawn must not stay selected for the next one.
+    s_.Recibir("JUG|4 7 4 4 False 0");
+    EXPECT_EQ(s_.Posicion.SelFicha, 0);
+    EXPECT_EQ(s_.TurnoActual, 0);
+    s_.Recibir("JUG|5 7 5 5 False 0");
+    EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
+    EXPECT_EQ(En(s_.Posicion, "d7"), PeonNegro);
+    // After edits the peer may name a piece of the wrong colour: refused with the colour to move.
+    s_.TurnoActual = 0;
+    s_.Recibir("JUG|4 7 4 5 False 0");
+    ASSERT_FALSE(p_.Avisos.empty());
+    EXPECT_EQ(p_.Avisos.back(), "Le toca mover a las blancas.");
+    EXPECT_EQ(En(s_.Posicion, "d7"), PeonNegro);
+    EXPECT_EQ(s_.Posicion.SelFicha, 0);
+}
+
+TEST_F(Sesion, LaPromocionRecibidaUsaLaPiezaEnviada) {
+    s_.Posicion = Posicion("4k3/8/8/8/8/8/p7/4K3 b - - 0 30");
+    s_.TurnoActual = 0;
+    s_.Recibir("JUG|1 2 1 1 False 3");
+    EXPECT_EQ(En(s_.Posicion, "a1"), CaballoNegro);
+    EXPECT_TRUE(p_.Preguntas.empty());
+}
+
+TEST_F(Sesion, LaPromocionPropiaPreguntaHastaQueSeElige) {
+    s_.Posicion = Posicion("4k3/P7/8/8/8/8/8/4K3 w - - 0 30");
+    p_.Promociones = {0, 0, 2};
+    Jugar("a7", "a8");
+    EXPECT_EQ(En(s_.Posicion, "a8"), TorreBlanca);
+    EXPECT_TRUE(p_.Promociones.empty());
+    EXPECT_EQ(p_.Enviados.back(), "JUG|1 7 1 8 False 2");
+}
+
+TEST_F(Sesion, ElMateSoloSeAceptaConElReyAtacado) {
+    s_.AceptarMate();
+    EXPECT_EQ(p_.Avisos.back(), "Su rey no está en jaque, por lo que no puede ser jaque mate. ");
+    EXPECT_TRUE(p_.Enviados.empty());
+    s_.Posicion = Posicion("4k3/8/8/8/8/8/8/r3K3 w - - 0 30");
+    s_.AceptarMate();
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"JMate|"}));
+    EXPECT_EQ(p_.Avisos.back(), "Ha perdido la partida. Pulse sobre el tablero para continuar.");
+    EXPECT_TRUE(s_.PartidaTerminada);
+    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{2, 0}));
+    // Once per game.
+    s_.AceptarMate();
+    EXPECT_EQ(p_.Enviados.size(), 1u);
+    Clic("e1");
+    EXPECT_EQ(p_.OtrasPartidas, 1);
+}
+
+TEST_F(Sesion, ElMateYElAbandonoRecibidosSoloEnSuTurnoYUnaVez) {
+    s_.Recibir("JMate|");
+    s_.Recibir("Abandona|");
+    EXPECT_FALSE(s_.PartidaTerminada);
+    s_.TurnoActual = 0;
+    s_.Recibir("Abandona|");
+    EXPECT_TRUE(s_.PartidaTerminada);
+    EXPECT_EQ(p_.Jugadas_, " y las negras abandonan.  ");
+    EXPECT_EQ(p_.Avisos, (std::vector<std::string>{"Ana             abandona la partida.",
+                                                   "Ha ganado la partida, pulse en el tablero para continuar."}));
+    s_.Recibir("JMate|");
+    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{0, 2}));
+}
+
+TEST_F(Sesion, UnaRespuestaDeTablasSinOfertaSeIgnora) {
+    s_.Recibir("SolTablasSi|");
+    s_.Recibir("SolTablasNo|");
+    EXPECT_FALSE(s_.PartidaTerminada);
+    EXPECT_TRUE(p_.Avisos.empty());
+    s_.SolicitarTablas();
+    s_.SolicitarTablas();  // a second offer while one is pending sends nothing
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"SolTablas|"}));
+    s_.Recibir("SolTablasNo|");
+    EXPECT_EQ(p_.Avisos.back(), "El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
+    s_.Recibir("SolTablasSi|");  // the offer is answered already
+    EXPECT_FALSE(s_.PartidaTerminada);
+    s_.SolicitarTablas();
+    s_.Recibir("SolTablasSi|");
+    EXPECT_TRUE(s_.PartidaTerminada);
+    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(p_.Jugadas_, " y los jugadores acuerdan tablas.");
+}
+
+TEST_F(Sesion, LaOfertaRecibidaSeAceptaOSeRechaza) {
+    s_.Recibir("SolTablas|");  // our turn: the other side may not offer
+    EXPECT_TRUE(p_.Preguntas.empty());
+    s_.TurnoActual = 0;
+    p_.RespuestasSiNo = {false, true};
+    s_.Recibir("SolTablas|");
+    EXPECT_EQ(p_.Enviados.back(), "SolTablasNo|");
+    EXPECT_EQ(p_.Lineas.back(), "Le toca mover al otro jugador.");
+    s_.Recibir("SolTablas|");
+    EXPECT_EQ(p_.Enviados.back(), "SolTablasSi|");
+    EXPECT_EQ(p_.Avisos.back(), "La partida termina en tablas, pulse en el tablero para continuar.");
+    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(p_.Preguntas[0],
+              "Quintaval - ajedrez: El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?");
+}
+
+TEST_F(Sesion, UnaPreguntaRepetidaNoSeApila) {
+    s_.TurnoActual = 0;
+    p_.RespuestasSiNo = {true};
+    p_.AlPreguntar = [this] { s_.Recibir("SolTablas|"); };
+    s_.Recibir("SolTablas|");
+    EXPECT_EQ(p_.Preguntas.size(), 1u);
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"SolTablasSi|"}));
+    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{1, 1}));
+    p_.RespuestasSiNo = {false};
+    p_.AlPreguntar = [this] { s_.Recibir("cargpartida|b.fen"); };
+    s_.Recibir("cargpartida|a.fen");
+    EXPECT_EQ(p_.Preguntas.size(), 2u);
+    EXPECT_EQ(p_.Enviados.back(), "cargpno|");
+}
+
+constexpr const char* kGuardada = "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12";
+
+TEST_F(Sesion, UnaPosicionNoPedidaSeIgnora) {
+    const std::string antes = Tablero();
+    s_.Recibir(std::string("datospartida|") + kGuardada);
+    s_.Recibir("cargpturnos|0 0 0");
+    s_.Recibir("cargpsi|");
+    s_.Recibir("cargpno|");
+    EXPECT_EQ(Tablero(), antes);
+    EXPECT_EQ(s_.TurnoActual, 1);
+    EXPECT_TRUE(p_.Avisos.empty());
+    EXPECT_TRUE(p_.Enviados.empty());
+}
+
+TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
+    p_.RespuestasSiNo = {true};
+    s_.Recibir("cargpartida|Ana-Luis _ 1-2-2026.fen");
+    EXPECT_EQ(p_.Preguntas[0], "Reanudar partida: Ana             desea reanudar la partida Ana-Luis _ 1-2-2026.fen . "
+                               "¿Quiere usted también continuar jugando esa partida?");
+    EXPECT_EQ(p_.Enviados.back(), "cargpsi|");
+    s_.Recibir("cargpturnos|0 1 0");  // before the position: not yet
+    EXPECT_EQ(s_.TurnoActual, 1);
+    s_.Recibir(std::string("datospartida|") + kGuardada);
+    EXPECT_EQ(Tablero(), "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12");
+    EXPECT_EQ(p_.Jugadas_, "12. (...)");
+    s_.Recibir("cargpturnos|0 1 2");  // out of range: ignored
+    EXPECT_EQ(s_.TurnoActual, 1);
+    s_.Recibir("cargpturnos|0 1 0");
+    EXPECT_EQ(s_.JugadorBlancas, 0);
+    EXPECT_EQ(s_.TurnoActual, 0);
+    EXPECT_EQ(p_.Lineas.back(), "Posición cargada. Usted juega con  negras. Mueven  negras.");
+    // Once per request.
+    s_.Recibir("datospartida|8/8/8/8/8/8/8/8/B - - 0 1");
+    s_.Recibir("cargpturnos|1 0 1");
+    EXPECT_EQ(Tablero(), "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12");
+    EXPECT_EQ(s_.TurnoActual, 0);
+}
+
+TEST_F(Sesion, ReanudarConNoNoAceptaLaPosicion) {
+    p_.RespuestasSiNo = {false};
+    s_.Recibir("cargpartida|x.fen");
+    EXPECT_EQ(p_.Enviados.back(), "cargpno|");
+    const std::string antes = Tablero();
+    s_.Recibir(std::string("datospartida|") + kGuardada);
+    EXPECT_EQ(Tablero(), antes);
+}
+
+TEST_F(Sesion, UnaPosicionMalFormadaSeRechazaConSuMotivo) {
+    p_.RespuestasSiNo = {true};
+    s_.Recibir("cargpartida|x.fen");
+    const std::string antes = Tablero();
+    s_.Recibir("datospartida|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1");
+    EXPECT_EQ(Tablero(), antes);
+    EXPECT_EQ(p_.Avisos.back(),
+              "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas. Continúa la "
+              "partida actual.");
+    s_.Recibir("cargpturnos|0 1 0");
+    EXPECT_EQ(s_.TurnoActual, 1);
+}
+
+TEST_F(Sesion, ElQueAbreCargaPreguntaBandosYEnviaTurnos) {
+    s_.OfrecerPartida("/tmp/a.fen", "a.fen");
+    EXPECT_EQ(p_.Enviados.back(), "cargpartida|a.fen");
+    EXPECT_EQ(p_.Avisos.back(),
+              "Se ha enviado a Ana             un mensaje preguntándole si desea continuar jugando contra usted la "
+              "partida a.fen. Si responde que sí, se cargará automáticamente la partida.");
+    p_.Fichero = kGuardada;
+    p_.Textos = {"", "7", "1"};
+    s_.Recibir("cargpsi|");
+    EXPECT_EQ(p_.Lineas.back(), "Se aceptó la solicitud, cargando la partida.");
+    ASSERT_GE(p_.Enviados.size(), 3u);
+    EXPECT_EQ(p_.Enviados[1], std::string("datospartida|") + kGuardada);
+    EXPECT_EQ(p_.Enviados[2], "cargpturnos|1 1 0");
+    EXPECT_EQ(s_.TurnoActual, 0);
+    EXPECT_EQ(p_.Preguntas.size(), 3u);
+    EXPECT_EQ(p_.Preguntas[0], "Asignación de bandos: ¿Quién juega con blancas?: 1=Yo, 2=El otro jugador []");
+    s_.Recibir("cargpsi|");  // only while a request is pending
+    EXPECT_EQ(p_.Enviados.size(), 3u);
+}
+
+TEST_F(Sesion, ElRechazoDelOtroYUnFicheroIlegibleDejanLaPartida) {
+    s_.OfrecerPartida("/tmp/a.fen", "a.fen");
+    s_.Recibir("cargpno|");
+    EXPECT_EQ(p_.Avisos.back(),
+              "Ana             rechazó la solicitud de jugar la partida guardada en el disco. Continúa la partida actual.");
+    EXPECT_TRUE(s_.RutaPartida().empty());
+    s_.OfrecerPartida("/tmp/b.fen", "b.fen");
+    p_.Fichero.reset();
+    const std::string antes = Tablero();
+    s_.Recibir("cargpsi|");
+    EXPECT_EQ(p_.Enviados.back(), "datospartida|");
+    EXPECT_EQ(p_.Avisos.back(), "No se ha podido leer el archivo /tmp/b.fen. Continúa la partida actual.");
+    EXPECT_EQ(Tablero(), antes);
+}
+
+TEST_F(Sesion, ElModoLibreEditaYAvisaAlOtro) {
+    s_.Quitar(C("e2"));
+    EXPECT_EQ(p_.Pitidos, 1);
+    p_.RespuestasSiNo = {false, true};
+    s_.AlternarModoLibre();
+    EXPECT_FALSE(s_.ModoLibre);
+    s_.AlternarModoLibre();
+    EXPECT_TRUE(s_.ModoLibre);
+    EXPECT_EQ(p_.Enviados.back(), "modolibre|");
+    s_.Quitar(C("e2"));
+    EXPECT_EQ(En(s_.Posicion, "e2"), Vacia);
+    s_.Insertar(C("e4"), DamaNegra);
+    EXPECT_EQ(En(s_.Posicion, "e4"), DamaNegra);
+    Jugar("e7", "e5");  // a black piece while White moves
+    EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
+    EXPECT_EQ(s_.Posicion.ColorMueve, 1);
+    s_.VaciarTablero();
+    EXPECT_EQ(Tablero().substr(0, 18), "8/8/8/8/8/8/8/8/N ");
+    s_.AlternarModoLibre();  // off: no question, nothing sent
+    EXPECT_FALSE(s_.ModoLibre);
+    EXPECT_EQ(p_.Enviados.back(), "JUG|5 7 5 5 False 0");
+    s_.Recibir("modolibre|");
+    EXPECT_EQ(p_.Avisos.back(), "Ana             ha activado el modo libre.");
+}
+
+TEST_F(Sesion, LosTiemposYLosDatosSeEstablecenAMano) {
+    s_.ModoLibre = true;
+    p_.Textos = {"2:75"};
+    s_.EstablecerTiempos();
+    EXPECT_EQ(s_.Relojes.Texto(), "00:00 / 00:00");
+    p_.Textos = {"2:59", "0:0"};
+    s_.EstablecerTiempos();
+    EXPECT_EQ(p_.Lineas.back(), "Establecido 02:59 / 00:00");
+    EXPECT_EQ(p_.Preguntas.back(), "Establecer tiempos: Establezca el tiempo de las negras(minutos:segundos) [0:0]");
+    p_.Textos = {"546:8"};
+    s_.EstablecerTiempos();
+    EXPECT_EQ(s_.Relojes.Texto(), "02:59 / 00:00");
+    p_.Textos = {"0"};
+    s_.EstablecerDatos();
+    EXPECT_EQ(s_.Posicion.NumeroJugada, 1);
+    p_.Textos = {"12", "1", "7"};
+    s_.EstablecerDatos();
+    EXPECT_EQ(s_.Posicion.NumeroJugada, 12);
+    EXPECT_EQ(s_.Posicion.ColorMueve, 1);
+    EXPECT_EQ(s_.Posicion.MediosMovimientos, 7);
+    EXPECT_EQ(s_.TurnoActual, 1);
+    s_.PararEncenderRelojes();
+    EXPECT_EQ(p_.Estado_, "Relojes  activados.");
+    s_.PararEncenderRelojes();
+    EXPECT_EQ(p_.Estado_, "Relojes  parados.");
+}
+
+TEST_F(Sesion, LaCasillaSeDescribeConSuFicha) {
+    EXPECT_EQ(s_.DescribirCasilla(C("g1")), "Caballo blanco G1");
+    EXPECT_EQ(s_.DescribirCasilla(C("d8")), "Dama negra D8");
+    Clic("e2");
+    EXPECT_EQ(s_.DescribirCasilla(C("e4")), "Disponible  E4");
+    s_.AlternarAprendizaje();
+    EXPECT_EQ(s_.DescribirCasilla(C("e4")), " E4");
+    EXPECT_EQ(s_.TextoF1(), "jugador: 1 Turno actual:1; mueven: 0");
+}
+
+}  // namespace
+}  // namespace quintaval::ajedrez::pruebas
