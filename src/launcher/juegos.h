@@ -8,8 +8,7 @@
 
 namespace quintaval {
 
-// One row of the game list: its caption and how to open its window; a game
-// without a window yet says so when chosen.
+// One row of the game list: its caption and how to open its window.
 struct Juego {
     QString Titulo;
     std::function<VentanaJuego*(Programa&, Dialogos&, VentanaJuego::AlCerrar)> Crear;

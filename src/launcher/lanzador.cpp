@@ -150,11 +150,6 @@ void Lanzador::AbrirJuego(int juego) {
     const auto& tabla = TablaJuegos();
     if (juego_ || juego < 0 || size_t(juego) >= tabla.size()) return;
     const Juego& fila = tabla[size_t(juego)];
-    if (!fila.Crear) {
-        dialogos_.Mensaje(form2_, QStringLiteral("El juego «%1» todavía no está disponible.").arg(fila.Titulo),
-                          Botones::Aceptar, TituloAplicacion);
-        return;
-    }
     juego_ = fila.Crear(programa_, dialogos_, [this](bool terminar) {
         if (terminar)
             QCoreApplication::quit();

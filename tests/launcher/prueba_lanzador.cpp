@@ -108,19 +108,6 @@ TEST(Lanzador, DelRolALaListaYDeLaListaAlJuego) {
     EXPECT_EQ(f->List1->currentRow(), 0);
     ASSERT_EQ(f->List1->count(), 5);
 
-    // Games still to come say so and leave the list open.
-    const auto& tabla = TablaJuegos();
-    for (int i = 0; i < int(tabla.size()); ++i) {
-        if (tabla[size_t(i)].Crear) continue;
-        dialogos.Agregar(Caja(QStringLiteral("El juego «%1» todavía no está disponible.").arg(tabla[size_t(i)].Titulo),
-                              QStringLiteral("Quintaval13")));
-        f->List1->setCurrentRow(i);
-        QTest::keyClick(f->List1, Qt::Key_Return);
-        EXPECT_FALSE(dialogos.Pendientes());
-        EXPECT_EQ(l.JuegoAbierto(), nullptr);
-        break;
-    }
-
     f->List1->setCurrentRow(0);
     QTest::keyClick(f->List1, Qt::Key_Return);
     ASSERT_TRUE(l.JuegoAbierto());
