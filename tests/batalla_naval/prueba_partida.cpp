@@ -247,7 +247,12 @@ TEST_F(PartidaBAR, SoloConElTecladoYEsperandoSinTurno) {
     d.dialogosCliente.Agregar(Caja(EspereColocar, TituloPrograma));
     tecla(Qt::Key_T, Qt::ShiftModifier);
     EXPECT_FALSE(C()->Reglas().Colocando);
-    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().FlotaRecibida(); }));
+    // The fleet, then "Listo|", which may come in a later text.
+    ASSERT_TRUE(EsperarHasta([&] {
+        return S()->Reglas().FlotaRecibida() &&
+               LineasLog(*S()).contains(
+                   QStringLiteral("El otro jugador ha terminado de colocar sus barcos y está esperando."));
+    }));
 
     // Waiting and not on turn: only the status line answers.
     tecla(Qt::Key_Return);
