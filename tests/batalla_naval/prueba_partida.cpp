@@ -15,6 +15,7 @@
 #include "games/batalla_naval/form_bar.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
+#include "support/cliente_contra_peer.h"
 #include "support/dos_ventanas.h"
 
 using namespace quintaval;
@@ -330,33 +331,11 @@ TEST_F(PartidaBAR, ElRivalCierraEnMitadDeLaPartida) {
 
 // ---- The client against a bare server that sends what it likes ----
 
-class ClienteBAR : public testing::Test {
+class ClienteBAR : public testing::Test, protected ClienteContraPeer<FormBAR> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(escucha.listen(QHostAddress::LocalHost, 0));
-        programa.Puerto = escucha.serverPort();
-        cliente = new FormBAR(programa, dialogos, [this](bool) { ++cierres; });
-        cliente->show();
-    }
-    void TearDown() override {
-        delete cliente;
-        EXPECT_FALSE(dialogos.Pendientes());
-    }
     // Up to the first turn, the server to start.
     void Empezar() {
-        dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("Luis")));
-        dialogos.Agregar(
-            Pregunta(cliente->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
-        dialogos.Agregar(Caja(QStringLiteral("Coloque sus barcos"), TituloPrograma));
-        QTest::mouseClick(cliente->CBConLocal, Qt::LeftButton);
-        ASSERT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
-        peer.AdoptarSocket(escucha.nextPendingConnection());
-        peer.Enviar(QStringLiteral("Solicitud aceptada|BAR"));
-        ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("turno|2")));
-        peer.Enviar(QStringLiteral("Nombre|Rival"));
-        ASSERT_TRUE(EsperarHasta([&] { return cliente->Nombre[0] == NombreFijo(QStringLiteral("Rival")); }));
-        peer.Enviar(QStringLiteral("Turnodef|00"));
-        ASSERT_TRUE(EsperarHasta([&] { return cliente->PrimerTurnoResuelto() && !dialogos.Pendientes(); }));
+        ASSERT_TRUE(Saludar(QStringLiteral("BAR"), {Caja(QStringLiteral("Coloque sus barcos"), TituloPrograma)}));
     }
     // The client's own fleet, sent after the rival's one was stored.
     void ColocarYEnviar() {
@@ -371,13 +350,6 @@ protected:
         peer.Enviar(texto);
         QTest::qWait(30);
     }
-
-    QTcpServer escucha;
-    Programa programa{false, 0, {}};
-    DialogosGuion dialogos{QStringLiteral("cliente")};
-    QPointer<FormBAR> cliente;
-    PeerCrudo peer;
-    int cierres = 0;
 };
 
 const QString FlotaRival = QStringLiteral("Datos|") + QString::fromStdString(prueba_bar::Grupos(prueba_bar::GruposNormales()));

@@ -12,6 +12,7 @@
 #include "games/tres_en_raya/form_ter.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
+#include "support/cliente_contra_peer.h"
 #include "support/dos_ventanas.h"
 
 using namespace quintaval;
@@ -295,37 +296,10 @@ TEST_F(PartidaTER, ElRivalCerroYLaVentanaLoDiceSinEsperarAOtraJugada) {
 
 // ---- The client against a bare server ----
 
-class ClienteTER : public testing::Test {
+class ClienteTER : public testing::Test, protected ClienteContraPeer<FormTER> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(escucha.listen(QHostAddress::LocalHost, 0));
-        programa.Puerto = escucha.serverPort();
-        cliente = new FormTER(programa, dialogos, [this](bool) { ++cierres; });
-        cliente->show();
-    }
-    void TearDown() override {
-        delete cliente;
-        EXPECT_FALSE(dialogos.Pendientes());
-    }
-    // Connects and sends the server's first text.
-    void Conectar(const QString& primerTexto) {
-        QTest::mouseClick(cliente->CBConLocal, Qt::LeftButton);
-        ASSERT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
-        peer.AdoptarSocket(escucha.nextPendingConnection());
-        peer.Enviar(primerTexto);
-    }
     // Up to the first turn, the server to start.
-    void Empezar() {
-        dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("Luis")));
-        dialogos.Agregar(
-            Pregunta(cliente->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
-        Conectar(QStringLiteral("Solicitud aceptada|TER"));
-        ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("turno|2")));
-        peer.Enviar(QStringLiteral("Nombre|Rival"));
-        ASSERT_TRUE(EsperarHasta([&] { return cliente->Nombre[0] == NombreFijo(QStringLiteral("Rival")); }));
-        peer.Enviar(QStringLiteral("Turnodef|00"));
-        ASSERT_TRUE(EsperarHasta([&] { return cliente->PrimerTurnoResuelto(); }));
-    }
+    void Empezar() { ASSERT_TRUE(Saludar(QStringLiteral("TER"))); }
     void JugadaRival(const QString& texto, int celda) {
         peer.Enviar(texto);
         ASSERT_TRUE(EsperarHasta([&] { return Celda(cliente, celda) == QStringLiteral("X"); })) << celda;
@@ -335,12 +309,6 @@ protected:
         ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Jug|-1|%1").arg(celda)));
     }
 
-    QTcpServer escucha;
-    Programa programa{false, 0, {}};
-    DialogosGuion dialogos{QStringLiteral("cliente")};
-    QPointer<FormTER> cliente;
-    PeerCrudo peer;
-    int cierres = 0;
 };
 
 TEST_F(ClienteTER, JugadaYVictoriaEnUnSoloTextoCuentanLaVictoriaPrimero) {
@@ -378,7 +346,7 @@ TEST_F(ClienteTER, JugadasMalFormadasNoTocanElTablero) {
 TEST_F(ClienteTER, LaAceptacionConOtroMensajeSoloAtiendeLaAceptacion) {
     dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("")));
     dialogos.Agregar(Pregunta(cliente->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("")));
-    Conectar(QStringLiteral("Solicitud aceptada|TERNombre|Rival"));
+    ASSERT_TRUE(Conectar(QStringLiteral("Solicitud aceptada|TERNombre|Rival")));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("turno|3")));
     EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Nombre|Cliente")));
     EXPECT_FALSE(LineasLog(*cliente).contains(QStringLiteral("Va a jugar contra Rival")));
