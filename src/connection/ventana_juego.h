@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "connection/textos_juego.h"
@@ -126,11 +127,17 @@ protected:
     void Atender(const QString& mensajeGuardia, const std::function<void()>& manejador);
 
     // Connects any signal (a timer, a menu action, a second grid) through Atender.
+    // The handler takes the signal's arguments, or none.
     template <typename Emisor, typename Senal, typename Manejador>
     QMetaObject::Connection ConectarAtendido(Emisor* emisor, Senal senal, Manejador manejador,
                                              const QString& mensajeGuardia = MensajeGuardiaJuego) {
         return connect(emisor, senal, this, [this, manejador, mensajeGuardia](auto&&... argumentos) {
-            Atender(mensajeGuardia, [&] { manejador(argumentos...); });
+            Atender(mensajeGuardia, [&] {
+                if constexpr (std::is_invocable_v<const Manejador&, decltype(argumentos)...>)
+                    manejador(argumentos...);
+                else
+                    manejador();
+            });
         });
     }
 

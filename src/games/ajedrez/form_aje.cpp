@@ -156,7 +156,7 @@ FormAje::FormAje(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWid
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setTimerType(Qt::PreciseTimer);
-    ConectarAtendido(Timer1, &QTimer::timeout, [this](auto&&...) { MostrarRelojes(); });
+    ConectarAtendido(Timer1, &QTimer::timeout, [this] { MostrarRelojes(); });
     ConectarAtendido(FG1, &Rejilla::EntrarCelda, [this] { AlEntrarCelda(); });
 
     // The window's load step.
@@ -173,7 +173,7 @@ FormAje::~FormAje() = default;
 
 QAction* FormAje::Accion(QMenu* menu, const QString& texto, void (FormAje::*manejador)()) {
     QAction* accion = menu->addAction(texto);
-    ConectarAtendido(accion, &QAction::triggered, [this, manejador](auto&&...) { (this->*manejador)(); });
+    ConectarAtendido(accion, &QAction::triggered, [this, manejador] { (this->*manejador)(); });
     return accion;
 }
 
