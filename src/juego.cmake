@@ -1,6 +1,7 @@
 # quintaval_reglas(NAME SOURCES...): a game's rules, plain C++ with no Qt.
 function(quintaval_reglas nombre)
   add_library(${nombre} STATIC ${ARGN})
+  set_target_properties(${nombre} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${nombre} PUBLIC quintaval_comun)
   target_compile_options(${nombre} PRIVATE ${QUINTAVAL_AVISOS})
 endfunction()
