@@ -8,16 +8,15 @@
 
 #include "games/ajedrez/sesion.h"
 #include "invariantes.h"
+#include "lector.h"
 
 using namespace quintaval::ajedrez;
 
 namespace {
 
-class Lector {
+class Lector : public LectorBytes {
 public:
-    Lector(const uint8_t* datos, size_t tamano) : datos_(datos), tamano_(tamano) {}
-    bool Quedan() const { return pos_ < tamano_; }
-    uint8_t Byte() { return pos_ < tamano_ ? datos_[pos_++] : 0; }
+    using LectorBytes::LectorBytes;
     // A text of up to 63 bytes, or a tag followed by one.
     std::string Texto() {
         std::string texto;
@@ -27,11 +26,6 @@ public:
         for (size_t i = 0; i < largo && Quedan(); ++i) texto += static_cast<char>(Byte());
         return texto;
     }
-
-private:
-    const uint8_t* datos_;
-    size_t tamano_;
-    size_t pos_ = 0;
 };
 
 class PantallaAzar : public Pantalla {

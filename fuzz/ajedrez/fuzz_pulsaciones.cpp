@@ -5,27 +5,21 @@
 #include <string_view>
 
 #include "invariantes.h"
+#include "lector.h"
 
 using namespace quintaval::ajedrez;
 
 namespace {
 
-class Lector {
+class Lector : public LectorBytes {
 public:
-    Lector(const uint8_t* datos, size_t tamano) : datos_(datos), tamano_(tamano) {}
-    bool Quedan() const { return pos_ < tamano_; }
-    uint8_t Byte() { return pos_ < tamano_ ? datos_[pos_++] : 0; }
+    using LectorBytes::LectorBytes;
     // Mostly board and border squares, sometimes any small or wild number.
     int Coordenada() {
         const uint8_t b = Byte();
         return b < 200 ? b % 10 : static_cast<int8_t>(Byte()) * 300;
     }
     int Entero() { return static_cast<int16_t>(Byte() | (Byte() << 8)); }
-
-private:
-    const uint8_t* datos_;
-    size_t tamano_;
-    size_t pos_ = 0;
 };
 
 void Comprobar(const MovimientoHecho& hecho) {
