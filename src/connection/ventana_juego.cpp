@@ -184,6 +184,9 @@ void VentanaJuego::AgregarRejilla(Rejilla* rejilla) {
     ConectarAtendido(rejilla, &Rejilla::Click, [this, rejilla] { PulsarTablero(*rejilla); });
     ConectarAtendido(rejilla, &Rejilla::TeclaAbajo,
                      [this, rejilla](int codigo, bool* consumida) { *consumida = TeclaTablero(*rejilla, codigo); });
+    ConectarAtendido(rejilla, &Rejilla::CaracterTecleado, [this, rejilla](QChar caracter, bool* consumido) {
+        *consumido = CaracterTablero(*rejilla, caracter);
+    });
 }
 
 Respuesta VentanaJuego::Preguntar(const QString& texto, Botones botones, const QString& titulo) {

@@ -113,6 +113,8 @@ protected:
     // A key (desktop code, see Tecla) on a board grid; true when it was used.
     // Enter and Space click by default.
     virtual bool TeclaTablero(Rejilla& rejilla, int codigo);
+    // The character a key typed on a board grid ("." or "]"); true when it was used.
+    virtual bool CaracterTablero(Rejilla&, QChar) { return false; }
     // A key (desktop code) anywhere in the window, before its controls see it;
     // true consumes it. By default any key brings the keyboard back to FG1.
     virtual bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores);

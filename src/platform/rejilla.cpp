@@ -329,17 +329,26 @@ void Rejilla::mouseReleaseEvent(QMouseEvent* evento) {
 
 void Rejilla::keyPressEvent(QKeyEvent* evento) {
     const int codigo = CodigoTecla(evento->key());
-    if (codigo == 0) {
-        QWidget::keyPressEvent(evento);
-        return;
-    }
-    bool consumida = false;
     QPointer<Rejilla> vivo(this);
-    emit TeclaAbajo(codigo, &consumida);
-    if (!vivo) return;
-    if (consumida) {
-        evento->accept();
-        return;
+    if (codigo != 0) {
+        bool consumida = false;
+        emit TeclaAbajo(codigo, &consumida);
+        if (!vivo) return;
+        if (consumida) {
+            evento->accept();
+            return;
+        }
+    }
+    // Then the character the key typed, as the desktop reports it after the key.
+    const QString texto = evento->text();
+    if (texto.size() == 1 && texto[0].isPrint()) {
+        bool consumido = false;
+        emit CaracterTecleado(texto[0], &consumido);
+        if (!vivo) return;
+        if (consumido) {
+            evento->accept();
+            return;
+        }
     }
     switch (codigo) {
     case 37: MoverA(fila_, std::max(columna_ - 1, std::min(columnasFijas_, columna_))); break;

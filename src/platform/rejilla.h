@@ -75,6 +75,8 @@ signals:
     // Key codes are the desktop's virtual key codes (Enter 13, Space 32, F1 112).
     // A handler that sets *consumida stops the grid's own handling of the key.
     void TeclaAbajo(int codigo, bool* consumida);
+    // The printable character a key typed, after TeclaAbajo left the key alone.
+    void CaracterTecleado(QChar caracter, bool* consumido);
     void EntrarCelda();
     void SalirCelda();
 

@@ -413,19 +413,13 @@ bool FormAje::TeclaVentana(int codigo, Qt::KeyboardModifiers) {
     }
 }
 
-bool FormAje::eventFilter(QObject* objeto, QEvent* evento) {
-    if (VentanaJuego::eventFilter(objeto, evento)) return true;
-    if (objeto != FG1 || evento->type() != QEvent::KeyPress || Cerrada()) return false;
-    // "." and "]" are typed characters, not keys of their own.
-    const QString texto = static_cast<QKeyEvent*>(evento)->text();
-    if (texto == QStringLiteral(".")) {
-        Atender(MensajeGuardiaJuego, [this] {
-            ConSesion([&](ajedrez::SesionAjedrez& s) { s.Quitar({int16_t(ColActual), int16_t(FilaActual)}); });
-        });
+bool FormAje::CaracterTablero(Rejilla&, QChar caracter) {
+    if (caracter == u'.') {
+        ConSesion([&](ajedrez::SesionAjedrez& s) { s.Quitar({int16_t(ColActual), int16_t(FilaActual)}); });
         return true;
     }
-    if (texto == QStringLiteral("]")) {
-        Atender(MensajeGuardiaJuego, [this] { InsertarFicha(); });
+    if (caracter == u']') {
+        InsertarFicha();
         return true;
     }
     return false;

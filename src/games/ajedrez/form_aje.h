@@ -76,7 +76,7 @@ protected:
     void PulsarTablero(Rejilla& rejilla) override;
     bool TeclaTablero(Rejilla& rejilla, int codigo) override;
     bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool CaracterTablero(Rejilla& rejilla, QChar caracter) override;
 
 private:
     class PantallaAje;
