@@ -124,8 +124,10 @@ void Conexion::Adoptar(QTcpSocket* socket) {
     });
     connect(socket, &QTcpSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState estado) {
         if (socket != socket_ || estado != QAbstractSocket::UnconnectedState) return;
-        // Whatever the peer said before leaving is handed over before the loss.
-        if (avisoEnCola_ || !recibido_.isEmpty()) AvisarDatos();
+        // Whatever the peer said before leaving is handed over before the loss
+        // (what is left is bounded by the read buffer).
+        if (recibido_.size() < MaximoPendiente) recibido_ += decodificador_.decode(socket->readAll());
+        if (!recibido_.isEmpty()) AvisarDatos();
         if (socket == socket_) emit Desconectado();
     });
 }
