@@ -319,8 +319,7 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
 TEST_F(PartidaBAR, ElRivalCierraEnMitadDeLaPartida) {
     Empezar();
     Colocar(S(), FlotaNormal[0]);
-    d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y "
-                                                  "no se podrá reanudar."),
+    d.dialogosCliente.Agregar(Caja(PreguntaSalir,
                                    Titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, TituloPrograma));
     C()->close();

@@ -24,6 +24,18 @@ inline Partida EnCombate(const Edicion& ed, int miIndice) {
     return p;
 }
 
+// A deterministic army: ranks in order from the owner's A1 onwards.
+inline Partida Desplegada(const Edicion& ed, int yo) {
+    Partida p(ed, yo);
+    int c = 1, r = 1;
+    for (int k = 1; k <= 12; ++k)
+        for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
+            p.Colocar(c, r, k - 1);
+            if (++c > ed.NumColumnas) c = 1, ++r;
+        }
+    return p;
+}
+
 inline std::string Texto(const Efectos& e, Efecto::Tipo tipo) {
     for (const auto& x : e)
         if (x.tipo == tipo) return x.texto;

@@ -7,18 +7,6 @@ using namespace quintaval::estratega::prueba;
 
 namespace {
 
-// A deterministic army: ranks in order from the sender's A1 onwards.
-Partida Desplegada(const Edicion& ed, int yo) {
-    Partida p(ed, yo);
-    int c = 1, r = 1;
-    for (int k = 1; k <= 12; ++k)
-        for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
-            p.Colocar(c, r, k - 1);
-            if (++c > ed.NumColumnas) c = 1, ++r;
-        }
-    return p;
-}
-
 std::string Campos(const std::string& mensaje) { return mensaje.substr(6); }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <map>
 
+#include "ayudas.h"
 #include "games/estratega/form_estratega.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
@@ -348,16 +349,7 @@ struct CasoCrudo {
 };
 
 // The other side's army: ranks in order from its A1 onwards, as the rules lay them.
-es::Partida EjercitoCliente(const es::Edicion& ed) {
-    es::Partida p(ed, 1);
-    int c = 1, r = 1;
-    for (int k = 1; k <= 12; ++k)
-        for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
-            p.Colocar(c, r, k - 1);
-            if (++c > ed.NumColumnas) c = 1, ++r;
-        }
-    return p;
-}
+es::Partida EjercitoCliente(const es::Edicion& ed) { return es::prueba::Desplegada(ed, 1); }
 
 }  // namespace
 

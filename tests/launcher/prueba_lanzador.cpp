@@ -115,8 +115,7 @@ TEST(Lanzador, DelRolALaListaYDeLaListaAlJuego) {
     EXPECT_TRUE(EsperarHasta([&] { return l.VentanaJuegos() == nullptr; }));
 
     // Closing the game brings a fresh list back.
-    dialogos.Agregar(Caja(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y no se "
-                                         "podrá reanudar."),
+    dialogos.Agregar(Caja(PreguntaSalir,
                           QStringLiteral("Tres en raya"), Botones::SiNo, Respuesta::Si));
     l.JuegoAbierto()->close();
     ASSERT_TRUE(l.VentanaJuegos());

@@ -18,6 +18,8 @@ inline const QString TituloNombre = QStringLiteral("Introducir nombre");
 inline const QString TituloTurno = QStringLiteral("Asignación del primer turno");
 inline const QString PreguntaSolicitud = QStringLiteral("Se ha recibido una solicitud de conexión. ¿Desea aceptarla?");
 inline const QString TituloSolicitud = QStringLiteral("Solicitud de conexión");
+inline const QString PreguntaSalir =
+    QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y no se podrá reanudar.");
 
 int PuertoLibre();
 

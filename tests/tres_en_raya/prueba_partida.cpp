@@ -271,8 +271,7 @@ TEST_F(PartidaTER, LevantarYDevolverLaFichaObligaALevantarOtra) {
 TEST_F(PartidaTER, NoAlSalirDejaLaPartidaComoEstaba) {
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y "
-                                                   "no se podrá reanudar."),
+    d.dialogosServidor.Agregar(Caja(PreguntaSalir,
                                     Titulo, Botones::SiNo, Respuesta::No));
     S()->close();
     EXPECT_TRUE(S()->isVisible());
@@ -283,8 +282,7 @@ TEST_F(PartidaTER, NoAlSalirDejaLaPartidaComoEstaba) {
 TEST_F(PartidaTER, ElRivalCerroYLaVentanaLoDiceSinEsperarAOtraJugada) {
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
-    d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y "
-                                                  "no se podrá reanudar."),
+    d.dialogosCliente.Agregar(Caja(PreguntaSalir,
                                    Titulo, Botones::SiNo, Respuesta::Si));
     // The server only waits for its own move here: the loss is noticed as it happens.
     d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
@@ -445,8 +443,7 @@ TEST(ConexionTER, UnPuertoOcupadoSeAvisaYLaVentanaSigueAbierta) {
     s->show();
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     EXPECT_TRUE(s->isVisible());
-    dialogos.Agregar(Caja(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y no se "
-                                         "podrá reanudar."),
+    dialogos.Agregar(Caja(PreguntaSalir,
                           Titulo, Botones::SiNo, Respuesta::Si));
     s->close();
     EXPECT_EQ(cierres, 1);
