@@ -4,6 +4,7 @@
 
 #include "connection/ventana_juego.h"
 #include "platform/dialogos.h"
+#include "platform/servicios.h"
 
 namespace quintaval::banco {
 
@@ -29,7 +30,7 @@ public:
 
 protected:
     void ReiniciarTablero() override {}
-    void RamasDespuesDeSeguir(const QString& texto) override;
+    void RecibirMensaje(const Mensaje& mensaje) override;
 };
 
 }  // namespace quintaval::banco

@@ -16,3 +16,14 @@ function(quintaval_ventana nombre reglas)
   target_link_libraries(${nombre} PUBLIC ${reglas} quintaval_marco)
   target_compile_options(${nombre} PRIVATE ${QUINTAVAL_AVISOS})
 endfunction()
+
+# quintaval_juego(WINDOW DESCRIPTOR...): offers the game in the program's list.
+# Each DESCRIPTOR names a function `const DescriptorJuego& DESCRIPTOR()` of the
+# window library; the launcher registers them all.
+function(quintaval_juego ventana)
+  if(QUINTAVAL_SOLO_REGLAS)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QUINTAVAL_VENTANAS_JUEGOS ${ventana})
+  set_property(GLOBAL APPEND PROPERTY QUINTAVAL_DESCRIPTORES_JUEGOS ${ARGN})
+endfunction()

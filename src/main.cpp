@@ -76,7 +76,10 @@ int main(int argc, char* argv[]) {
     quintaval::Programa programa;
     programa.Puerto = quintaval::LeerPuertoDe(quintaval::CarpetasConfiguracion());
     quintaval::DialogosQt dialogos;
-    quintaval::Lanzador lanzador(programa, dialogos);
+    quintaval::Servicios servicios;
+    servicios.Valores = &programa;
+    servicios.Cajas = &dialogos;
+    quintaval::Lanzador lanzador(servicios);
 
     // Start-up check for tests and benchmarks: report the first window and leave.
     const bool comprobar = app.arguments().contains(QStringLiteral("--comprobar-inicio"));

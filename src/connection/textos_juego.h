@@ -9,7 +9,7 @@ enum class LugarPrimerTurno { ServidorEnSesion = 0, ServidorAlRecibirTurno = 1, 
 
 // What tells one game window's connection, handshake and replay apart from another's.
 struct TextosJuego {
-    QString Etiqueta;               // sent in "Solicitud aceptada|"
+    QString Etiqueta;               // three letters, sent in "Solicitud aceptada|"
     QString TituloInicial;          // window title until the name is known
     QString SufijoTitulo;           // after the player's name
     QString PreguntaPrimerTurno;
@@ -22,10 +22,10 @@ struct TextosJuego {
     bool LimpiarDireccion = false;  // " " means this machine; blanks around are dropped
 };
 
-const TextosJuego& TextosTresEnRaya();
-const TextosJuego& TextosBatallaNaval();
-const TextosJuego& TextosMiniEstratega();
-const TextosJuego& TextosEstratega();
-const TextosJuego& TextosAjedrez();
+// The texts most games share: the common first-turn question, and the given names.
+TextosJuego TextosBase(const QString& etiqueta, const QString& tituloInicial, const QString& sufijo,
+                       const QString& nombre, const QString& fraseMarcador);
+// "Por decisión mutua comenzará jugando {N}. " and its lot twin, wherever the turn is settled.
+void LineasComenzara(TextosJuego& textos);
 
 }  // namespace quintaval

@@ -1,6 +1,7 @@
 #include "connection/ventana_juego.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCursor>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -46,6 +47,26 @@ QString ConNombre(QString plantilla, const QString& nombre) {
     return plantilla.replace(QStringLiteral("{N}"), nombre);
 }
 
+// The frame's own messages: the handshake and the replay answers.
+const TipoMensaje MensajesMarco[] = {
+    {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
+    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10},
+    {"turno|", FormaMensaje::HastaElFinal, 0, 20, true},
+    {"Turnodef|", FormaMensaje::Fija, 2, 30},
+    {"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir},
+};
+
+std::vector<TipoMensaje> TablaCompleta(const DescriptorJuego& juego) {
+    std::vector<TipoMensaje> tabla(std::begin(MensajesMarco), std::end(MensajesMarco));
+    tabla.insert(tabla.end(), juego.Mensajes.begin(), juego.Mensajes.end());
+    return tabla;
+}
+
+bool EsDelMarco(const Mensaje& m) {
+    return std::any_of(std::begin(MensajesMarco), std::end(MensajesMarco),
+                       [&](const TipoMensaje& t) { return m.Es(t.Clave); });
+}
+
 quint32 SemillaDelReloj() {
     const QTime ahora = QTime::currentTime();
     return quint32(ahora.second() + 1) * quint32(ahora.minute() + 1) * quint32(ahora.hour() + 1);
@@ -53,10 +74,51 @@ quint32 SemillaDelReloj() {
 
 }  // namespace
 
-VentanaJuego::VentanaJuego(const TextosJuego& textos, Programa& programa, Dialogos& dialogos, AlCerrar alCerrar,
-                           QWidget* padre)
-    : QWidget(padre), textos_(textos), programa_(programa), dialogos_(dialogos), alCerrar_(std::move(alCerrar)) {
-    setWindowTitle(textos_.TituloInicial);
+// What the rules of a game see of the frame.
+class VentanaJuego::InterfazMarco : public Interfaz {
+public:
+    explicit InterfazMarco(VentanaJuego& v) : v_(v) {}
+
+    bool Cerrada() const override { return v_.cerrada_; }
+    void Estado(std::string_view texto) override { v_.EstablecerEstado(Q(texto)); }
+    void Registrar(std::string_view linea) override { v_.AgregarMensaje(Q(linea)); }
+    void LimpiarRegistro() override { v_.LimpiarMensajes(); }
+    void Pitido() override { quintaval::Pitido(); }
+    bool Avisar(std::string_view texto, std::string_view titulo) override { return v_.Avisar(Q(texto), Q(titulo)); }
+    Respuesta Preguntar(std::string_view texto, Botones botones, std::string_view titulo) override {
+        return v_.Preguntar(Q(texto), botones, Q(titulo));
+    }
+    std::optional<std::string> PedirTexto(std::string_view pregunta, std::string_view titulo,
+                                          std::string_view porDefecto) override {
+        const auto r = v_.PedirTexto(Q(pregunta), Q(titulo), Q(porDefecto));
+        if (!r) return std::nullopt;
+        return S(*r);
+    }
+    std::optional<int> Menu(const std::vector<OpcionMenu>& opciones, LugarMenu lugar) override {
+        std::vector<ElementoMenu> elementos;
+        elementos.reserve(opciones.size());
+        for (const OpcionMenu& o : opciones) elementos.push_back({Q(o.Texto), o.Habilitado, o.Visible, o.Marcado});
+        if (lugar == LugarMenu::Raton || !v_.rejillaActiva_) return v_.MenuEnRaton(elementos);
+        Rejilla& r = *v_.rejillaActiva_;
+        return v_.MenuEnCelda(r, r.Fila(), r.Columna(), elementos);
+    }
+    void Enviar(std::string_view texto) override { v_.EnviarMensaje(Q(texto)); }
+    void EnviarYEsperar(std::string_view texto) override { v_.EnviarYEsperar(Q(texto)); }
+    void OtraPartida() override { v_.PreguntarOtraPartida(); }
+
+private:
+    VentanaJuego& v_;
+};
+
+VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servicios, QWidget* padre)
+    : QWidget(padre),
+      juego_(juego),
+      servicios_(servicios),
+      programa_(*servicios.Valores),
+      dialogos_(*servicios.Cajas),
+      separador_(TablaCompleta(juego)),
+      interfaz_(std::make_unique<InterfazMarco>(*this)) {
+    setWindowTitle(Textos().TituloInicial);
 
     auto* principal = new QVBoxLayout(this);
 
@@ -100,6 +162,7 @@ VentanaJuego::VentanaJuego(const TextosJuego& textos, Programa& programa, Dialog
     connect(CBConLocal, &QPushButton::clicked, this, [this] { ConectarCliente(true); });
     connect(CbConectar, &QPushButton::clicked, this, [this] { ConectarCliente(false); });
     AgregarRejilla(FG1);
+    rejillaActiva_ = FG1;
     ConectarAtendido(&Winsock1, &Conexion::SolicitudConexion, [this](int id) { AceptarConexion(id); });
     ConectarAtendido(&Winsock1, &Conexion::DatosLlegados, [this] { RecibirDatos(); });
     ConectarAtendido(&Winsock1, &Conexion::Desconectado, [this] { ConexionPerdida(); });
@@ -111,7 +174,7 @@ VentanaJuego::VentanaJuego(const TextosJuego& textos, Programa& programa, Dialog
     FrJuego->hide();
     FrJuego->setEnabled(false);
     if (programa_.EsServidor) {
-        MiIndice = 0;
+        estado_.MiIndice = 0;
         FrCliente->hide();
         Winsock1.EstablecerPuertoLocal(programa_.Puerto);
         // Shown once the window is up, so the user can still read the panel and close it.
@@ -123,12 +186,14 @@ VentanaJuego::VentanaJuego(const TextosJuego& textos, Programa& programa, Dialog
             });
         }
     } else {
-        MiIndice = 1;
+        estado_.MiIndice = 1;
         FrServidor->hide();
         Winsock1.EstablecerPuertoRemoto(programa_.Puerto);
     }
     azar_.seed(SemillaDelReloj());
 }
+
+Interfaz& VentanaJuego::InterfazJuego() { return *interfaz_; }
 
 VentanaJuego::~VentanaJuego() {
     if (qApp) qApp->removeEventFilter(this);
@@ -161,7 +226,9 @@ void VentanaJuego::LimpiarMensajes() { TBMensajes->clear(); }
 
 void VentanaJuego::EstablecerEstado(const QString& texto) { TBEstado->setText(texto); }
 
-QString VentanaJuego::NombreVisible(int jugador) const { return QuitarEspacios(Nombre[size_t(jugador)]); }
+QString VentanaJuego::NombreGuardado(int jugador) const { return Q(estado_.Nombre[size_t(jugador & 1)]); }
+
+QString VentanaJuego::NombreVisible(int jugador) const { return QuitarEspacios(NombreGuardado(jugador)); }
 
 // ---- Event handling ----
 
@@ -181,10 +248,16 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
 }
 
 void VentanaJuego::AgregarRejilla(Rejilla* rejilla) {
-    ConectarAtendido(rejilla, &Rejilla::Click, [this, rejilla] { PulsarTablero(*rejilla); });
-    ConectarAtendido(rejilla, &Rejilla::TeclaAbajo,
-                     [this, rejilla](int codigo, bool* consumida) { *consumida = TeclaTablero(*rejilla, codigo); });
+    ConectarAtendido(rejilla, &Rejilla::Click, [this, rejilla] {
+        rejillaActiva_ = rejilla;
+        PulsarTablero(*rejilla);
+    });
+    ConectarAtendido(rejilla, &Rejilla::TeclaAbajo, [this, rejilla](int codigo, bool* consumida) {
+        rejillaActiva_ = rejilla;
+        *consumida = TeclaTablero(*rejilla, codigo);
+    });
     ConectarAtendido(rejilla, &Rejilla::CaracterTecleado, [this, rejilla](QChar caracter, bool* consumido) {
+        rejillaActiva_ = rejilla;
         *consumido = CaracterTablero(*rejilla, caracter);
     });
 }
@@ -268,10 +341,10 @@ void VentanaJuego::closeEvent(QCloseEvent* evento) {
     }
     evento->ignore();
     Atender(MensajeGuardiaJuego, [this] {
-        if (textos_.PreguntarAlSalir &&
+        if (Textos().PreguntarAlSalir &&
             Preguntar(QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y no se "
                                      "podrá reanudar."),
-                      Botones::SiNo, textos_.NombreJuego) != Respuesta::Si)
+                      Botones::SiNo, Textos().NombreJuego) != Respuesta::Si)
             return;
         CerrarJuego();
     });
@@ -293,7 +366,7 @@ void VentanaJuego::ConectarCliente(bool local) {
                 (void)Avisar(QStringLiteral("Conexión cancelada"), QStringLiteral("Conectar"));
                 return;
             }
-            if (textos_.LimpiarDireccion)
+            if (Textos().LimpiarDireccion)
                 direccion = direccion == QStringLiteral(" ") ? QStringLiteral("127.0.0.1") : QuitarEspacios(direccion);
         }
         programa_.DireccionServidor = direccion;
@@ -337,7 +410,7 @@ void VentanaJuego::AceptarConexion(int idSolicitud) {
                      QStringLiteral("Solicitud de conexión"));
         return;
     }
-    EnviarMensaje(QStringLiteral("Solicitud aceptada|") + textos_.Etiqueta);
+    EnviarMensaje(QStringLiteral("Solicitud aceptada|") + Textos().Etiqueta);
     FrServidor->hide();
     IniciarSesion();
 }
@@ -369,26 +442,50 @@ void VentanaJuego::CerrarJuego() {
     if (esperaActiva_) esperaActiva_->quit();
     Winsock1.Cerrar();
     // The game list first, so that the program never sees itself without a window.
-    if (alCerrar_) alCerrar_(textos_.CerrarTerminaPrograma);
+    if (servicios_.AlCerrar) servicios_.AlCerrar(Textos().CerrarTerminaPrograma);
     hide();
     if (profundidad_ == 0) deleteLater();
 }
 
 // ---- Receiving ----
 
-void VentanaJuego::RecibirDatos() {
-    const QString texto = Winsock1.LeerTodo();
-    if (texto.contains(QStringLiteral("Solicitud aceptada")))
-        RecibirAceptacion(texto);
-    else
-        ProcesarMensaje(texto);
+void VentanaJuego::RecibirDatos() { ProcesarMensaje(Winsock1.LeerTodo()); }
+
+void VentanaJuego::ProcesarMensaje(const QString& texto) {
+    Separador::Corte corte = separador_.Cortar(S(texto));
+    if (!corte.Descartados.empty())
+        AgregarMensaje(QStringLiteral("Se ha descartado un mensaje incompleto del otro jugador."));
+    // A text that accepts the connection is read for that alone, and does not beep.
+    for (const Mensaje& m : corte.Mensajes)
+        if (m.Es("Solicitud aceptada|")) {
+            RecibirAceptacion(m.Datos);
+            return;
+        }
+    if (Textos().Pitido) Pitido();
+    for (const Mensaje& m : corte.Mensajes) {
+        if (cerrada_) return;
+        if (!EsDelMarco(m)) {
+            // No game message counts before both sides know who starts.
+            if (estado_.PrimerTurnoResuelto) RecibirMensaje(m);
+        } else if (m.Es("Nombre|")) {
+            RecibirNombre(m.Datos);
+        } else if (m.Es("turno|")) {
+            RecibirTurno(m.Datos);
+        } else if (m.Es("Turnodef|")) {
+            RecibirTurnoDefinitivo(m.Datos);
+        } else if (m.Datos == "Si") {
+            RecibirSeguirSi();
+        } else if (m.Datos == "No") {
+            RecibirSeguirNo();
+        }
+    }
 }
 
-void VentanaJuego::RecibirAceptacion(const QString& texto) {
+void VentanaJuego::RecibirAceptacion(const std::string& etiqueta) {
     // Only a client waiting for its server is accepted, and only once.
     if (programa_.EsServidor || sesionIniciada_) return;
     AgregarMensaje(QStringLiteral("Conexión establecida.Listo para jugar."));
-    if (texto.contains(QStringLiteral("|") + textos_.Etiqueta)) {
+    if (Q(etiqueta) == Textos().Etiqueta) {
         FrCliente->hide();
         IniciarSesion();
         return;
@@ -400,29 +497,6 @@ void VentanaJuego::RecibirAceptacion(const QString& texto) {
     CerrarJuego();
 }
 
-void VentanaJuego::ProcesarMensaje(const QString& texto) {
-    if (textos_.Pitido) Pitido();
-    // The game's branches see its messages put back together; the connection
-    // messages are read from the text as it came.
-    const QString delJuego = RecomponerTexto(texto);
-    if (texto.contains(QStringLiteral("Nombre|"))) RecibirNombre(texto);
-    if (cerrada_) return;
-    if (texto.startsWith(QStringLiteral("turno|"))) RecibirTurno(texto);
-    if (cerrada_) return;
-    if (texto.contains(QStringLiteral("Turnodef|"))) RecibirTurnoDefinitivo(texto);
-    if (cerrada_) return;
-    RamasAntesDeSeguir(delJuego);
-    if (cerrada_) return;
-    if (texto.contains(QStringLiteral("Seguir|Si"))) {
-        RecibirSeguirSi();
-    } else if (texto.contains(QStringLiteral("Seguir|No"))) {
-        RecibirSeguirNo();
-        return;
-    }
-    if (cerrada_) return;
-    RamasDespuesDeSeguir(delJuego);
-}
-
 // ---- Handshake ----
 
 void VentanaJuego::IniciarSesion() {
@@ -430,35 +504,35 @@ void VentanaJuego::IniciarSesion() {
     Atender(MensajeGuardiaSesion, [this] {
         FrJuego->show();
         FrJuego->setEnabled(true);
-        ReiniciarTablero();
+        ReiniciarPartida();
 
-        const QString porDefecto = MiIndice == 0 ? QStringLiteral("Servidor") : QStringLiteral("Cliente");
+        const QString porDefecto = estado_.MiIndice == 0 ? QStringLiteral("Servidor") : QStringLiteral("Cliente");
         const auto respuesta = PedirTexto(
             QStringLiteral("Por favor, introduzca su  nombre para mostrar al otro jugador: "),
             QStringLiteral("Introducir nombre"), porDefecto);
         if (!respuesta) return;
         const QString nombre = respuesta->isEmpty() ? porDefecto : *respuesta;
-        Nombre[size_t(MiIndice)] = NombreFijo(nombre);
-        setWindowTitle(QuitarEspacios(nombre) + textos_.SufijoTitulo);
+        estado_.Nombre[size_t(estado_.MiIndice)] = S(NombreFijo(nombre));
+        setWindowTitle(QuitarEspacios(nombre) + Textos().SufijoTitulo);
         EnviarMensaje(QStringLiteral("Nombre|") + nombre);
 
         const auto respuestaTurno =
-            PedirTexto(textos_.PreguntaPrimerTurno, QStringLiteral("Asignación del primer turno"), QStringLiteral("3"));
+            PedirTexto(Textos().PreguntaPrimerTurno, QStringLiteral("Asignación del primer turno"), QStringLiteral("3"));
         if (!respuestaTurno) return;
         QString eleccion = *respuestaTurno;
         const double valor = NumeroInicial(eleccion);
         if (!(valor >= 1.0 && valor <= 3.0)) eleccion = QStringLiteral("3");
-        if (MiIndice == 1) {
+        if (estado_.MiIndice == 1) {
             EnviarMensaje(QStringLiteral("turno|") + QuitarEspacios(eleccion));
             return;
         }
-        Eleccion[0] = int(RedondearPar(NumeroInicial(eleccion)).value_or(3));
-        if (Eleccion[1] != -1) ResolverPrimerTurno(LugarPrimerTurno::ServidorEnSesion);
+        eleccion_[0] = int(RedondearPar(NumeroInicial(eleccion)).value_or(3));
+        if (eleccion_[1] != -1) ResolverPrimerTurno(LugarPrimerTurno::ServidorEnSesion);
     });
 }
 
 QString VentanaJuego::MensajeGuardiaActual() const {
-    return primerTurnoResuelto_ ? MensajeGuardiaJuego : MensajeGuardiaSesion;
+    return estado_.PrimerTurnoResuelto ? MensajeGuardiaJuego : MensajeGuardiaSesion;
 }
 
 void VentanaJuego::ConexionPerdida() {
@@ -469,52 +543,52 @@ void VentanaJuego::ConexionPerdida() {
     CerrarJuego();
 }
 
-void VentanaJuego::RecibirNombre(const QString& texto) {
-    const QString nombre = texto.mid(7);
+void VentanaJuego::RecibirNombre(const std::string& recibido) {
+    const QString nombre = Q(recibido);
     AgregarMensaje(QStringLiteral("Nombre recibido"));
     AgregarMensaje(QStringLiteral("Va a jugar contra ") + nombre);
-    Nombre[size_t(1 - MiIndice)] = NombreFijo(nombre);
+    estado_.Nombre[size_t(estado_.Otro())] = S(NombreFijo(nombre));
 }
 
-void VentanaJuego::RecibirTurno(const QString& texto) {
+void VentanaJuego::RecibirTurno(const std::string& eleccion) {
     // Server only, and only the first answer of the connection counts.
-    if (MiIndice != 0 || !sesionIniciada_ || primerTurnoResuelto_ || Eleccion[1] != -1) return;
-    qint64 n = RedondearPar(NumeroInicial(QStringView(texto).mid(6))).value_or(3);
+    if (estado_.MiIndice != 0 || !sesionIniciada_ || estado_.PrimerTurnoResuelto || eleccion_[1] != -1) return;
+    long long n = RedondearPar(NumeroInicial(std::string_view(eleccion))).value_or(3);
     if (n < -1000 || n > 1000) n = 3;
     if (n < 3) n = 3 - n;
-    Eleccion[1] = int(n);
-    if (Eleccion[0] != -1) ResolverPrimerTurno(LugarPrimerTurno::ServidorAlRecibirTurno);
+    eleccion_[1] = int(n);
+    if (eleccion_[0] != -1) ResolverPrimerTurno(LugarPrimerTurno::ServidorAlRecibirTurno);
 }
 
 void VentanaJuego::ResolverPrimerTurno(LugarPrimerTurno lugar) {
-    if (primerTurnoResuelto_) return;
-    primerTurnoResuelto_ = true;
+    if (estado_.PrimerTurnoResuelto) return;
+    estado_.PrimerTurnoResuelto = true;
     bool sorteo = false;
-    if (Eleccion[0] == 1 && Eleccion[1] == 1) {
-        TurnoActual = 0;
-    } else if (Eleccion[0] == 2 && Eleccion[1] == 2) {
-        TurnoActual = 1;
+    if (eleccion_[0] == 1 && eleccion_[1] == 1) {
+        estado_.TurnoActual = 0;
+    } else if (eleccion_[0] == 2 && eleccion_[1] == 2) {
+        estado_.TurnoActual = 1;
     } else {
         sorteo = true;
-        TurnoActual = int(2.0 * azar_.generateDouble());
+        estado_.TurnoActual = int(2.0 * azar_.generateDouble());
     }
-    PrimerTurno = TurnoActual;
-    EnviarMensaje(QStringLiteral("Turnodef|%1%2").arg(TurnoActual).arg(sorteo ? 1 : 0));
+    estado_.PrimerTurno = estado_.TurnoActual;
+    EnviarMensaje(QStringLiteral("Turnodef|%1%2").arg(estado_.TurnoActual).arg(sorteo ? 1 : 0));
     AnunciarPrimerTurno(lugar, sorteo);
 }
 
-void VentanaJuego::RecibirTurnoDefinitivo(const QString& texto) {
-    if (MiIndice != 1 || !sesionIniciada_ || primerTurnoResuelto_ || texto.size() < 10) return;
-    const QChar digito = texto[9];
-    if (digito != u'0' && digito != u'1') return;
-    primerTurnoResuelto_ = true;
-    TurnoActual = digito == u'0' ? 0 : 1;
-    PrimerTurno = TurnoActual;
-    AnunciarPrimerTurno(LugarPrimerTurno::Cliente, !texto.endsWith(u'0'));
+void VentanaJuego::RecibirTurnoDefinitivo(const std::string& datos) {
+    if (estado_.MiIndice != 1 || !sesionIniciada_ || estado_.PrimerTurnoResuelto || datos.size() < 2) return;
+    const char digito = datos[0];
+    if (digito != '0' && digito != '1') return;
+    estado_.PrimerTurnoResuelto = true;
+    estado_.TurnoActual = digito == '0' ? 0 : 1;
+    estado_.PrimerTurno = estado_.TurnoActual;
+    AnunciarPrimerTurno(LugarPrimerTurno::Cliente, datos[1] != '0');
 }
 
 void VentanaJuego::AnunciarPrimerTurno(LugarPrimerTurno lugar, bool sorteo) {
-    AgregarMensaje(ConNombre(textos_.LineaPrimerTurno[int(lugar)][sorteo ? 1 : 0], NombreVisible(TurnoActual)));
+    AgregarMensaje(ConNombre(Textos().LineaPrimerTurno[int(lugar)][sorteo ? 1 : 0], NombreVisible(estado_.TurnoActual)));
     EmpezarPrimeraPartida(lugar);
 }
 
@@ -523,7 +597,7 @@ void VentanaJuego::AnunciarPrimerTurno(LugarPrimerTurno lugar, bool sorteo) {
 void VentanaJuego::PreguntarOtraPartida() {
     LimpiarMensajes();
     EstablecerEstado({});
-    const Respuesta r = Preguntar(QStringLiteral("¿Desea jugar otra partida?"), Botones::SiNo, textos_.NombreJuego);
+    const Respuesta r = Preguntar(QStringLiteral("¿Desea jugar otra partida?"), Botones::SiNo, Textos().NombreJuego);
     if (r == Respuesta::Cerrada) return;
     if (r != Respuesta::Si) {
         // Leaving: the link going down meanwhile is no news.
@@ -537,17 +611,19 @@ void VentanaJuego::PreguntarOtraPartida() {
         return;
     }
     EnviarMensaje(QStringLiteral("Seguir|Si"));
-    Seguir[size_t(MiIndice)] = true;
-    if (Seguir[0] && Seguir[1]) NuevaPartida();
+    estado_.Seguir[size_t(estado_.MiIndice)] = true;
+    if (estado_.Seguir[0] && estado_.Seguir[1]) NuevaPartida();
 }
 
 void VentanaJuego::RecibirSeguirSi() {
+    // A yes counts for the game that is over, not for one still being played.
+    if (!estado_.PartidaTerminada) return;
     LimpiarMensajes();
     EstablecerEstado({});
-    AgregarMensaje(QStringLiteral("Nueva partida.") + NombreVisible(1 - MiIndice) +
+    AgregarMensaje(QStringLiteral("Nueva partida.") + NombreVisible(estado_.Otro()) +
                    QStringLiteral(" desea jugar otra partida."));
-    Seguir[size_t(1 - MiIndice)] = true;
-    if (Seguir[0] && Seguir[1]) NuevaPartida();
+    estado_.Seguir[size_t(estado_.Otro())] = true;
+    if (estado_.Seguir[0] && estado_.Seguir[1]) NuevaPartida();
 }
 
 void VentanaJuego::RecibirSeguirNo() {
@@ -556,18 +632,27 @@ void VentanaJuego::RecibirSeguirNo() {
     despedidaRecibida_ = true;
     LimpiarMensajes();
     EstablecerEstado({});
-    if (!Avisar(NombreVisible(1 - MiIndice) +
+    if (!Avisar(NombreVisible(estado_.Otro()) +
                 QStringLiteral(" no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana.")))
         return;
     CerrarJuego();
 }
 
-void VentanaJuego::NuevaPartida() {
+void VentanaJuego::ReiniciarPartida() {
+    estado_.PartidaTerminada = false;
+    estado_.Seguir = {false, false};
     ReiniciarTablero();
+}
+
+void VentanaJuego::NuevaPartida() {
+    estado_.PrimerTurno = EmpiezaLaSiguiente() & 1;
+    estado_.TurnoActual = estado_.PrimerTurno;
+    ReiniciarPartida();
     // One pass, so that a "%2" inside a name stays as typed.
     const QString marcador = QStringLiteral("Marcador actual: \r\n%1  %2 : %3 %4\r\n")
-                                 .arg(NombreVisible(0), TextoMarcador(0), NombreVisible(1), TextoMarcador(1));
-    (void)Avisar(marcador + ConNombre(textos_.FraseMarcador, NombreVisible(TurnoActual)),
+                                 .arg(NombreVisible(0), Q(TextoPuntos(estado_.MediosPuntos[0])), NombreVisible(1),
+                                      Q(TextoPuntos(estado_.MediosPuntos[1])));
+    (void)Avisar(marcador + ConNombre(Textos().FraseMarcador, NombreVisible(estado_.TurnoActual)),
                  QStringLiteral("Nueva partida"));
 }
 

@@ -5,14 +5,20 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
+#include "comun/estado_partida.h"
+#include "comun/interfaz.h"
+#include "comun/separador.h"
+#include "connection/juego.h"
 #include "connection/textos_juego.h"
 #include "platform/conexion.h"
 #include "platform/dialogos.h"
 #include "platform/programa.h"
+#include "platform/servicios.h"
 #include "platform/teclas.h"
 
 class QBoxLayout;
@@ -34,20 +40,27 @@ inline const QString MensajeGuardiaJuego = QStringLiteral(
     "Se va a cerrar la ventana.");
 
 // The frame every game window shares: connection panels, status line, log,
-// board grid and socket, and the connection, handshake, replay and closing steps.
-// A game adds its board rules through the virtual steps below.
+// board grid and socket; the connection, handshake, replay and closing steps; the
+// game state; the cutting of received texts into messages; and the Interfaz
+// through which the game's rules speak. A game adds its rules and its drawing
+// through the virtual steps below.
 class VentanaJuego : public QWidget {
     Q_OBJECT
 public:
-    // Called once the window has closed; true when the whole program should end.
-    using AlCerrar = std::function<void(bool terminarPrograma)>;
-
-    VentanaJuego(const TextosJuego& textos, Programa& programa, Dialogos& dialogos, AlCerrar alCerrar,
-                 QWidget* padre = nullptr);
+    VentanaJuego(const DescriptorJuego& juego, const Servicios& servicios, QWidget* padre = nullptr);
     ~VentanaJuego() override;
 
-    const TextosJuego& Textos() const { return textos_; }
+    const DescriptorJuego& Descriptor() const { return juego_; }
+    const TextosJuego& Textos() const { return juego_.Textos; }
     bool Cerrada() const { return cerrada_; }
+
+    // The match in play, handed by reference to the game's rules.
+    EstadoPartida& Partida() { return estado_; }
+    const EstadoPartida& Partida() const { return estado_; }
+    // How the rules show, ask and send.
+    Interfaz& InterfazJuego();
+    // The first-turn answers of the handshake (1 me, 2 the other, 3 lot), -1 until given.
+    const std::array<int, 2>& Eleccion() const { return eleccion_; }
 
     // Controls, named as the game code refers to them.
     QGroupBox* FrCliente = nullptr;
@@ -62,15 +75,6 @@ public:
     Rejilla* FG1 = nullptr;
     Conexion Winsock1;
 
-    // Shared state, indexed by player: 0 server, 1 client.
-    int MiIndice = 0;
-    std::array<QString, 2> Nombre;
-    std::array<int, 2> Eleccion{-1, -1};
-    int TurnoActual = 0;
-    int PrimerTurno = 0;
-    std::array<int, 2> Marcador{0, 0};
-    bool PartidaTerminada = false;
-    std::array<bool, 2> Seguir{false, false};
     bool EnvioCompletado = false;
 
     void AgregarMensaje(const QString& linea);
@@ -91,22 +95,25 @@ public:
     static constexpr int MaximoLineasLog = 500;
 
     // The first-turn answer is settled on this side and the game can begin.
-    bool PrimerTurnoResuelto() const { return primerTurnoResuelto_; }
+    bool PrimerTurnoResuelto() const { return estado_.PrimerTurnoResuelto; }
+    // A player's name as stored (padded to 15 characters), and without its padding.
+    QString NombreGuardado(int jugador) const;
+    QString NombreVisible(int jugador) const;
 
 protected:
     // ---- What a game supplies ----
 
-    // The game's reset of board and state, run by the handshake and by NuevaPartida.
+    // The game's reset of its board, run by the handshake and by every new game,
+    // after the frame has reset the shared state.
     virtual void ReiniciarTablero() = 0;
+    // Who starts the next game of a replay; by default the player the last one
+    // left on turn.
+    virtual int EmpiezaLaSiguiente() const { return estado_.TurnoActual; }
     // Right after the first turn has been logged.
     virtual void EmpezarPrimeraPartida(LugarPrimerTurno) {}
-    // What the game's branches see of a received text, once per text: a game
-    // whose messages TCP may split puts a held tail back in front and holds
-    // back an incomplete message at the end.
-    virtual QString RecomponerTexto(const QString& recibido) { return recibido; }
-    // The game's own dispatcher branches, before and after the replay ones.
-    virtual void RamasAntesDeSeguir(const QString&) {}
-    virtual void RamasDespuesDeSeguir(const QString&) {}
+    // One whole message of the game's table, in the order they came; only once
+    // both sides know who starts.
+    virtual void RecibirMensaje(const Mensaje&) {}
     // A board grid (FG1, or one added with AgregarRejilla) was clicked, or Enter
     // or Space pressed on it.
     virtual void PulsarTablero(Rejilla&) {}
@@ -118,9 +125,6 @@ protected:
     // A key (desktop code) anywhere in the window, before its controls see it;
     // true consumes it. By default any key brings the keyboard back to FG1.
     virtual bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores);
-    // A player's score as the scoreboard shows it; chess keeps half points.
-    virtual QString TextoMarcador(int jugador) const { return QString::number(Marcador[size_t(jugador)]); }
-
     // ---- What the frame offers ----
 
     // Runs an event handler: keeps the window alive until the outermost handler
@@ -174,27 +178,35 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    class InterfazMarco;
+
     void AceptarConexion(int idSolicitud);
     void RecibirDatos();
-    void RecibirAceptacion(const QString& texto);
     void ProcesarMensaje(const QString& texto);
+    void RecibirAceptacion(const std::string& etiqueta);
+    void ReiniciarPartida();
     void IniciarSesion();
     void ResolverPrimerTurno(LugarPrimerTurno lugar);
     void AnunciarPrimerTurno(LugarPrimerTurno lugar, bool sorteo);
     void NuevaPartida();
-    void RecibirNombre(const QString& texto);
-    void RecibirTurno(const QString& texto);
-    void RecibirTurnoDefinitivo(const QString& texto);
+    void RecibirNombre(const std::string& nombre);
+    void RecibirTurno(const std::string& eleccion);
+    void RecibirTurnoDefinitivo(const std::string& datos);
     void RecibirSeguirSi();
     void RecibirSeguirNo();
     void ConexionPerdida();
     QString MensajeGuardiaActual() const;
-    QString NombreVisible(int jugador) const;
 
-    const TextosJuego& textos_;
+    const DescriptorJuego& juego_;
+    Servicios servicios_;
     Programa& programa_;
     Dialogos& dialogos_;
-    AlCerrar alCerrar_;
+    EstadoPartida estado_;
+    std::array<int, 2> eleccion_{-1, -1};
+    Separador separador_;
+    std::unique_ptr<InterfazMarco> interfaz_;
+    // The grid last clicked or keyed: where a menu at the current cell opens.
+    Rejilla* rejillaActiva_ = nullptr;
     QBoxLayout* disposicionJuego_ = nullptr;
     QRandomGenerator azar_;
     QEventLoop* esperaActiva_ = nullptr;
@@ -202,7 +214,6 @@ private:
     bool cerrada_ = false;
     bool atendiendoSolicitud_ = false;
     bool sesionIniciada_ = false;
-    bool primerTurnoResuelto_ = false;
     bool despedidaRecibida_ = false;
     bool tecladoInstalado_ = false;
 };

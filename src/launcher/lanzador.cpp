@@ -84,7 +84,7 @@ Form2::Form2(QWidget* padre) : QWidget(padre) {
     Text1 = CajaTexto(QStringLiteral("Elija a qué juego desea jugar. Los dos jugadores deben escoger el mismo."));
     Text1->setMaximumHeight(60);
     List1 = new QListWidget;
-    for (const Juego& juego : TablaJuegos()) List1->addItem(juego.Titulo);
+    for (const DescriptorJuego* juego : JuegosRegistrados()) List1->addItem(juego->NombreLista);
     if (List1->count() > 0) List1->setCurrentRow(0);
     List1->installEventFilter(this);
     Command1 = new QPushButton(QStringLiteral("SALIR"));
@@ -113,7 +113,9 @@ bool Form2::eventFilter(QObject* objeto, QEvent* evento) {
 
 // ---- Lanzador ----
 
-Lanzador::Lanzador(Programa& programa, Dialogos& dialogos) : programa_(programa), dialogos_(dialogos) {}
+Lanzador::Lanzador(const Servicios& servicios) : servicios_(servicios), programa_(*servicios.Valores) {
+    RegistrarJuegosDelPrograma();
+}
 
 Lanzador::~Lanzador() {
     delete form1_;
@@ -147,15 +149,16 @@ void Lanzador::MostrarForm2() {
 }
 
 void Lanzador::AbrirJuego(int juego) {
-    const auto& tabla = TablaJuegos();
+    const auto tabla = JuegosRegistrados();
     if (juego_ || juego < 0 || size_t(juego) >= tabla.size()) return;
-    const Juego& fila = tabla[size_t(juego)];
-    juego_ = fila.Crear(programa_, dialogos_, [this](bool terminar) {
+    Servicios servicios = servicios_;
+    servicios.AlCerrar = [this](bool terminar) {
         if (terminar)
             QCoreApplication::quit();
         else
             MostrarForm2();
-    });
+    };
+    juego_ = tabla[size_t(juego)]->Crear(servicios);
     juego_->show();
     if (form2_) form2_->close();
     emit VentanaMostrada(juego_);

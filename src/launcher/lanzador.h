@@ -7,6 +7,7 @@
 #include "platform/programa.h"
 #include "connection/ventana_juego.h"
 #include "platform/dialogos.h"
+#include "platform/servicios.h"
 
 class QListWidget;
 class QPlainTextEdit;
@@ -57,7 +58,8 @@ protected:
 class Lanzador : public QObject {
     Q_OBJECT
 public:
-    Lanzador(Programa& programa, Dialogos& dialogos);
+    // Every game the build offers is registered; a test may register more first.
+    explicit Lanzador(const Servicios& servicios);
     ~Lanzador() override;
 
     void Empezar();
@@ -72,8 +74,8 @@ signals:
     void VentanaMostrada(QWidget* ventana);
 
 private:
+    Servicios servicios_;
     Programa& programa_;
-    Dialogos& dialogos_;
     QPointer<Form1> form1_;
     QPointer<Form2> form2_;
     QPointer<VentanaJuego> juego_;

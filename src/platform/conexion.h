@@ -7,18 +7,13 @@
 #include <QStringDecoder>
 #include <functional>
 #include <optional>
-#include <stdexcept>
+
+#include "comun/interfaz.h"
 
 class QTcpServer;
 class QTcpSocket;
 
 namespace quintaval {
-
-// Raised by Conexion::Enviar when there is no open connection.
-class ErrorEnvio : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // One game window's TCP link: either listening for one peer (server) or
 // connecting to one (client). Text travels as UTF-8 with no framing.

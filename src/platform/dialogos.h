@@ -5,14 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "comun/interfaz.h"
+
 class QWidget;
 
 namespace quintaval {
-
-enum class Botones { Aceptar, AceptarCancelar, SiNo };
-// Cerrada: the window that asked went away while the question was open; the
-// caller must not go on with what it was doing.
-enum class Respuesta { Aceptar, Cancelar, Si, No, Cerrada };
 
 // Title of any message box that names none.
 inline const QString TituloAplicacion = QStringLiteral("Quintaval13");

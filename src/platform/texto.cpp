@@ -3,17 +3,13 @@
 
 namespace quintaval {
 
-namespace {
 // Every character a number is read from is ASCII: the UTF-8 bytes read alike.
-std::string Utf8(QStringView texto) { return texto.toString().toStdString(); }
-}  // namespace
-
-std::optional<double> LeerNumeroInicial(QStringView texto) { return LeerNumeroInicial(std::string_view(Utf8(texto))); }
+std::optional<double> LeerNumeroInicial(QStringView texto) { return LeerNumeroInicial(std::string_view(S(texto))); }
 
 double NumeroInicial(QStringView texto) { return LeerNumeroInicial(texto).value_or(0.0); }
 
 std::optional<int> EnteroInicial(QStringView texto, int minimo, int maximo) {
-    return EnteroInicial(std::string_view(Utf8(texto)), minimo, maximo);
+    return EnteroInicial(std::string_view(S(texto)), minimo, maximo);
 }
 
 QString NombreFijo(const QString& nombre) {

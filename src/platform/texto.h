@@ -3,10 +3,16 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "comun/texto_vb.h"
 
 namespace quintaval {
+
+// The rules speak UTF-8; the windows, QString.
+inline QString Q(std::string_view texto) { return QString::fromUtf8(texto.data(), qsizetype(texto.size())); }
+inline std::string S(QStringView texto) { return texto.toUtf8().toStdString(); }
 
 // The number at the start of a text: leading blanks skipped, read up to the first
 // character that cannot belong to a plain decimal number; no number gives 0, one

@@ -98,7 +98,7 @@ TEST(Form1, IntroEnElBotonEnfocadoEligeElRol) {
 TEST(Lanzador, DelRolALaListaYDeLaListaAlJuego) {
     Programa p{false, PuertoLibre(), {}};
     DialogosGuion dialogos(QStringLiteral("lanzador"));
-    Lanzador l(p, dialogos);
+    Lanzador l(ServiciosPrueba(p, dialogos));
     l.Empezar();
     QTest::mouseClick(l.VentanaRol()->Command1[0], Qt::LeftButton);
     EXPECT_TRUE(p.EsServidor);
@@ -131,7 +131,7 @@ TEST(Lanzador, UnPuertoFueraDeRangoSeExplicaYNoDetieneNada) {
                                              "65535.")
                                   .arg(puerto),
                               QStringLiteral("Error")));
-        Lanzador l(p, dialogos);
+        Lanzador l(ServiciosPrueba(p, dialogos));
         l.MostrarForm2();
         l.AbrirJuego(0);
         ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));

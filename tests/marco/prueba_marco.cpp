@@ -21,7 +21,7 @@ using namespace quintaval::pruebas;
 
 namespace {
 
-VentanaJuego* NuevoTER(Programa& p, Dialogos& d, VentanaJuego::AlCerrar c) { return new FormTER(p, d, std::move(c)); }
+VentanaJuego* NuevoTER(const Servicios& s) { return new FormTER(s); }
 
 void Pulsar(VentanaJuego* v, int celda) {
     QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(celda / 3, celda % 3).center());
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(escucha.listen(QHostAddress::LocalHost, 0));
         programa.Puerto = escucha.serverPort();
-        ventana = new FormTER(programa, dialogos, [this](bool) { ++cierres; });
+        ventana = new FormTER(ServiciosPrueba(programa, dialogos, [this](bool) { ++cierres; }));
         ventana->show();
         QTest::mouseClick(ventana->CBConLocal, Qt::LeftButton);
         ASSERT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
@@ -120,14 +120,14 @@ TEST_F(MarcoEntreDos, DosPulsacionesDeConexionLocalConectanConLaSegunda) {
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
     reloj.start();
     ASSERT_TRUE(d.Conectar());
-    EXPECT_EQ(d.servidor->TurnoActual, 0);
-    EXPECT_EQ(d.cliente->TurnoActual, 0);
+    EXPECT_EQ(d.servidor->Partida().TurnoActual, 0);
+    EXPECT_EQ(d.cliente->Partida().TurnoActual, 0);
 }
 
 TEST(SolicitudPendiente, UnPeerQueInundaAntesDeSerAceptadoSeCorta) {
     DialogosGuion dialogos(QStringLiteral("servidor"));
     Programa programa{true, PuertoLibre(), {}};
-    QPointer<FormTER> s = new FormTER(programa, dialogos, [](bool) {});
+    QPointer<FormTER> s = new FormTER(ServiciosPrueba(programa, dialogos, [](bool) {}));
     s->show();
     QTcpSocket peer;
     Paso solicitud = Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar);
@@ -173,7 +173,7 @@ protected:
                                                           "Pulse sobre el tablero para continuar."),
                                        QStringLiteral("Ha perdido")));
         Pulsar(d.servidor, 2);
-        ASSERT_TRUE(EsperarHasta([&] { return d.cliente->PartidaTerminada && d.servidor->PartidaTerminada; }));
+        ASSERT_TRUE(EsperarHasta([&] { return d.cliente->Partida().PartidaTerminada && d.servidor->Partida().PartidaTerminada; }));
     }
     DosVentanas d{NuevoTER};
 };
@@ -183,7 +183,7 @@ TEST_F(PartidaMarco, ElRegistroAcotaLoQueAnadeElOtro) {
     for (int i = 0; i < 40; ++i) d.cliente->EnviarMensaje(QStringLiteral("Nombre|") + relleno);
     QTest::qWait(50);
     d.cliente->EnviarMensaje(QStringLiteral("Nombre|Fin"));
-    ASSERT_TRUE(EsperarHasta([&] { return d.servidor->Nombre[1] == NombreFijo(QStringLiteral("Fin")); }, 20000));
+    ASSERT_TRUE(EsperarHasta([&] { return d.servidor->NombreGuardado(1) == NombreFijo(QStringLiteral("Fin")); }, 20000));
     const QStringList lineas = LineasLog(*d.servidor);
     EXPECT_LE(lineas.size(), VentanaJuego::MaximoLineasLog);
     for (const QString& l : lineas) EXPECT_LE(l.size(), VentanaJuego::MaximoLineaLog + 1);
@@ -198,7 +198,7 @@ TEST_F(PartidaMarco, ElOtroSeVaMientrasSeEsperaLaRespuestaDeOtraPartida) {
     // The server wants another game and waits; the client's window goes away.
     d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
     Pulsar(d.servidor, 4);
-    ASSERT_TRUE(EsperarHasta([&] { return d.cliente->Seguir[0]; }));
+    ASSERT_TRUE(EsperarHasta([&] { return d.cliente->Partida().Seguir[0]; }));
     d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
     d.cliente->CerrarJuego();
     EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull(); }));

@@ -21,7 +21,7 @@ public:
     ClienteContraPeer() {
         EXPECT_TRUE(escucha.listen(QHostAddress::LocalHost, 0));
         programa.Puerto = escucha.serverPort();
-        cliente = new Ventana(programa, dialogos, [this](bool) { ++cierres; });
+        cliente = new Ventana(ServiciosPrueba(programa, dialogos, [this](bool) { ++cierres; }));
         cliente->show();
     }
     ~ClienteContraPeer() {
@@ -50,7 +50,7 @@ public:
             !peer.EsperarTexto(QStringLiteral("turno|2")))
             return false;
         peer.Enviar(QStringLiteral("Nombre|Rival"));
-        if (!EsperarHasta([&] { return cliente->Nombre[0] == NombreFijo(QStringLiteral("Rival")); })) return false;
+        if (!EsperarHasta([&] { return Q(cliente->Partida().Nombre[0]) == NombreFijo(QStringLiteral("Rival")); })) return false;
         peer.Enviar(QStringLiteral("Turnodef|00"));
         return EsperarHasta([&] { return cliente->PrimerTurnoResuelto() && !dialogos.Pendientes(); });
     }

@@ -17,6 +17,14 @@ int PuertoLibre() {
 
 bool EsperarHasta(const std::function<bool()>& condicion, int ms) { return QTest::qWaitFor(condicion, ms); }
 
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar) {
+    Servicios s;
+    s.Valores = &programa;
+    s.Cajas = &dialogos;
+    s.AlCerrar = std::move(alCerrar);
+    return s;
+}
+
 QStringList LineasLog(const VentanaJuego& v) {
     QStringList lineas = v.TBMensajes->toPlainText().split(u'\n');
     if (!lineas.isEmpty() && lineas.front().isEmpty()) lineas.pop_front();
@@ -30,8 +38,8 @@ DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente) {
     programaServidor.Puerto = puerto;
     programaCliente.EsServidor = false;
     programaCliente.Puerto = puerto;
-    servidor = fabricaServidor(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; });
-    cliente = fabricaCliente(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; });
+    servidor = fabricaServidor(ServiciosPrueba(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; }));
+    cliente = fabricaCliente(ServiciosPrueba(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; }));
     servidor->show();
     cliente->show();
 }

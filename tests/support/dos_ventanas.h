@@ -7,6 +7,7 @@
 
 #include "connection/ventana_juego.h"
 #include "platform/programa.h"
+#include "platform/servicios.h"
 #include "support/dialogos_guion.h"
 
 namespace quintaval::pruebas {
@@ -25,6 +26,9 @@ int PuertoLibre();
 
 bool EsperarHasta(const std::function<bool()>& condicion, int ms = 5000);
 
+// The services of one test window: its values, its scripted dialogs, and what it does once closed.
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar = {});
+
 // Lines of a window's log, without the empty line it starts with.
 QStringList LineasLog(const VentanaJuego& v);
 
@@ -32,7 +36,7 @@ QStringList LineasLog(const VentanaJuego& v);
 // each answering its dialogs from a script.
 class DosVentanas {
 public:
-    using Fabrica = std::function<VentanaJuego*(Programa&, Dialogos&, VentanaJuego::AlCerrar)>;
+    using Fabrica = std::function<VentanaJuego*(const Servicios&)>;
 
     explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {});
     ~DosVentanas();

@@ -35,7 +35,7 @@ QString Marcador(const QString& s, int ms, const QString& c, int mc, const QStri
         .arg(s, QString::number(ms), c, QString::number(mc), empieza);
 }
 
-VentanaJuego* NuevoTER(Programa& p, Dialogos& d, VentanaJuego::AlCerrar c) { return new FormTER(p, d, std::move(c)); }
+VentanaJuego* NuevoTER(const Servicios& s) { return new FormTER(s); }
 
 FormTER* TER(const QPointer<VentanaJuego>& v) { return static_cast<FormTER*>(v.data()); }
 
@@ -83,10 +83,10 @@ TEST_P(PrimerTurnoTER, AmbosLadosNombranAlMismoJugador) {
     DosVentanas d(NuevoTER);
     d.GuionSaludo(QStringLiteral("Servidor"), c.servidor, QStringLiteral("Cliente"), c.cliente);
     ASSERT_TRUE(d.Conectar());
-    const int empieza = d.servidor->TurnoActual;
-    EXPECT_EQ(d.cliente->TurnoActual, empieza);
-    EXPECT_EQ(d.servidor->PrimerTurno, empieza);
-    EXPECT_EQ(d.cliente->PrimerTurno, empieza);
+    const int empieza = d.servidor->Partida().TurnoActual;
+    EXPECT_EQ(d.cliente->Partida().TurnoActual, empieza);
+    EXPECT_EQ(d.servidor->Partida().PrimerTurno, empieza);
+    EXPECT_EQ(d.cliente->Partida().PrimerTurno, empieza);
     if (!c.sorteo) {
         EXPECT_EQ(empieza, c.empieza);
     }
@@ -118,11 +118,11 @@ TEST_F(PartidaTER, LasRespuestasDelClienteLleganConLasPreguntasDelServidorAbiert
     nombre.esperarHasta = [this] { return LineasLog(*S()).contains(QStringLiteral("Va a jugar contra Luis")); };
     d.dialogosServidor.Agregar(nombre);
     Paso turno = Pregunta(S()->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
-    turno.esperarHasta = [this] { return S()->Eleccion[1] == 1; };
+    turno.esperarHasta = [this] { return S()->Eleccion()[1] == 1; };
     d.dialogosServidor.Agregar(turno);
     ASSERT_TRUE(d.Conectar());
-    EXPECT_EQ(S()->TurnoActual, 0);
-    EXPECT_EQ(S()->Nombre[1], NombreFijo(QStringLiteral("Luis")));
+    EXPECT_EQ(S()->Partida().TurnoActual, 0);
+    EXPECT_EQ(S()->NombreGuardado(1), NombreFijo(QStringLiteral("Luis")));
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Por decisión mutua comienza jugando Ana. Ana es su turno. ")));
 }
 
@@ -130,7 +130,7 @@ TEST(SaludoTER, ElServidorDecideAlLlegarLaRespuestaDelCliente) {
     DialogosGuion dialogos(QStringLiteral("servidor"));
     Programa programa{true, PuertoLibre(), {}};
     int cierres = 0;
-    QPointer<FormTER> s = new FormTER(programa, dialogos, [&](bool) { ++cierres; });
+    QPointer<FormTER> s = new FormTER(ServiciosPrueba(programa, dialogos, [&](bool) { ++cierres; }));
     dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
     dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("")));
     dialogos.Agregar(Pregunta(s->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1")));
@@ -138,16 +138,16 @@ TEST(SaludoTER, ElServidorDecideAlLlegarLaRespuestaDelCliente) {
     ASSERT_TRUE(peer.Conectar(programa.Puerto));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Nombre|Servidor")));
     EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Solicitud aceptada|TER")));
-    ASSERT_TRUE(EsperarHasta([&] { return s->Eleccion[0] == 1; }));
+    ASSERT_TRUE(EsperarHasta([&] { return s->Eleccion()[0] == 1; }));
     peer.Enviar(QStringLiteral("Nombre|Pepe"));
-    ASSERT_TRUE(EsperarHasta([&] { return s->Nombre[1] == NombreFijo(QStringLiteral("Pepe")); }));
+    ASSERT_TRUE(EsperarHasta([&] { return s->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); }));
     // Only an answer at the very start of a text counts.
     peer.Enviar(QStringLiteral("Pasaturno|1"));
     QTest::qWait(50);
-    EXPECT_EQ(s->Eleccion[1], -1);
+    EXPECT_EQ(s->Eleccion()[1], -1);
     peer.Enviar(QStringLiteral("turno|2"));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|00")));
-    EXPECT_EQ(s->TurnoActual, 0);
+    EXPECT_EQ(s->Partida().TurnoActual, 0);
     EXPECT_TRUE(
         LineasLog(*s).contains(QStringLiteral("Por decisión mutua comienza jugando Servidor. Servidor, es su turno. ")));
     delete s;
@@ -162,7 +162,7 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), largo, QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Va a jugar contra ") + largo));
-    ASSERT_EQ(S()->TurnoActual, 0);
+    ASSERT_EQ(S()->Partida().TurnoActual, 0);
 
     // Game 1: the server wins by moving a mark.
     Poner(S(), C(), 0);
@@ -180,23 +180,23 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
     d.dialogosServidor.Agregar(Caja(TextoGanado, QStringLiteral("Enhorabuena")));
     d.dialogosCliente.Agregar(Caja(TextoPerdido(QStringLiteral("Ana")), QStringLiteral("Ha perdido")));
     Mover(S(), C(), 5, 2);
-    ASSERT_TRUE(EsperarHasta([&] { return C()->PartidaTerminada; }));
-    EXPECT_TRUE(S()->PartidaTerminada);
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().PartidaTerminada; }));
+    EXPECT_TRUE(S()->Partida().PartidaTerminada);
 
     // Both want another game; the client starts it.
     d.dialogosServidor.Agregar(Caja(PreguntaOtra, Titulo, Botones::SiNo, Respuesta::Si));
     Pulsar(S(), 4);
-    ASSERT_TRUE(EsperarHasta([&] { return C()->Seguir[0]; }));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().Seguir[0]; }));
     EXPECT_EQ(LineasLog(*C()), QStringList{QStringLiteral("Nueva partida.Ana desea jugar otra partida.")});
     const QString marcador1 = Marcador(QStringLiteral("Ana"), 1, corto, 0, corto);
     d.dialogosCliente.Agregar(Caja(PreguntaOtra, Titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosCliente.Agregar(Caja(marcador1, QStringLiteral("Nueva partida")));
     d.dialogosServidor.Agregar(Caja(marcador1, QStringLiteral("Nueva partida")));
     Pulsar(C(), 4);
-    ASSERT_TRUE(EsperarHasta([&] { return !S()->PartidaTerminada && !C()->PartidaTerminada && !S()->Seguir[1]; }));
+    ASSERT_TRUE(EsperarHasta([&] { return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada && !S()->Partida().Seguir[1]; }));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(Celda(S(), i), QStringLiteral("*"));
-    EXPECT_EQ(S()->TurnoActual, 1);
-    EXPECT_EQ(C()->TurnoActual, 1);
+    EXPECT_EQ(S()->Partida().TurnoActual, 1);
+    EXPECT_EQ(C()->Partida().TurnoActual, 1);
 
     // Game 2: the client wins while placing; Space on the board plays like a click.
     Poner(C(), S(), 0);
@@ -208,7 +208,7 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
     C()->FG1->EstablecerCeldaActual(0, 2);
     C()->FG1->DarFoco();
     QTest::keyClick(C()->FG1, Qt::Key_Space);
-    ASSERT_TRUE(EsperarHasta([&] { return S()->PartidaTerminada && Celda(S(), 2) == QStringLiteral("O"); }));
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Partida().PartidaTerminada && Celda(S(), 2) == QStringLiteral("O"); }));
 
     const QString marcador2 = Marcador(QStringLiteral("Ana"), 1, corto, 1, QStringLiteral("Ana"));
     d.dialogosCliente.Agregar(Caja(PreguntaOtra, Titulo, Botones::SiNo, Respuesta::Si));
@@ -216,9 +216,9 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
     d.dialogosServidor.Agregar(Caja(marcador2, QStringLiteral("Nueva partida")));
     d.dialogosCliente.Agregar(Caja(marcador2, QStringLiteral("Nueva partida")));
     Pulsar(C(), 0);
-    ASSERT_TRUE(EsperarHasta([&] { return S()->Seguir[1]; }));
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Partida().Seguir[1]; }));
     Pulsar(S(), 0);
-    ASSERT_TRUE(EsperarHasta([&] { return !C()->PartidaTerminada && !S()->PartidaTerminada; }));
+    ASSERT_TRUE(EsperarHasta([&] { return !C()->Partida().PartidaTerminada && !S()->Partida().PartidaTerminada; }));
 
     // Game 3: the server wins again.
     Poner(S(), C(), 0);
@@ -228,14 +228,14 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
     d.dialogosServidor.Agregar(Caja(TextoGanado, QStringLiteral("Enhorabuena")));
     d.dialogosCliente.Agregar(Caja(TextoPerdido(QStringLiteral("Ana")), QStringLiteral("Ha perdido")));
     Poner(S(), C(), 2);
-    ASSERT_TRUE(EsperarHasta([&] { return C()->PartidaTerminada; }));
-    EXPECT_EQ(S()->Marcador, (std::array<int, 2>{2, 1}));
-    EXPECT_EQ(C()->Marcador, (std::array<int, 2>{2, 1}));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().PartidaTerminada; }));
+    EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{4, 2}));
+    EXPECT_EQ(C()->Partida().MediosPuntos, (std::array<int, 2>{4, 2}));
 
     // The server wants more, the client does not: both windows close once.
     d.dialogosServidor.Agregar(Caja(PreguntaOtra, Titulo, Botones::SiNo, Respuesta::Si));
     Pulsar(S(), 8);
-    ASSERT_TRUE(EsperarHasta([&] { return C()->Seguir[0]; }));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().Seguir[0]; }));
     d.dialogosCliente.Agregar(Caja(PreguntaOtra, Titulo, Botones::SiNo, Respuesta::No));
     d.dialogosServidor.Agregar(
         Caja(corto + QStringLiteral(" no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana."),
@@ -263,7 +263,7 @@ TEST_F(PartidaTER, LevantarYDevolverLaFichaObligaALevantarOtra) {
     Mover(S(), C(), 8, 5);  // no line: the turn passes
     EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("Mueva una ficha del tablero"));
     EXPECT_EQ(Celda(C(), 8), QStringLiteral("*"));
-    EXPECT_EQ(C()->TurnoActual, 1);
+    EXPECT_EQ(C()->Partida().TurnoActual, 1);
 }
 
 // ---- Closing ----
@@ -320,9 +320,9 @@ TEST_F(ClienteTER, JugadaYVictoriaEnUnSoloTextoCuentanLaVictoriaPrimero) {
     dialogos.Agregar(perdido);
     peer.Enviar(QStringLiteral("Jug|-1|2Haganado|0"));
     ASSERT_TRUE(EsperarHasta([&] { return Celda(cliente, 2) == QStringLiteral("X"); }));
-    EXPECT_TRUE(cliente->PartidaTerminada);
-    EXPECT_EQ(cliente->Marcador, (std::array<int, 2>{1, 0}));
-    EXPECT_EQ(cliente->TurnoActual, 0);
+    EXPECT_TRUE(cliente->Partida().PartidaTerminada);
+    EXPECT_EQ(cliente->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_EQ(cliente->Partida().TurnoActual, 0);
 }
 
 TEST_F(ClienteTER, JugadasMalFormadasNoTocanElTablero) {
@@ -333,7 +333,7 @@ TEST_F(ClienteTER, JugadasMalFormadasNoTocanElTablero) {
         QTest::qWait(20);
     }
     for (int i = 0; i < 9; ++i) EXPECT_EQ(Celda(cliente, i), QStringLiteral("*")) << i;
-    EXPECT_EQ(cliente->TurnoActual, 0);
+    EXPECT_EQ(cliente->Partida().TurnoActual, 0);
     JugadaRival(QStringLiteral("Jug|-1|4"), 4);
     // Not its turn any more: a second move is ignored.
     peer.Enviar(QStringLiteral("Jug|-1|5"));
@@ -348,7 +348,7 @@ TEST_F(ClienteTER, LaAceptacionConOtroMensajeSoloAtiendeLaAceptacion) {
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("turno|3")));
     EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Nombre|Cliente")));
     EXPECT_FALSE(LineasLog(*cliente).contains(QStringLiteral("Va a jugar contra Rival")));
-    EXPECT_EQ(cliente->Nombre[0], QString());
+    EXPECT_EQ(cliente->NombreGuardado(0), QString());
 }
 
 TEST_F(ClienteTER, SeguirNoRepetidoCierraUnaSolaVez) {
@@ -360,7 +360,7 @@ TEST_F(ClienteTER, SeguirNoRepetidoCierraUnaSolaVez) {
     dialogos.Agregar(Caja(TextoPerdido(QStringLiteral("Rival")), QStringLiteral("Ha perdido")));
     JugadaRival(QStringLiteral("Jug|-1|2"), 2);
     peer.Enviar(QStringLiteral("Haganado|0"));
-    ASSERT_TRUE(EsperarHasta([&] { return cliente->PartidaTerminada; }));
+    ASSERT_TRUE(EsperarHasta([&] { return cliente->Partida().PartidaTerminada; }));
     Paso despedida = Caja(QStringLiteral("Rival no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse "
                                          "la ventana."),
                           QStringLiteral("Quintaval13"));
@@ -396,9 +396,21 @@ TEST_F(ClienteTER, UnaDireccionVaciaCancelaLaConexion) {
 // ---- Games that differ, ports in use, one connection per window ----
 
 namespace {
+// A server of another game: only its tag differs.
+const DescriptorJuego& OtroJuego() {
+    static const DescriptorJuego juego = [] {
+        DescriptorJuego j;
+        j.Textos = TextosBase(QStringLiteral("BAR"), QStringLiteral("QUINTAVAL - Batalla naval"),
+                              QStringLiteral(" - Batalla naval"), QStringLiteral("Batalla naval"),
+                              QStringLiteral("Comenzará jugando {N}. Coloque sus barcos."));
+        return j;
+    }();
+    return juego;
+}
+
 class VentanaNaval : public VentanaJuego {
 public:
-    VentanaNaval(Programa& p, Dialogos& d, AlCerrar c) : VentanaJuego(TextosBatallaNaval(), p, d, std::move(c)) {}
+    explicit VentanaNaval(const Servicios& s) : VentanaJuego(OtroJuego(), s) {}
 
 protected:
     void ReiniciarTablero() override {}
@@ -406,8 +418,7 @@ protected:
 }  // namespace
 
 TEST(ConexionTER, UnClienteDeOtroJuegoCierraAmbasVentanas) {
-    DosVentanas d([](Programa& p, Dialogos& dl, VentanaJuego::AlCerrar c) { return new VentanaNaval(p, dl, c); },
-                  NuevoTER);
+    DosVentanas d([](const Servicios& s) { return new VentanaNaval(s); }, NuevoTER);
     d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
     Paso nombre = Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana"));
     nombre.esperarHasta = [&] { return d.servidor->Winsock1.EstadoActual() != Conexion::Estado::Conectado; };
@@ -439,7 +450,7 @@ TEST(ConexionTER, UnPuertoOcupadoSeAvisaYLaVentanaSigueAbierta) {
     aviso.soloPrincipio = true;
     dialogos.Agregar(aviso);
     int cierres = 0;
-    QPointer<FormTER> s = new FormTER(programa, dialogos, [&](bool) { ++cierres; });
+    QPointer<FormTER> s = new FormTER(ServiciosPrueba(programa, dialogos, [&](bool) { ++cierres; }));
     s->show();
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     EXPECT_TRUE(s->isVisible());

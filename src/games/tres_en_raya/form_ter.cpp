@@ -1,11 +1,8 @@
 #include "games/tres_en_raya/form_ter.h"
 
 #include "platform/rejilla.h"
-#include "platform/texto.h"
 
 namespace quintaval {
-
-using ter::ResultadoClic;
 
 namespace {
 constexpr int LadoCasilla = 900;  // twips
@@ -16,10 +13,33 @@ qint32 ColorDe(char t) {
         if (t == ter::Marca[size_t(j)]) return FormTER::ColorFicha[size_t(j)];
     return 0;
 }
+
+TextosJuego TextosTresEnRaya() {
+    TextosJuego t = TextosBase(QStringLiteral("TER"), QStringLiteral("QUINTAVAL - TRES EN RAYA"),
+                               QStringLiteral(" - Tres en raya"), QStringLiteral("Tres en raya"),
+                               QStringLiteral("Comienza jugando {N}."));
+    const QString sorteo = QStringLiteral("Tras realizar el sorteo, comienza jugando {N}. {N} es su turno. ");
+    t.LineaPrimerTurno[0][0] = QStringLiteral("Por decisión mutua comienza jugando {N}. {N} es su turno. ");
+    t.LineaPrimerTurno[1][0] = QStringLiteral("Por decisión mutua comienza jugando {N}. {N}, es su turno. ");
+    t.LineaPrimerTurno[2][0] = t.LineaPrimerTurno[0][0];
+    for (auto& lugar : t.LineaPrimerTurno) lugar[1] = sorteo;
+    return t;
+}
 }  // namespace
 
-FormTER::FormTER(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWidget* padre)
-    : VentanaJuego(TextosTresEnRaya(), programa, dialogos, std::move(alCerrar), padre) {
+const DescriptorJuego& DescriptorTresEnRaya() {
+    static const DescriptorJuego juego{
+        10,
+        QStringLiteral("TRES EN RAYA"),
+        TextosTresEnRaya(),
+        {std::begin(ter::MensajesTER), std::end(ter::MensajesTER)},
+        [](const Servicios& servicios) -> VentanaJuego* { return new FormTER(servicios); },
+    };
+    return juego;
+}
+
+FormTER::FormTER(const Servicios& servicios, QWidget* padre)
+    : VentanaJuego(DescriptorTresEnRaya(), servicios, padre), partida_(Partida(), InterfazJuego(), *this) {
     FG1->EstablecerDimensiones(3, 3);
     FG1->EstablecerTamanoFuente(18);
     FG1->EstablecerColorFondo(0);
@@ -47,25 +67,19 @@ void FormTER::AlSalirCelda() {
 // Makes cell i current and draws it as the rules hold it.
 void FormTER::PintarCasilla(int i) {
     FG1->EstablecerCeldaActual(i / 3, i % 3);
-    const char t = reglas_.CasillaEn(i);
+    const char t = Reglas().CasillaEn(i);
     FG1->EstablecerTexto(QString(QChar(t)));
     FG1->EstablecerColorTextoCelda(ColorDe(t));
 }
 
 void FormTER::ReiniciarTablero() {
-    reglas_.Reiniciar();
+    partida_.Reiniciar();
     for (int i = 0; i < ter::NumCasillas; ++i) {
         FG1->EstablecerCeldaActual(i / 3, i % 3);
         FG1->EstablecerTexto(QString(QChar(ter::CasillaVacia)));
         FG1->EstablecerColorFondo(0);
         FG1->EstablecerColorTexto(0);
     }
-    PartidaTerminada = false;
-    Seguir = {false, false};
-    PrimerTurno = 1 - PrimerTurno;
-    TurnoActual = PrimerTurno;
-    LimpiarMensajes();
-    EstablecerEstado({});
 }
 
 bool FormTER::TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) {
@@ -73,89 +87,6 @@ bool FormTER::TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) {
     return VentanaJuego::TeclaVentana(codigo, modificadores) || codigo == Tecla::F1;
 }
 
-void FormTER::PulsarTablero(Rejilla&) {
-    if (PartidaTerminada) {
-        PreguntarOtraPartida();
-        return;
-    }
-    if (!PrimerTurnoResuelto() || TurnoActual != MiIndice) {
-        EstablecerEstado(QStringLiteral("No es su turno de jugar."));
-        return;
-    }
-    const int c = FG1->Fila() * FG1->Columnas() + FG1->Columna();
-    if (c < 0 || c >= ter::NumCasillas) return;
-    const ter::Clic clic = reglas_.Pulsar(c, TurnoActual);
-    switch (clic.resultado) {
-        case ResultadoClic::OcupadaAlPoner:
-            EstablecerEstado(QStringLiteral("Elija una casilla vacía para colocar su ficha"));
-            return;
-        case ResultadoClic::NoPropia:
-            EstablecerEstado(QStringLiteral("Pulse sobre una de sus propias fichas para moverla *"));
-            return;
-        case ResultadoClic::Levantada:
-            PintarCasilla(c);
-            EstablecerEstado(QStringLiteral("Coloque la ficha quitada en un sitio diferente"));
-            return;
-        case ResultadoClic::Devuelta:
-            PintarCasilla(c);
-            EstablecerEstado(QStringLiteral("El movimiento realizado no es válido, vuelva a quitar una ficha"));
-            return;
-        case ResultadoClic::Puesta:
-            break;
-    }
-    PintarCasilla(c);
-    EnviarMensaje(QStringLiteral("Jug|%1|%2").arg(clic.desde).arg(c));
-    if (reglas_.HayTresEnRaya()) {
-        ++Marcador[size_t(reglas_.Ganador)];
-        EnviarMensaje(QStringLiteral("Haganado|%1").arg(TurnoActual));
-        // Set before the box, so that nothing arriving meanwhile plays on.
-        PartidaTerminada = true;
-        (void)Avisar(QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
-                                    "Pulse sobre el tablero para continuar."),
-                     QStringLiteral("Enhorabuena"));
-        return;
-    }
-    TurnoActual = 1 - TurnoActual;
-    AgregarMensaje(QStringLiteral("Turno de jugar para ") + Nombre[size_t(TurnoActual)]);
-}
-
-void FormTER::RamasAntesDeSeguir(const QString& texto) {
-    if (texto.contains(QStringLiteral("Haganado|"))) RecibirVictoria();
-}
-
-void FormTER::RamasDespuesDeSeguir(const QString& texto) {
-    if (texto.contains(QStringLiteral("Jug|"))) AplicarJugada(texto.mid(4));
-}
-
-void FormTER::RecibirVictoria() {
-    // Once per game, and only once the game is under way.
-    if (!PrimerTurnoResuelto() || PartidaTerminada) return;
-    EstablecerEstado({});
-    LimpiarMensajes();
-    const int otro = 1 - MiIndice;
-    ++Marcador[size_t(otro)];
-    PartidaTerminada = true;
-    if (!Avisar(Nombre[size_t(otro)] + QStringLiteral(" ha conseguido tres en raya antes que usted.\r\n"
-                                                      "Pulse sobre el tablero para continuar."),
-                QStringLiteral("Ha perdido")))
-        return;
-    LimpiarMensajes();
-}
-
-void FormTER::AplicarJugada(const QString& r) {
-    // A move is only the other player's, on his turn.
-    if (!PrimerTurnoResuelto() || TurnoActual == MiIndice) return;
-    const auto jugada = ter::DecodificarJugada(r.toStdString());
-    if (!jugada || !reglas_.AplicarJugadaRival(jugada->desde, jugada->hasta, TurnoActual)) return;
-    if (jugada->desde > -1) PintarCasilla(jugada->desde);
-    PintarCasilla(jugada->hasta);
-    if (PartidaTerminada) return;
-    TurnoActual = 1 - TurnoActual;
-    AgregarMensaje(QStringLiteral(" Turno de ") + QuitarEspacios(Nombre[size_t(MiIndice)]) +
-                   QStringLiteral(" para jugar."));
-    reglas_.EmpezarTurno(TurnoActual);
-    EstablecerEstado(reglas_.FasePoner ? QStringLiteral("Coloque una ficha en el tablero")
-                                       : QStringLiteral("Mueva una ficha del tablero"));
-}
+void FormTER::PulsarTablero(Rejilla&) { partida_.Pulsar(FG1->Fila() * FG1->Columnas() + FG1->Columna()); }
 
 }  // namespace quintaval

@@ -3,35 +3,35 @@
 #include <array>
 
 #include "connection/ventana_juego.h"
-#include "games/tres_en_raya/reglas_ter.h"
+#include "games/tres_en_raya/partida_ter.h"
 
 namespace quintaval {
 
-// Three in a row with a moving phase.
-class FormTER : public VentanaJuego {
+// Three in a row with a moving phase: the board's drawing on the frame.
+class FormTER : public VentanaJuego, private ter::VistaTER {
     Q_OBJECT
 public:
-    FormTER(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWidget* padre = nullptr);
+    explicit FormTER(const Servicios& servicios, QWidget* padre = nullptr);
 
-    const ter::ReglasTER& Reglas() const { return reglas_; }
+    const ter::ReglasTER& Reglas() const { return partida_.Reglas(); }
 
     static constexpr std::array<qint32, 2> ColorFicha{255, 65280};
 
 protected:
     void ReiniciarTablero() override;
-    void RamasAntesDeSeguir(const QString& texto) override;
-    void RamasDespuesDeSeguir(const QString& texto) override;
+    int EmpiezaLaSiguiente() const override { return 1 - Partida().PrimerTurno; }
+    void RecibirMensaje(const Mensaje& mensaje) override { partida_.Recibir(mensaje); }
     void PulsarTablero(Rejilla& rejilla) override;
     bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) override;
 
 private:
-    void AplicarJugada(const QString& r);
-    void RecibirVictoria();
-    void PintarCasilla(int i);
+    void PintarCasilla(int i) override;
     void AlEntrarCelda();
     void AlSalirCelda();
 
-    ter::ReglasTER reglas_;
+    ter::PartidaTER partida_;
 };
+
+const DescriptorJuego& DescriptorTresEnRaya();
 
 }  // namespace quintaval

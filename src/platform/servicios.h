@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace quintaval {
+
+class Dialogos;
+class Reproductores;
+struct Programa;
+
+// What a game window gets from the program when it is created. One struct, so
+// that a new service reaches every window without touching their constructors.
+struct Servicios {
+    // The program-wide values (role, port, server address).
+    Programa* Valores = nullptr;
+    // Every box, question, menu and file dialog.
+    Dialogos* Cajas = nullptr;
+    // The window's sound players; the game's default when empty.
+    std::function<std::unique_ptr<Reproductores>()> CrearSonidos;
+    // Called once the window has closed; true when the whole program should end.
+    std::function<void(bool terminarPrograma)> AlCerrar;
+};
+
+}  // namespace quintaval

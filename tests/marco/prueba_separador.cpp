@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "comun/separador.h"
+
+using namespace quintaval;
+
+namespace {
+
+const std::vector<TipoMensaje> Tabla = {
+    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10}, {"turno|", FormaMensaje::HastaElFinal, 0, 20, true},
+    {"Turnodef|", FormaMensaje::Fija, 2},       {"Seguir|", FormaMensaje::Fija, 2},
+    {"Jug|", FormaMensaje::Campos, 2},          {"Haganado|", FormaMensaje::Fija, 1},
+};
+
+// Every message cut from the arrivals, written back as sent, in order.
+std::vector<std::string> Cortar(const std::vector<std::string>& llegadas, Separador* s = nullptr) {
+    Separador propio(Tabla);
+    Separador& separador = s ? *s : propio;
+    std::vector<std::string> salida;
+    for (const std::string& llegada : llegadas)
+        for (const Mensaje& m : separador.Cortar(llegada).Mensajes) salida.push_back(m.Texto());
+    return salida;
+}
+
+struct CasoCorte {
+    const char* nombre;
+    std::vector<std::string> llegadas;
+    std::vector<std::string> mensajes;
+};
+
+class SeparadorMensajes : public testing::TestWithParam<CasoCorte> {};
+
+TEST_P(SeparadorMensajes, CortaEnMensajesEnteros) { EXPECT_EQ(Cortar(GetParam().llegadas), GetParam().mensajes); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Marco, SeparadorMensajes,
+    testing::Values(
+        CasoCorte{"UnoSolo", {"Jug|-1|4"}, {"Jug|-1|4"}},
+        CasoCorte{"DosJuntos", {"Jug|-1|4Jug|4|8"}, {"Jug|-1|4", "Jug|4|8"}},
+        CasoCorte{"ElOrdenDeLaTablaDentroDeUnTexto", {"Jug|-1|4Nombre|Ana"}, {"Nombre|Ana", "Jug|-1|4"}},
+        CasoCorte{"DeTextoEnTextoSeguidos", {"Jug|-1|4", "Nombre|Ana"}, {"Jug|-1|4", "Nombre|Ana"}},
+        CasoCorte{"UnaClaveAlPrincipioNoSeLeeDentro", {"Pasaturno|1"}, {}},
+        CasoCorte{"UnaClaveAlPrincipioTrasOtroMensaje", {"Seguir|Siturno|1"}, {"turno|1", "Seguir|Si"}},
+        CasoCorte{"CamposPartidos", {"Jug|-1|", "4"}, {"Jug|-1|4"}},
+        CasoCorte{"CampoSinSeparador", {"Jug|-", "1|4"}, {"Jug|-1|4"}},
+        CasoCorte{"ClavePartida", {"Ju", "g|3|4"}, {"Jug|3|4"}},
+        CasoCorte{"ClavePartidaTrasCampos", {"Jug|-1|4Hag", "anado|0"}, {"Jug|-1|4", "Haganado|0"}},
+        CasoCorte{"FijaPartida", {"Turnodef|0", "1"}, {"Turnodef|01"}},
+        CasoCorte{"FijaEntera", {"Turnodef|01Nombre|Ana"}, {"Turnodef|01", "Nombre|Ana"}},
+        CasoCorte{"NombreHastaLaSiguienteClave", {"Nombre|AnaSeguir|Si"}, {"Nombre|Ana", "Seguir|Si"}},
+        CasoCorte{"NombreVacioEspera", {"Nombre|", "Ana"}, {"Nombre|Ana"}},
+        CasoCorte{"LoDeEnMedioSeIgnora", {"xxJug|0|1yyySeguir|No"}, {"Jug|0|1yyy", "Seguir|No"}},
+        CasoCorte{"LaClaveMasLargaGana", {"Nombre|xTurnodef|10"}, {"Nombre|x", "Turnodef|10"}},
+        CasoCorte{"UnaFijaNoSeCortaPorUnaClaveDentro", {"Turnodef|Ju", "g|1|2"}, {"Turnodef|Ju"}},
+        CasoCorte{"NadaQueCortar", {"hola"}, {}}),
+    [](const testing::TestParamInfo<CasoCorte>& i) { return std::string(i.param.nombre); });
+
+// A message split at every byte, and several joined, come out whole and in order.
+TEST(SeparadorMensajes, CadaCorteDeUnTextoDaLosMismosMensajes) {
+    const std::string texto = "Nombre|AnaTurnodef|01Jug|-1|4Jug|4|8Seguir|Si";
+    const std::vector<std::string> esperados = Cortar({texto});
+    ASSERT_EQ(esperados.size(), 5u);
+    for (std::size_t i = 1; i < texto.size(); ++i) {
+        // A name reaches to the next whole keyword: a cut inside the name or that
+        // keyword cannot be told from a longer name.
+        if (i < std::string("Nombre|AnaTurnodef|").size()) continue;
+        EXPECT_EQ(Cortar({texto.substr(0, i), texto.substr(i)}), esperados) << "cortado en " << i;
+    }
+}
+
+TEST(SeparadorMensajes, UnaClaveNuevaDescartaElFragmentoRetenido) {
+    Separador s(Tabla);
+    EXPECT_TRUE(s.Cortar("Turnodef|0").Mensajes.empty());
+    const Separador::Corte corte = s.Cortar("Turnodef|10");
+    ASSERT_EQ(corte.Mensajes.size(), 1u);
+    EXPECT_EQ(corte.Mensajes[0].Texto(), "Turnodef|10");
+    EXPECT_EQ(corte.Descartados, std::vector<std::string>{"Turnodef|0"});
+}
+
+TEST(SeparadorMensajes, LoRetenidoTieneUnLimite) {
+    Separador s(Tabla);
+    const Separador::Corte corte = s.Cortar("Jug|" + std::string(100000, '7'));
+    // Fields that never end are dropped rather than held for ever.
+    EXPECT_TRUE(corte.Mensajes.empty() || corte.Mensajes.size() == 1u);
+    EXPECT_LE(s.Retenido().size(), s.RetencionMaxima());
+    Separador t(Tabla);
+    std::string largo = "Jug|" + std::string(100000, '|');
+    t.Cortar(largo);
+    EXPECT_LE(t.Retenido().size(), t.RetencionMaxima());
+}
+
+}  // namespace
