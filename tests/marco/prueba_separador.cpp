@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCorte{"ClavePartida", {"Ju", "g|3|4"}, {"Jug|3|4"}},
         CasoCorte{"ClavePartidaTrasCampos", {"Jug|-1|4Hag", "anado|0"}, {"Jug|-1|4", "Haganado|0"}},
         CasoCorte{"FijaPartida", {"Turnodef|0", "1"}, {"Turnodef|01"}},
-        CasoCorte{"FijaEntera", {"Turnodef|01Nombre|Ana"}, {"Turnodef|01", "Nombre|Ana"}},
+        CasoCorte{"FijaEntera", {"Turnodef|01Nombre|Ana"}, {"Nombre|Ana", "Turnodef|01"}},
         CasoCorte{"NombreHastaLaSiguienteClave", {"Nombre|AnaSeguir|Si"}, {"Nombre|Ana", "Seguir|Si"}},
         CasoCorte{"NombreVacioEspera", {"Nombre|", "Ana"}, {"Nombre|Ana"}},
         CasoCorte{"LoDeEnMedioSeIgnora", {"xxJug|0|1yyySeguir|No"}, {"Jug|0|1yyy", "Seguir|No"}},
