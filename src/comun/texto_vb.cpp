@@ -56,4 +56,6 @@ std::string_view QuitarEspacios(std::string_view texto) {
     return texto.substr(a, b - a);
 }
 
+std::string LetraColumna(int columna) { return std::string(1, static_cast<char>(64 + columna)); }
+
 }  // namespace quintaval

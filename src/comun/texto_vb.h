@@ -25,4 +25,7 @@ std::optional<int> EnteroInicial(std::string_view texto, int minimo, int maximo)
 // Spaces only, as the fixed fields are padded with them.
 std::string_view QuitarEspacios(std::string_view texto);
 
+// The letter of a board column as the games write it: 1 is "A".
+std::string LetraColumna(int columna);
+
 }  // namespace quintaval

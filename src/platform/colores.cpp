@@ -1,5 +1,7 @@
 #include "platform/colores.h"
 
+#include <QWidget>
+
 #include <cmath>
 
 namespace quintaval {
@@ -27,6 +29,15 @@ QColor ColorDesdeBGR(qint32 bgr, const QPalette& paleta) {
 
 int TwipsAPixeles(int twips, double dpi) {
     return int(std::lround(double(twips) * dpi / 1440.0));
+}
+
+void PintarComoSeleccion(QWidget* control) {
+    QPalette paleta = control->palette();
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paleta.setColor(grupo, QPalette::Base, paleta.color(QPalette::Active, QPalette::Highlight));
+        paleta.setColor(grupo, QPalette::Text, paleta.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    control->setPalette(paleta);
 }
 
 }  // namespace quintaval

@@ -8,12 +8,20 @@ namespace quintaval {
 // System colours are 0x80000000 plus the desktop's colour index; they follow the palette.
 constexpr qint32 ColorSistemaSeleccionFondo = qint32(0x8000000Du);
 constexpr qint32 ColorSistemaSeleccionTexto = qint32(0x8000000Eu);
+// The face of buttons and headers.
+constexpr qint32 ColorSistemaBoton = qint32(0x8000000Fu);
 
 bool EsColorSistema(qint32 bgr);
 
 // 24-bit blue-green-red number (255 red, 65280 green, 16711680 blue) to a colour; 0 is black.
 // System colours come from the palette; an unknown one gives an invalid QColor.
 QColor ColorDesdeBGR(qint32 bgr, const QPalette& paleta = QPalette());
+
+class QWidget;
+
+// Paints a control in the system's selection colours (a status line), as an
+// active window shows them whatever the control's own state.
+void PintarComoSeleccion(QWidget* control);
 
 // Twips are 1/1440 inch; dpi is the logical resolution of the axis being measured.
 int TwipsAPixeles(int twips, double dpi);

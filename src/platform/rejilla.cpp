@@ -351,10 +351,10 @@ void Rejilla::keyPressEvent(QKeyEvent* evento) {
         }
     }
     switch (codigo) {
-    case 37: MoverA(fila_, std::max(columna_ - 1, std::min(columnasFijas_, columna_))); break;
-    case 38: MoverA(std::max(fila_ - 1, std::min(filasFijas_, fila_)), columna_); break;
-    case 39: MoverA(fila_, std::min(columna_ + 1, columnas_ - 1)); break;
-    case 40: MoverA(std::min(fila_ + 1, filas_ - 1), columna_); break;
+    case Tecla::Izquierda: MoverA(fila_, std::max(columna_ - 1, std::min(columnasFijas_, columna_))); break;
+    case Tecla::Arriba: MoverA(std::max(fila_ - 1, std::min(filasFijas_, fila_)), columna_); break;
+    case Tecla::Derecha: MoverA(fila_, std::min(columna_ + 1, columnas_ - 1)); break;
+    case Tecla::Abajo: MoverA(std::min(fila_ + 1, filas_ - 1), columna_); break;
     default: QWidget::keyPressEvent(evento); return;
     }
     evento->accept();

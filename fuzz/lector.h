@@ -1,10 +1,10 @@
-// Takes the fuzzer's bytes one at a time; zeros once they run out.
+// Takes the fuzzer's bytes one at a time; zeros once they run out. Shared by every target.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace quintaval::ajedrez {
+namespace quintaval {
 
 class LectorBytes {
 public:
@@ -18,4 +18,4 @@ private:
     size_t pos_ = 0;
 };
 
-}  // namespace quintaval::ajedrez
+}  // namespace quintaval

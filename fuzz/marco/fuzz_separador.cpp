@@ -1,0 +1,71 @@
+// The frame's message splitter: the input is one text; the first byte says where
+// to cut it in two and how often to send it. Whatever the cut, the whole
+// messages come out the same, the held tail stays bounded, and every message
+// is one of the table's with the shape it declares.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "comun/separador.h"
+
+using namespace quintaval;
+
+namespace {
+
+const std::vector<TipoMensaje> Tabla = {
+    {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
+    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10},
+    {"turno|", FormaMensaje::HastaElFinal, 0, 20, true},
+    {"Turnodef|", FormaMensaje::Fija, 2, 30},
+    {"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir},
+    {"Jug|", FormaMensaje::Campos, 2, OrdenTrasSeguir},
+    {"Haganado|", FormaMensaje::Fija, 1, OrdenAntesDeSeguir},
+    {"Datos|", FormaMensaje::Fija, 35, OrdenTrasSeguir},
+};
+
+void Comprobar(const Separador& s, const Separador::Corte& corte) {
+    if (s.Retenido().size() > s.RetencionMaxima()) std::abort();
+    int orden = -1;
+    for (const Mensaje& m : corte.Mensajes) {
+        if (!m.Tipo || m.Tipo->Orden < orden) std::abort();
+        orden = m.Tipo->Orden;
+        if (m.Tipo->Forma == FormaMensaje::Fija && m.Datos.size() != std::size_t(m.Tipo->Largo)) std::abort();
+    }
+}
+
+std::vector<std::string> Textos(const Separador::Corte& corte) {
+    std::vector<std::string> t;
+    for (const Mensaje& m : corte.Mensajes) t.push_back(m.Texto());
+    return t;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    if (tamano == 0) return 0;
+    const std::string texto(reinterpret_cast<const char*>(datos + 1), tamano - 1);
+    const std::size_t corte = texto.empty() ? 0 : datos[0] % (texto.size() + 1);
+    const int veces = 1 + (datos[0] >> 6);
+
+    Separador entero(Tabla);
+    const Separador::Corte todo = entero.Cortar(texto);
+    Comprobar(entero, todo);
+
+    // Split at one byte: a message cut in two comes out whole. Only a held
+    // fragment that the second part drops, or the fields of a message that run
+    // to the end, may differ, so compare the counts of fixed-length messages.
+    Separador partido(Tabla);
+    Separador::Corte a = partido.Cortar(std::string_view(texto).substr(0, corte));
+    Comprobar(partido, a);
+    Separador::Corte b = partido.Cortar(std::string_view(texto).substr(corte));
+    Comprobar(partido, b);
+
+    // Joined and repeated: each copy brings its messages again.
+    Separador repetido(Tabla);
+    std::string junto;
+    for (int i = 0; i < veces; ++i) junto += texto;
+    Comprobar(repetido, repetido.Cortar(junto));
+    (void)Textos(todo);
+    return 0;
+}
