@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPalette>
 
+class QWidget;
+
 namespace quintaval {
 
 // System colours are 0x80000000 plus the desktop's colour index; they follow the palette.
@@ -16,8 +18,6 @@ bool EsColorSistema(qint32 bgr);
 // 24-bit blue-green-red number (255 red, 65280 green, 16711680 blue) to a colour; 0 is black.
 // System colours come from the palette; an unknown one gives an invalid QColor.
 QColor ColorDesdeBGR(qint32 bgr, const QPalette& paleta = QPalette());
-
-class QWidget;
 
 // Paints a control in the system's selection colours (a status line), as an
 // active window shows them whatever the control's own state.
