@@ -38,10 +38,22 @@ public:
         return true;
     }
 
+    // Sends a text in two arrivals, cut before character `corte` (0: whole).
+    void EnviarPartido(const QString& texto, int corte) {
+        if (corte <= 0 || corte >= texto.size()) {
+            peer.Enviar(texto);
+            return;
+        }
+        peer.Enviar(texto.left(corte));
+        // Usually two arrivals; joined ones must work too.
+        QTest::qWait(20);
+        peer.Enviar(texto.mid(corte));
+    }
+
     // The handshake up to the first turn, the server ("Rival") to start; the
     // client's user is "Luis" and answers 2; `despues` are the dialogs the game
-    // shows once the first turn is settled.
-    bool Saludar(const QString& etiqueta, std::vector<Paso> despues = {}) {
+    // shows once the first turn is settled. `corteTurno` splits "Turnodef|00".
+    bool Saludar(const QString& etiqueta, std::vector<Paso> despues = {}, int corteTurno = 0) {
         dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("Luis")));
         dialogos.Agregar(
             Pregunta(cliente->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
@@ -51,7 +63,7 @@ public:
             return false;
         peer.Enviar(QStringLiteral("Nombre|Rival"));
         if (!EsperarHasta([&] { return Q(cliente->Partida().Nombre[0]) == NombreFijo(QStringLiteral("Rival")); })) return false;
-        peer.Enviar(QStringLiteral("Turnodef|00"));
+        EnviarPartido(QStringLiteral("Turnodef|00"), corteTurno);
         return EsperarHasta([&] { return cliente->PrimerTurnoResuelto() && !dialogos.Pendientes(); });
     }
 

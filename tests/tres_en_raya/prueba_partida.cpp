@@ -309,6 +309,27 @@ protected:
 
 };
 
+// TCP may cut any text anywhere: the move and the first turn are put back together.
+class CorteTER : public testing::TestWithParam<int>, protected ClienteContraPeer<FormTER> {};
+
+TEST_P(CorteTER, UnaJugadaPartidaSeAplicaEntera) {
+    ASSERT_TRUE(Saludar(QStringLiteral("TER")));
+    EnviarPartido(QStringLiteral("Jug|-1|4"), GetParam());
+    ASSERT_TRUE(EsperarHasta([&] { return Celda(cliente, 4) == QStringLiteral("X"); }));
+    EXPECT_EQ(cliente->Partida().TurnoActual, 1);
+    EXPECT_EQ(cliente->TBEstado->text(), QStringLiteral("Coloque una ficha en el tablero"));
+}
+
+TEST_P(CorteTER, ElPrimerTurnoPartidoSeLeeEntero) {
+    ASSERT_TRUE(Saludar(QStringLiteral("TER"), {}, GetParam()));
+    EXPECT_EQ(cliente->Partida().TurnoActual, 0);
+    // "Turnodef|00": agreed, not drawn.
+    EXPECT_TRUE(LineasLog(*cliente).contains(
+        QStringLiteral("Por decisión mutua comienza jugando Rival. Rival es su turno. ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaByte, CorteTER, testing::Range(1, 11));
+
 TEST_F(ClienteTER, JugadaYVictoriaEnUnSoloTextoCuentanLaVictoriaPrimero) {
     Empezar();
     JugadaRival(QStringLiteral("Jug|-1|0"), 0);
@@ -375,6 +396,32 @@ TEST_F(ClienteTER, SeguirNoRepetidoCierraUnaSolaVez) {
     ASSERT_TRUE(EsperarHasta([&] { return cierres > 0; }));
     QTest::qWait(100);
     EXPECT_EQ(cierres, 1);
+}
+
+TEST_F(ClienteTER, UnSiDeRevanchaEnMitadDeLaPartidaNoCuenta) {
+    Empezar();
+    JugadaRival(QStringLiteral("Jug|-1|0"), 0);
+    // Sent too early: it must not stand in for the answer after the game.
+    peer.Enviar(QStringLiteral("Seguir|Si"));
+    JugadaPropia(3);
+    JugadaRival(QStringLiteral("Jug|-1|1"), 1);
+    JugadaPropia(4);
+    dialogos.Agregar(Caja(TextoPerdido(QStringLiteral("Rival")), QStringLiteral("Ha perdido")));
+    JugadaRival(QStringLiteral("Jug|-1|2"), 2);
+    peer.Enviar(QStringLiteral("Haganado|0"));
+    ASSERT_TRUE(EsperarHasta([&] { return cliente->Partida().PartidaTerminada && !dialogos.Pendientes(); }));
+
+    dialogos.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
+    Pulsar(cliente, 8);
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Seguir|Si")));
+    QTest::qWait(50);
+    EXPECT_TRUE(cliente->Partida().PartidaTerminada) << "la partida empezó sin la respuesta del otro jugador";
+
+    // The answer after the game does count.
+    dialogos.Agregar(Caja(Marcador(QStringLiteral("Rival"), 1, QStringLiteral("Luis"), 0, QStringLiteral("Luis")),
+                          QStringLiteral("Nueva partida")));
+    peer.Enviar(QStringLiteral("Seguir|Si"));
+    ASSERT_TRUE(EsperarHasta([&] { return !cliente->Partida().PartidaTerminada && !dialogos.Pendientes(); }));
 }
 
 TEST_F(ClienteTER, UnaDireccionVaciaCancelaLaConexion) {
