@@ -31,6 +31,9 @@ struct TipoMensaje {
     // Only read where a message may begin: at the start of a text or right after
     // another message, never inside other text.
     bool AlPrincipio = false;
+    // Its handling may put a question to the player: it waits while another
+    // question that the other player caused is open.
+    bool Pregunta = false;
 };
 
 // A whole message: its kind and what follows the keyword.

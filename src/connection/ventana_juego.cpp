@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <utility>
 #include <QCursor>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -84,9 +85,26 @@ public:
     void Registrar(std::string_view linea) override { v_.AgregarMensaje(Q(linea)); }
     void LimpiarRegistro() override { v_.LimpiarMensajes(); }
     void Pitido() override { quintaval::Pitido(); }
-    bool Avisar(std::string_view texto, std::string_view titulo) override { return v_.Avisar(Q(texto), Q(titulo)); }
+    bool Avisar(std::string_view texto, std::string_view titulo) override {
+        if (v_.causa_.empty()) return v_.Avisar(Q(texto), Q(titulo));
+        // One box of a kind from the other player at a time; the rest is logged.
+        const std::string causa = v_.causa_;
+        if (!v_.avisosDelOtro_.insert(causa).second) {
+            v_.AgregarMensaje(Q(texto));
+            return !v_.cerrada_;
+        }
+        const bool abierta = v_.Avisar(Q(texto), Q(titulo));
+        v_.avisosDelOtro_.erase(causa);
+        return abierta;
+    }
     Respuesta Preguntar(std::string_view texto, Botones botones, std::string_view titulo) override {
-        return v_.Preguntar(Q(texto), botones, Q(titulo));
+        if (botones == Botones::Aceptar) return Avisar(texto, titulo) ? Respuesta::Aceptar : Respuesta::Cerrada;
+        if (v_.causa_.empty()) return v_.Preguntar(Q(texto), botones, Q(titulo));
+        ++v_.preguntasDelOtro_;
+        const Respuesta r = v_.Preguntar(Q(texto), botones, Q(titulo));
+        if (--v_.preguntasDelOtro_ == 0 && !v_.enEspera_.empty())
+            QTimer::singleShot(0, &v_, [w = &v_] { w->Atender(MensajeGuardiaJuego, [w] { w->AtenderEnEspera(); }); });
+        return r;
     }
     std::optional<std::string> PedirTexto(std::string_view pregunta, std::string_view titulo,
                                           std::string_view porDefecto) override {
@@ -234,6 +252,9 @@ QString VentanaJuego::NombreVisible(int jugador) const { return QuitarEspacios(N
 
 void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<void()>& manejador) {
     if (cerrada_) return;
+    // A handler that runs while a box is open is caused by its own event, not by
+    // the message that opened the box.
+    const std::string causa = std::exchange(causa_, std::string());
     ++profundidad_;
     try {
         manejador();
@@ -243,6 +264,7 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
             CerrarJuego();
         }
     }
+    causa_ = causa;
     // Deleting earlier would pull the window from under a handler still on the stack.
     if (--profundidad_ == 0 && cerrada_) deleteLater();
 }
@@ -464,21 +486,43 @@ void VentanaJuego::ProcesarMensaje(const QString& texto) {
     if (Textos().Pitido) Pitido();
     for (const Mensaje& m : corte.Mensajes) {
         if (cerrada_) return;
-        if (!EsDelMarco(m)) {
-            // No game message counts before both sides know who starts.
-            if (estado_.PrimerTurnoResuelto) RecibirMensaje(m);
-        } else if (m.Es("Nombre|")) {
-            RecibirNombre(m.Datos);
-        } else if (m.Es("turno|")) {
-            RecibirTurno(m.Datos);
-        } else if (m.Es("Turnodef|")) {
-            RecibirTurnoDefinitivo(m.Datos);
-        } else if (m.Datos == "Si") {
-            RecibirSeguirSi();
-        } else if (m.Datos == "No") {
-            RecibirSeguirNo();
+        if (m.Tipo->Pregunta && (preguntasDelOtro_ > 0 || !enEspera_.empty())) {
+            // A question waits for the one already open; a flood of them is not kept.
+            if (enEspera_.size() < MaximoEnEspera)
+                enEspera_.push_back(m);
+            else
+                AgregarMensaje(QStringLiteral("Se ha descartado un mensaje del otro jugador que esperaba respuesta."));
+            continue;
         }
+        Despachar(m);
     }
+}
+
+void VentanaJuego::AtenderEnEspera() {
+    while (!enEspera_.empty() && preguntasDelOtro_ == 0 && !cerrada_) {
+        const Mensaje m = std::move(enEspera_.front());
+        enEspera_.pop_front();
+        Despachar(m);
+    }
+}
+
+void VentanaJuego::Despachar(const Mensaje& m) {
+    const std::string anterior = std::exchange(causa_, std::string(m.Clave()));
+    if (!EsDelMarco(m)) {
+        // No game message counts before both sides know who starts.
+        if (estado_.PrimerTurnoResuelto) RecibirMensaje(m);
+    } else if (m.Es("Nombre|")) {
+        RecibirNombre(m.Datos);
+    } else if (m.Es("turno|")) {
+        RecibirTurno(m.Datos);
+    } else if (m.Es("Turnodef|")) {
+        RecibirTurnoDefinitivo(m.Datos);
+    } else if (m.Datos == "Si") {
+        RecibirSeguirSi();
+    } else if (m.Datos == "No") {
+        RecibirSeguirNo();
+    }
+    causa_ = anterior;
 }
 
 void VentanaJuego::RecibirAceptacion(const std::string& etiqueta) {

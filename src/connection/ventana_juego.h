@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <deque>
+#include <set>
+#include <string>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +96,8 @@ public:
     // (the oldest lines go first).
     static constexpr int MaximoLineaLog = 1000;
     static constexpr int MaximoLineasLog = 500;
+    // Messages of the other player kept waiting for an open question.
+    static constexpr std::size_t MaximoEnEspera = 16;
 
     // The first-turn answer is settled on this side and the game can begin.
     bool PrimerTurnoResuelto() const { return estado_.PrimerTurnoResuelto; }
@@ -184,6 +189,8 @@ private:
     void RecibirDatos();
     void ProcesarMensaje(const QString& texto);
     void RecibirAceptacion(const std::string& etiqueta);
+    void Despachar(const Mensaje& mensaje);
+    void AtenderEnEspera();
     void ReiniciarPartida();
     void IniciarSesion();
     void ResolverPrimerTurno(LugarPrimerTurno lugar);
@@ -207,6 +214,13 @@ private:
     std::unique_ptr<InterfazMarco> interfaz_;
     // The grid last clicked or keyed: where a menu at the current cell opens.
     Rejilla* rejillaActiva_ = nullptr;
+    // Boxes the other player causes never stack: the keyword of the message being
+    // handled, the kinds whose box is open, the open questions he caused, and the
+    // messages that wait for those questions to be answered.
+    std::string causa_;
+    std::set<std::string> avisosDelOtro_;
+    int preguntasDelOtro_ = 0;
+    std::deque<Mensaje> enEspera_;
     QBoxLayout* disposicionJuego_ = nullptr;
     QRandomGenerator azar_;
     QEventLoop* esperaActiva_ = nullptr;

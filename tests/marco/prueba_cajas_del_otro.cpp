@@ -1,0 +1,91 @@
+// Boxes and questions that the other player's messages cause never stack.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "connection/ventana_juego.h"
+#include "platform/texto.h"
+#include "support/cliente_contra_peer.h"
+
+using namespace quintaval;
+using namespace quintaval::pruebas;
+
+namespace {
+
+// "Mal|" makes the game show an error box; "Duda|" asks the player a question.
+class VentanaCajas : public VentanaJuego {
+public:
+    explicit VentanaCajas(const Servicios& s) : VentanaJuego(Juego(), s) {}
+    QStringList Respuestas;
+
+    static const DescriptorJuego& Juego() {
+        static const DescriptorJuego juego{
+            70,
+            QStringLiteral("Cajas"),
+            TextosBase(QStringLiteral("CAJ"), QStringLiteral("Cajas"), QStringLiteral(" - Cajas"),
+                       QStringLiteral("Cajas"), QStringLiteral("Comienza jugando {N}.")),
+            {{"Mal|", FormaMensaje::Fija, 1}, {"Duda|", FormaMensaje::Fija, 1, OrdenTrasSeguir, false, true}},
+            {},
+        };
+        return juego;
+    }
+
+protected:
+    void ReiniciarTablero() override {}
+    void RecibirMensaje(const Mensaje& m) override {
+        Interfaz& ui = InterfazJuego();
+        if (m.Es("Mal|")) {
+            (void)ui.Avisar("Datos erróneos " + m.Datos, "Error");
+        } else if (m.Es("Duda|")) {
+            const Respuesta r = ui.Preguntar("¿Acepta " + m.Datos + "?", Botones::SiNo, "Pregunta");
+            Respuestas << QString::fromStdString(m.Datos) + (r == Respuesta::Si ? QStringLiteral("+") : QStringLiteral("-"));
+        }
+    }
+};
+
+class CajasDelOtro : public testing::Test, protected ClienteContraPeer<VentanaCajas> {
+protected:
+    void SetUp() override { ASSERT_TRUE(Saludar(QStringLiteral("CAJ"))); }
+};
+
+TEST_F(CajasDelOtro, UnaCajaDeErrorNoSeApilaSobreOtraDelMismoTipo) {
+    Paso error = Caja(QStringLiteral("Datos erróneos 1"), QStringLiteral("Error"));
+    error.alAbrir = [this] { peer.Enviar(QStringLiteral("Mal|2Mal|3")); };
+    error.esperarHasta = [this] {
+        return LineasLog(*cliente).contains(QStringLiteral("Datos erróneos 3"));
+    };
+    dialogos.Agregar(error);
+    peer.Enviar(QStringLiteral("Mal|1"));
+    ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+    EXPECT_TRUE(LineasLog(*cliente).contains(QStringLiteral("Datos erróneos 2")));
+
+    // Once it is closed, the next one shows again.
+    dialogos.Agregar(Caja(QStringLiteral("Datos erróneos 4"), QStringLiteral("Error")));
+    peer.Enviar(QStringLiteral("Mal|4"));
+    ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+}
+
+TEST_F(CajasDelOtro, UnaPreguntaEsperaAQueSeRespondaLaAnterior) {
+    QStringList orden;
+    Paso primera = Caja(QStringLiteral("¿Acepta a?"), QStringLiteral("Pregunta"), Botones::SiNo, Respuesta::Si);
+    primera.alAbrir = [&] {
+        orden << QStringLiteral("abre a");
+        peer.Enviar(QStringLiteral("Duda|b"));
+    };
+    primera.esperarHasta = [&] {
+        // Long enough for the second question to arrive while this one is open.
+        QTest::qWait(100);
+        orden << QStringLiteral("responde a");
+        return true;
+    };
+    Paso segunda = Caja(QStringLiteral("¿Acepta b?"), QStringLiteral("Pregunta"), Botones::SiNo, Respuesta::No);
+    segunda.alAbrir = [&] { orden << QStringLiteral("abre b"); };
+    dialogos.Agregar(primera);
+    dialogos.Agregar(segunda);
+    peer.Enviar(QStringLiteral("Duda|a"));
+    ASSERT_TRUE(EsperarHasta([&] { return cliente->Respuestas.size() == 2; }));
+    EXPECT_EQ(orden, (QStringList{QStringLiteral("abre a"), QStringLiteral("responde a"), QStringLiteral("abre b")}));
+    EXPECT_EQ(cliente->Respuestas, (QStringList{QStringLiteral("a+"), QStringLiteral("b-")}));
+}
+
+}  // namespace
