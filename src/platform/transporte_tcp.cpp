@@ -39,8 +39,9 @@ public:
     int PuertoLocal() const override { return socket_->localPort(); }
     void LimitarLectura(qint64 bytes) override { socket_->setReadBufferSize(bytes); }
     qint64 BytesDisponibles() const override { return socket_->bytesAvailable(); }
-    QByteArray Leer(qint64 maximo) override { return socket_->read(maximo); }
-    QByteArray LeerTodo() override { return socket_->readAll(); }
+    // An aborted socket is no longer open and has nothing to read.
+    QByteArray Leer(qint64 maximo) override { return socket_->isOpen() ? socket_->read(maximo) : QByteArray(); }
+    QByteArray LeerTodo() override { return socket_->isOpen() ? socket_->readAll() : QByteArray(); }
     qint64 Escribir(const QByteArray& datos) override { return socket_->write(datos); }
     qint64 BytesPorEscribir() const override { return socket_->bytesToWrite(); }
     void Vaciar() override { socket_->flush(); }
