@@ -8,10 +8,10 @@ namespace quintaval {
 
 struct RegistroPuertos;
 
-// A network inside the process, for tests: a stream that connects to a port is
-// paired with the listener on that port of the same network, whatever the host.
-// Like a socket, data leaves and arrives from the event loop, unread data past
-// the reader's bound waits on the way, and either end may go.
+// A network inside the process, for tests, on one thread: a stream that connects
+// to a port is paired with the listener on that port of the same network,
+// whatever the host. Like a socket, data leaves and arrives from the event loop,
+// unread data past the reader's bound waits on the way, and either end may go.
 class RedEnProceso : public Transporte {
 public:
     RedEnProceso();

@@ -35,11 +35,22 @@ struct Registro {
     QStringList sucesos;
 };
 
+// A call that finds no one listening fails without a word and leaves the link closed.
+void LlamarEnVano(Conexion& c) {
+    QSignalSpy caida(&c, &Conexion::Desconectado);
+    ASSERT_EQ(c.Conectar(), QString());
+    ASSERT_TRUE(caida.wait(5000));
+    EXPECT_EQ(c.EstadoActual(), Conexion::Estado::Cerrado);
+    EXPECT_THROW(c.Enviar(QStringLiteral("x")), ErrorEnvio);
+}
+
 struct CasoTransporte {
     const char* nombre;
     // Null: the TCP every window gets by default.
     std::unique_ptr<Transporte> (*crear)();
 };
+
+std::string NombreDelCaso(const testing::TestParamInfo<CasoTransporte>& caso) { return caso.param.nombre; }
 
 // A server listening on its own port and the clients that call it, all on one transport.
 class ConexionSobreTransporte : public testing::TestWithParam<CasoTransporte> {
@@ -98,12 +109,7 @@ TEST_P(ConexionSobreTransporte, LosTextosVanYVienenDesdeElBucleDeEventos) {
 TEST_P(ConexionSobreTransporte, UnaVezAceptadaNoSeAtiendenMasLlamadas) {
     ASSERT_TRUE(Enlazar());
     EXPECT_EQ(servidor.PuertoLocal(), puerto);
-    auto otro = NuevoCliente();
-    QSignalSpy caida(otro.get(), &Conexion::Desconectado);
-    ASSERT_EQ(otro->Conectar(), QString());
-    ASSERT_TRUE(caida.wait(5000));
-    EXPECT_EQ(otro->EstadoActual(), Conexion::Estado::Cerrado);
-    EXPECT_THROW(otro->Enviar(QStringLiteral("x")), ErrorEnvio);
+    LlamarEnVano(*NuevoCliente());
 }
 
 TEST_P(ConexionSobreTransporte, RechazadasYAbandonadasCuentaLaMasNuevaQueSigueViva) {
@@ -219,11 +225,7 @@ TEST_P(ConexionSobreTransporte, UnPeerQueLlenaElTopeAntesDeSerAceptadoSeDesconec
 
 TEST_P(ConexionSobreTransporte, SinNadieEscuchandoElIntentoCaeSinAviso) {
     servidor.Cerrar();
-    QSignalSpy caida(cliente.get(), &Conexion::Desconectado);
-    ASSERT_EQ(cliente->Conectar(), QString());
-    ASSERT_TRUE(caida.wait(5000));
-    EXPECT_EQ(cliente->EstadoActual(), Conexion::Estado::Cerrado);
-    EXPECT_THROW(cliente->Enviar(QStringLiteral("x")), ErrorEnvio);
+    LlamarEnVano(*cliente);
 }
 
 TEST_P(ConexionSobreTransporte, UnPuertoYaTomadoNoSePuedeEscuchar) {
@@ -240,26 +242,21 @@ INSTANTIATE_TEST_SUITE_P(
     Transportes, ConexionSobreTransporte,
     testing::Values(CasoTransporte{"Tcp", nullptr},
                     CasoTransporte{"EnProceso", [] { return std::unique_ptr<Transporte>(new RedEnProceso); }}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+    NombreDelCaso);
 
 // TCP may cut a text anywhere; the network in the process does it where a test says.
-class TrozosEnProceso : public testing::TestWithParam<int> {};
+class TrozosEnProceso : public ConexionSobreTransporte {};
+
+template <int Trozo>
+std::unique_ptr<Transporte> RedEnTrozos() {
+    auto red = std::make_unique<RedEnProceso>();
+    red->EstablecerTrozo(Trozo);
+    return red;
+}
 
 TEST_P(TrozosEnProceso, UnTextoPartidoEnTrozosLlegaEnteroYSinLetrasRotas) {
-    RedEnProceso red;
-    red.EstablecerTrozo(GetParam());
-    Conexion servidor(&red);
-    Conexion cliente(&red);
-    servidor.EstablecerPuertoLocal(2000);
-    ASSERT_EQ(servidor.Escuchar(), QString());
-    QSignalSpy solicitudes(&servidor, &Conexion::SolicitudConexion);
-    cliente.EstablecerHostRemoto(QStringLiteral("127.0.0.1"));
-    cliente.EstablecerPuertoRemoto(2000);
-    ASSERT_EQ(cliente.Conectar(), QString());
-    ASSERT_TRUE(solicitudes.wait(5000));
-    ASSERT_TRUE(servidor.Aceptar(solicitudes.front().front().toInt()));
-
-    Registro registro(cliente);
+    ASSERT_TRUE(Enlazar());
+    Registro registro(*cliente);
     const QString texto = QStringLiteral("Nombre|Íñigo€𝄞Jug|-1|4");
     servidor.Enviar(texto);
     ASSERT_TRUE(registro.Esperar(texto));
@@ -270,7 +267,13 @@ TEST_P(TrozosEnProceso, UnTextoPartidoEnTrozosLlegaEnteroYSinLetrasRotas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tamanos, TrozosEnProceso, testing::Values(1, 2, 3, 5, 11));
+INSTANTIATE_TEST_SUITE_P(Tamanos, TrozosEnProceso,
+                         testing::Values(CasoTransporte{"DeUnByte", RedEnTrozos<1>},
+                                         CasoTransporte{"DeDos", RedEnTrozos<2>},
+                                         CasoTransporte{"DeTres", RedEnTrozos<3>},
+                                         CasoTransporte{"DeCinco", RedEnTrozos<5>},
+                                         CasoTransporte{"DeOnce", RedEnTrozos<11>}),
+                         NombreDelCaso);
 
 TEST(RedEnProcesoPrueba, CadaRedTieneSusPuertosYNoTocaLosDeVerdad) {
     RedEnProceso una;
@@ -283,9 +286,7 @@ TEST(RedEnProcesoPrueba, CadaRedTieneSusPuertosYNoTocaLosDeVerdad) {
     Conexion deOtraRed(&otra);
     deOtraRed.EstablecerHostRemoto(QStringLiteral("127.0.0.1"));
     deOtraRed.EstablecerPuertoRemoto(puerto);
-    QSignalSpy caida(&deOtraRed, &Conexion::Desconectado);
-    ASSERT_EQ(deOtraRed.Conectar(), QString());
-    EXPECT_TRUE(caida.wait(5000));
+    LlamarEnVano(deOtraRed);
 
     QTcpServer deVerdad;
     EXPECT_TRUE(deVerdad.listen(QHostAddress::Any, quint16(puerto)));
