@@ -130,6 +130,7 @@ private:
 
 VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servicios, QWidget* padre)
     : QWidget(padre),
+      Winsock1(servicios.Red),
       juego_(juego),
       servicios_(servicios),
       programa_(*servicios.Valores),

@@ -1,8 +1,8 @@
 #include "platform/conexion.h"
 
 #include <QMetaObject>
-#include <QTcpServer>
-#include <QTcpSocket>
+
+#include "platform/transporte_tcp.h"
 
 namespace quintaval {
 
@@ -25,13 +25,14 @@ bool HostValido(const QString& host) {
 
 }  // namespace
 
-Conexion::Conexion(QObject* padre) : QObject(padre) {}
+Conexion::Conexion(Transporte* transporte, QObject* padre)
+    : QObject(padre), transporte_(transporte ? *transporte : TransporteTcp::Comun()) {}
 
 Conexion::~Conexion() { Cerrar(); }
 
 int Conexion::PuertoLocal() const {
-    if (servidor_ && servidor_->isListening()) return servidor_->serverPort();
-    if (socket_) return socket_->localPort();
+    if (servidor_ && servidor_->EstaEscuchando()) return servidor_->Puerto();
+    if (socket_) return socket_->PuertoLocal();
     return puertoLocal_;
 }
 
@@ -40,10 +41,9 @@ QString Conexion::Escuchar() {
         return QStringLiteral("El puerto %1 no es válido: indique en Quintaval.ini un puerto entre 1 y 65535.")
             .arg(puertoLocal_);
     Cerrar();
-    servidor_ = new QTcpServer(this);
-    connect(servidor_, &QTcpServer::newConnection, this, &Conexion::NuevaSolicitud);
-    if (!servidor_->listen(QHostAddress::Any, static_cast<quint16>(puertoLocal_))) {
-        const QString motivo = servidor_->errorString();
+    servidor_ = transporte_.NuevaEscucha(this);
+    connect(servidor_, &Escucha::NuevaConexion, this, &Conexion::NuevaSolicitud);
+    if (const QString motivo = servidor_->Escuchar(puertoLocal_); !motivo.isEmpty()) {
         delete servidor_;
         servidor_ = nullptr;
         return QStringLiteral("No se puede escuchar en el puerto %1 (%2). Puede que otro programa lo esté usando.")
@@ -60,22 +60,22 @@ QString Conexion::Conectar() {
         return QStringLiteral("La dirección «%1» no es válida. Escriba un nombre de equipo o una dirección IP.")
             .arg(hostRemoto_);
     Cerrar();
-    auto* socket = new QTcpSocket(this);
+    Flujo* socket = transporte_.NuevoFlujo(this);
     Adoptar(socket);
-    socket->connectToHost(hostRemoto_, static_cast<quint16>(puertoRemoto_));
+    socket->ConectarA(hostRemoto_, puertoRemoto_);
     return {};
 }
 
 void Conexion::NuevaSolicitud() {
-    while (QTcpSocket* s = servidor_ ? servidor_->nextPendingConnection() : nullptr) {
+    while (Flujo* s = servidor_ ? servidor_->SiguientePendiente() : nullptr) {
         const int id = siguienteId_++;
         pendientes_.insert(id, s);
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        // The cap holds from the first byte: Qt stops reading past it, and a peer
-        // that fills it before being accepted is cut off.
-        s->setReadBufferSize(MaximoPendiente);
-        connect(s, &QTcpSocket::readyRead, s, [s] {
-            if (s->bytesAvailable() >= MaximoPendiente) s->abort();
+        connect(s, &Flujo::Desconectado, s, &QObject::deleteLater);
+        // The cap holds from the first byte: the stream stops reading past it, and
+        // a peer that fills it before being accepted is cut off.
+        s->LimitarLectura(MaximoPendiente);
+        connect(s, &Flujo::DatosLlegados, s, [s] {
+            if (s->BytesDisponibles() >= MaximoPendiente) s->Abortar();
         });
         emit SolicitudConexion(id);
     }
@@ -84,66 +84,66 @@ void Conexion::NuevaSolicitud() {
 std::optional<int> Conexion::SolicitudViva() const {
     std::optional<int> mas;
     for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
-        if (it.value() && it.value()->state() == QAbstractSocket::ConnectedState && (!mas || it.key() > *mas))
+        if (it.value() && it.value()->EstadoActual() == Flujo::Estado::Conectado && (!mas || it.key() > *mas))
             mas = it.key();
     return mas;
 }
 
 bool Conexion::Aceptar(int idSolicitud) {
-    QPointer<QTcpSocket> s = pendientes_.take(idSolicitud);
-    if (!s || s->state() != QAbstractSocket::ConnectedState) return false;
+    QPointer<Flujo> s = pendientes_.take(idSolicitud);
+    if (!s || s->EstadoActual() != Flujo::Estado::Conectado) return false;
     disconnect(s, nullptr, nullptr, nullptr);
     s->setParent(this);
     // One window serves one connection.
     DejarDeEscuchar();
     Adoptar(s);
     // Bytes that came before the request was accepted belong to this peer too.
-    if (s->bytesAvailable() > 0) QMetaObject::invokeMethod(this, [this, s] { Leer(s); }, Qt::QueuedConnection);
+    if (s->BytesDisponibles() > 0) QMetaObject::invokeMethod(this, [this, s] { Leer(s); }, Qt::QueuedConnection);
     return true;
 }
 
 void Conexion::Rechazar(int idSolicitud) {
-    QPointer<QTcpSocket> s = pendientes_.take(idSolicitud);
+    QPointer<Flujo> s = pendientes_.take(idSolicitud);
     if (s) {
-        s->abort();
+        s->Abortar();
         s->deleteLater();
     }
 }
 
-void Conexion::Adoptar(QTcpSocket* socket) {
+void Conexion::Adoptar(Flujo* socket) {
     socket_ = socket;
-    // Past this Qt leaves the data in the kernel and the peer has to wait.
-    socket->setReadBufferSize(MaximoPendiente);
+    // Past this the data waits on the way and the peer has to wait.
+    socket->LimitarLectura(MaximoPendiente);
     decodificador_.resetState();
     recibido_.clear();
-    // channelReadyRead, unlike readyRead, is emitted again while a handler of an
-    // earlier arrival has a modal box open.
-    connect(socket, &QTcpSocket::channelReadyRead, this, [this, socket](int) { Leer(socket); });
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
-        if (socket == socket_ && socket->bytesToWrite() == 0) emit EnvioCompletado();
+    // Arrivals are announced again while a handler of an earlier one has a modal box open.
+    connect(socket, &Flujo::DatosLlegados, this, [this, socket] { Leer(socket); });
+    connect(socket, &Flujo::BytesEscritos, this, [this, socket] {
+        if (socket == socket_ && socket->BytesPorEscribir() == 0) emit EnvioCompletado();
     });
-    connect(socket, &QTcpSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState estado) {
-        if (socket != socket_ || estado != QAbstractSocket::UnconnectedState) return;
+    connect(socket, &Flujo::Desconectado, this, [this, socket] {
+        if (socket != socket_) return;
         // Whatever the peer said before leaving is handed over before the loss
         // (what is left is bounded by the read buffer).
-        if (recibido_.size() < MaximoPendiente) recibido_ += decodificador_.decode(socket->readAll());
+        if (recibido_.size() < MaximoPendiente) recibido_ += decodificador_.decode(socket->LeerTodo());
         if (!recibido_.isEmpty()) AvisarDatos();
         if (socket == socket_) emit Desconectado();
     });
 }
 
-void Conexion::Leer(QTcpSocket* socket) {
+void Conexion::Leer(Flujo* socket) {
+    if (!socket) return;
     // In bounded pieces, each handed over before the next is read, so that a
     // long burst is dispatched as it comes instead of piling up.
-    while (socket == socket_ && socket->bytesAvailable() > 0) {
+    while (socket == socket_ && socket->BytesDisponibles() > 0) {
         const qsizetype sitio = MaximoPendiente - recibido_.size();
         if (sitio <= 0) {
             // The owner has not taken the last megabyte: a flooding peer.
             recibido_.clear();
-            socket->abort();
+            socket->Abortar();
             return;
         }
-        recibido_ += decodificador_.decode(socket->read(sitio));
+        recibido_ += decodificador_.decode(socket->Leer(sitio));
         if (recibido_.isEmpty()) continue;
         // Straight to the handler when the owner is idle; while one of its
         // handlers runs (a box open, a wait), from the event loop once it turns.
@@ -171,22 +171,21 @@ void Conexion::AvisarDatos() {
 
 Conexion::Estado Conexion::EstadoActual() const {
     if (socket_) {
-        switch (socket_->state()) {
-            case QAbstractSocket::ConnectedState: return Estado::Conectado;
-            case QAbstractSocket::UnconnectedState: return Estado::Cerrado;
-            case QAbstractSocket::HostLookupState:
-            case QAbstractSocket::ConnectingState: return Estado::Conectando;
-            default: return Estado::Otro;
+        switch (socket_->EstadoActual()) {
+            case Flujo::Estado::Conectado: return Estado::Conectado;
+            case Flujo::Estado::Cerrado: return Estado::Cerrado;
+            case Flujo::Estado::Conectando: return Estado::Conectando;
+            case Flujo::Estado::Otro: return Estado::Otro;
         }
     }
-    if (servidor_ && servidor_->isListening()) return Estado::Escuchando;
+    if (servidor_ && servidor_->EstaEscuchando()) return Estado::Escuchando;
     return Estado::Cerrado;
 }
 
 void Conexion::Enviar(const QString& texto) {
     if (EstadoActual() != Estado::Conectado) throw ErrorEnvio("sin conexión");
     const QByteArray datos = texto.toUtf8();
-    if (socket_->write(datos) != datos.size()) throw ErrorEnvio("envío fallido");
+    if (socket_->Escribir(datos) != datos.size()) throw ErrorEnvio("envío fallido");
 }
 
 QString Conexion::LeerTodo() {
@@ -195,11 +194,11 @@ QString Conexion::LeerTodo() {
     return texto;
 }
 
-qint64 Conexion::BytesPendientes() const { return socket_ ? socket_->bytesToWrite() : 0; }
+qint64 Conexion::BytesPendientes() const { return socket_ ? socket_->BytesPorEscribir() : 0; }
 
 void Conexion::DejarDeEscuchar() {
     if (servidor_) {
-        servidor_->close();
+        servidor_->Cerrar();
         servidor_->deleteLater();
         servidor_ = nullptr;
     }
@@ -211,12 +210,12 @@ void Conexion::DejarDeEscuchar() {
 void Conexion::Cerrar() {
     DejarDeEscuchar();
     if (socket_) {
-        QTcpSocket* s = socket_;
+        Flujo* s = socket_;
         socket_ = nullptr;
         disconnect(s, nullptr, this, nullptr);
-        // Let what is already queued (a farewell message) reach the kernel first.
-        s->flush();
-        s->close();
+        // Let what is already queued (a farewell message) go on its way first.
+        s->Vaciar();
+        s->Cerrar();
         s->deleteLater();
     }
     recibido_.clear();

@@ -9,20 +9,20 @@
 #include <optional>
 
 #include "comun/interfaz.h"
-
-class QTcpServer;
-class QTcpSocket;
+#include "platform/transporte.h"
 
 namespace quintaval {
 
-// One game window's TCP link: either listening for one peer (server) or
+// One game window's link, on a transport (TCP unless it is given another): either
+// listening for one peer (server) or
 // connecting to one (client). Text travels as UTF-8 with no framing.
 class Conexion : public QObject {
     Q_OBJECT
 public:
     enum class Estado { Cerrado, Escuchando, Conectando, Conectado, Otro };
 
-    explicit Conexion(QObject* padre = nullptr);
+    // Without a transport, TCP; one given must outlive this object.
+    explicit Conexion(Transporte* transporte = nullptr, QObject* padre = nullptr);
     ~Conexion() override;
 
     void EstablecerPuertoLocal(int puerto) { puertoLocal_ = puerto; }
@@ -63,13 +63,14 @@ signals:
 private:
     void NuevaSolicitud();
     void DejarDeEscuchar();
-    void Adoptar(QTcpSocket* socket);
-    void Leer(QTcpSocket* socket);
+    void Adoptar(Flujo* socket);
+    void Leer(Flujo* socket);
     void AvisarDatos();
 
-    QTcpServer* servidor_ = nullptr;
-    QTcpSocket* socket_ = nullptr;
-    QHash<int, QPointer<QTcpSocket>> pendientes_;
+    Transporte& transporte_;
+    Escucha* servidor_ = nullptr;
+    Flujo* socket_ = nullptr;
+    QHash<int, QPointer<Flujo>> pendientes_;
     int siguienteId_ = 1;
     int puertoLocal_ = 0;
     int puertoRemoto_ = 0;

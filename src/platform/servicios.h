@@ -7,6 +7,7 @@ namespace quintaval {
 
 class Dialogos;
 class Reproductores;
+class Transporte;
 struct Programa;
 
 // What a game window gets from the program when it is created. One struct, so
@@ -18,6 +19,8 @@ struct Servicios {
     Dialogos* Cajas = nullptr;
     // The window's sound players; the game's default when empty.
     std::function<std::unique_ptr<Reproductores>()> CrearSonidos;
+    // What the window's link runs on; TCP when empty. It must outlive the window.
+    Transporte* Red = nullptr;
     // Called once the window has closed; true when the whole program should end.
     std::function<void(bool terminarPrograma)> AlCerrar;
 };

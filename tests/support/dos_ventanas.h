@@ -27,7 +27,8 @@ int PuertoLibre();
 bool EsperarHasta(const std::function<bool()>& condicion, int ms = 5000);
 
 // The services of one test window: its values, its scripted dialogs, and what it does once closed.
-Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar = {});
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar = {},
+                          Transporte* red = nullptr);
 
 // Lines of a window's log, without the empty line it starts with.
 QStringList LineasLog(const VentanaJuego& v);
@@ -38,7 +39,8 @@ class DosVentanas {
 public:
     using Fabrica = std::function<VentanaJuego*(const Servicios&)>;
 
-    explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {});
+    // Over loopback TCP, or over `red` (a network inside the process) when given.
+    explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {}, Transporte* red = nullptr);
     ~DosVentanas();
 
     // The handshake scripted on both sides; answers as typed by each user.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/transporte.h"
+
+namespace quintaval {
+
+struct RegistroPuertos;
+
+// A network inside the process, for tests, on one thread: a stream that connects
+// to a port is paired with the listener on that port of the same network,
+// whatever the host. Like a socket, data leaves and arrives from the event loop,
+// unread data past the reader's bound waits on the way, and either end may go.
+class RedEnProceso : public Transporte {
+public:
+    RedEnProceso();
+    ~RedEnProceso() override;
+    RedEnProceso(const RedEnProceso&) = delete;
+    RedEnProceso& operator=(const RedEnProceso&) = delete;
+
+    Escucha* NuevaEscucha(QObject* padre) override;
+    Flujo* NuevoFlujo(QObject* padre) override;
+
+    // Each arrival hands over at most this many bytes and the rest comes in later
+    // turns of the event loop, as TCP may split a text; 0 hands over all there is.
+    void EstablecerTrozo(qsizetype bytes);
+
+private:
+    // Shared with the streams and listeners, which may outlive this object.
+    std::shared_ptr<RegistroPuertos> registro_;
+};
+
+}  // namespace quintaval
