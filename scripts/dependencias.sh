@@ -2,10 +2,12 @@
 # Sourced by the other scripts: installs the Debian packages the build needs.
 PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-translations-l10n fonts-liberation
           libgtest-dev)
-# Only for the tests: the validators of the desktop entry and the software-centre metadata.
-PAQUETES_PRUEBAS=(desktop-file-utils appstream)
-# Only for the package: dpkg-shlibdeps and the `file` it needs to find the binary's libraries.
-PAQUETES_PAQUETE=(dpkg-dev file)
+# Only for the tests: the validators of the desktop entry and the software-centre
+# metadata, and man, which checks the manual page.
+PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db)
+# For the package, and for the test that makes one: dpkg-shlibdeps and the `file`
+# it needs to find the binary's libraries, and lintian, Debian's package checker.
+PAQUETES_PAQUETE=(dpkg-dev file lintian)
 
 instalar_dependencias() {
     local faltan=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a release and makes the Debian package
-# quintaval_<version>_<arch>.deb in the project folder; install it with
+# Installs what is missing, builds a release, makes the Debian package
+# quintaval_<version>_<arch>.deb in the project folder and has lintian check
+# it (any error or warning fails); install it with
 #   sudo apt install ./quintaval_*.deb
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,4 +22,9 @@ cp "${paquetes[@]}" "$raiz/"
 for p in "${paquetes[@]}"; do
     echo "Paquete: $raiz/$(basename "$p") ($(stat -c %s "$p") bytes)"
 done
+# Notes (info, pedantic) are shown too; the README says why each one stays.
+if ! lintian --display-info --pedantic --fail-on error,warning "${paquetes[@]}"; then
+    echo "lintian ha encontrado errores o avisos en el paquete." >&2
+    exit 1
+fi
 echo "Instálelo con: sudo apt install ./$(basename "${paquetes[0]}")"

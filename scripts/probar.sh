@@ -5,7 +5,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
-instalar_dependencias "${PAQUETES_PRUEBAS[@]}"
+instalar_dependencias "${PAQUETES_PRUEBAS[@]}" "${PAQUETES_PAQUETE[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 construccion="${QUINTAVAL_CONSTRUCCION_PRUEBAS:-$raiz/build-pruebas}"

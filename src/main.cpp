@@ -7,12 +7,15 @@
 #include <QTranslator>
 #include <cstring>
 
+#include "ayuda.h"
 #include "launcher/lanzador.h"
 #include "platform/programa.h"
 #include "platform/dialogos.h"
 #include "quintaval_version.h"
 
 namespace {
+
+namespace ayuda = quintaval::ayuda;
 
 enum class Informe { Ninguno, Version, Ayuda };
 
@@ -24,7 +27,30 @@ Informe InformePedido(int argc, char* argv[]) {
     return Informe::Ninguno;
 }
 
+// `texto` in lines of at most 79 columns; every line but the first starts at
+// column `sangria`, and the first goes on from column `columna`.
+void Escribir(QTextStream& salida, const QString& texto, qsizetype sangria = 0, qsizetype columna = 0) {
+    constexpr qsizetype Ancho = 79;
+    bool vacia = true;  // no word on this line yet
+    for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts)) {
+        if (!vacia && columna + 1 + palabra.size() > Ancho) {
+            salida << "\n" << QString(sangria, u' ');
+            columna = sangria;
+            vacia = true;
+        }
+        if (!vacia) {
+            salida << ' ';
+            ++columna;
+        }
+        salida << palabra;
+        columna += palabra.size();
+        vacia = false;
+    }
+    salida << "\n";
+}
+
 // Answered without a window, so that it works on a console with no display.
+// The texts are those of the manual page (ayuda.h); the folders are this copy's own.
 int Informar(int argc, char* argv[], Informe informe) {
     QCoreApplication nucleo(argc, argv);
     QTextStream salida(stdout);
@@ -32,24 +58,27 @@ int Informar(int argc, char* argv[], Informe informe) {
         salida << "Quintaval " QUINTAVAL_VERSION "\n";
         return 0;
     }
-    salida << "Uso: quintaval [OPCIÓN]\n"
-              "Juegos de tablero para dos personas en dos equipos, o en dos ventanas de uno,\n"
-              "unidos por una conexión TCP directa.\n"
-              "\n"
-              "Opciones:\n"
-              "  -h, --help              muestra esta ayuda y termina\n"
-              "  -v, --version           muestra la versión y termina\n"
-              "      --comprobar-inicio  abre la primera ventana, escribe su título, el tiempo\n"
-              "                          de arranque, el puerto y las carpetas de datos, y termina\n"
-              "Admite también las opciones de Qt, como -platform offscreen.\n"
-              "\n"
-              "El puerto es el "
-           << quintaval::PuertoPorDefecto
-           << " salvo que lo cambie la primera línea del primer «Quintaval.ini»\n"
-              "que se encuentre en estas carpetas, por este orden:\n";
+    const auto Texto = [](const char* texto) {
+        return QString::fromStdString(ayuda::Rellenar(texto, quintaval::PuertoPorDefecto,
+                                                      quintaval::NombreFicheroPuerto.toStdString()));
+    };
+    salida << "Uso: " << QString::fromUtf8(ayuda::Uso) << "\n";
+    Escribir(salida, Texto(ayuda::Descripcion));
+    salida << "\nOpciones:\n";
+    constexpr qsizetype ColumnaExplicacion = 26;
+    for (const ayuda::Opcion& opcion : ayuda::Opciones) {
+        QString nombre = QStringLiteral("  ") + (opcion.corta ? QString::fromUtf8(opcion.corta) + QStringLiteral(", ")
+                                                              : QStringLiteral("    ")) +
+                         QString::fromUtf8(opcion.larga);
+        nombre = nombre.leftJustified(ColumnaExplicacion - 2) + QStringLiteral("  ");
+        salida << nombre;
+        Escribir(salida, Texto(opcion.explicacion), ColumnaExplicacion, nombre.size());
+    }
+    Escribir(salida, Texto(ayuda::OpcionesQt));
+    salida << "\n";
+    Escribir(salida, Texto(ayuda::FrasePuerto));
     for (const QString& carpeta : quintaval::CarpetasConfiguracion()) salida << "  " << carpeta << "\n";
-    salida << "Los ficheros de datos (los sonidos de la batalla naval) se buscan en estas\n"
-              "carpetas, por este orden:\n";
+    Escribir(salida, Texto(ayuda::FraseDatos));
     for (const QString& carpeta : quintaval::CarpetasDatos()) salida << "  " << carpeta << "\n";
     return 0;
 }
