@@ -1,13 +1,18 @@
-// Arbitrary peer texts, clicks and shots on the naval rules, through the same
-// dispatch seam the window uses; checks the boards and counts after every step.
+// Arbitrary peer texts, clicks, keys and answers on a naval battle without its
+// window, the texts cut by the frame's splitter with the naval table; checks the
+// boards, the counts, the score and what is sent after every step.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
 
-#include "games/batalla_naval/despacho_bar.h"
+#include "comun/separador.h"
+#include "games/batalla_naval/partida_bar.h"
+#include "lector.h"
 
+using namespace quintaval;
 using namespace quintaval::bar;
 
 namespace {
@@ -16,24 +21,61 @@ void Exigir(bool condicion) {
     if (!condicion) std::abort();
 }
 
-class Lector {
-public:
-    Lector(const uint8_t* datos, size_t tamano) : datos_(datos), tamano_(tamano) {}
-    bool Quedan() const { return pos_ < tamano_; }
-    uint8_t Byte() { return pos_ < tamano_ ? datos_[pos_++] : 0; }
-    // Mostly cells of the board, sometimes its border or beyond.
-    int Coordenada() { return Byte() % 13 - 1; }
-    std::string Texto() {
-        const size_t largo = Byte() % 64;
-        std::string s;
-        while (s.size() < largo && Quedan()) s += static_cast<char>(Byte());
-        return s;
+// Mostly cells of the board, sometimes its border or beyond.
+int Coordenada(LectorBytes& lector) { return lector.Byte() % 13 - 1; }
+
+std::string Texto(LectorBytes& lector) {
+    const size_t largo = lector.Byte() % 64;
+    std::string s;
+    while (s.size() < largo && lector.Quedan()) s += static_cast<char>(lector.Byte());
+    return s;
+}
+
+// Every text the rules send is one of the naval messages, well formed.
+void ComprobarEnviado(std::string_view texto) {
+    if (texto == "Listo|" || texto == "Haganado|") return;
+    if (texto.starts_with("Jug|")) {
+        Exigir(texto.size() == 4 + LargoInforme && DecodificarDisparo(texto.substr(4)).has_value());
+        return;
     }
+    Exigir(texto.starts_with("Datos|") && texto.size() == 6 + LargoFlota);
+    Exigir(std::holds_alternative<FlotaRival>(DecodificarFlota(texto.substr(6))));
+}
+
+// Answers the questions from the input; never closes.
+class InterfazFuzz : public Interfaz {
+public:
+    explicit InterfazFuzz(LectorBytes& lector) : lector_(lector) {}
+    bool Cerrada() const override { return false; }
+    void Estado(std::string_view) override {}
+    void Registrar(std::string_view) override {}
+    void LimpiarRegistro() override {}
+    void Pitido() override {}
+    bool Avisar(std::string_view, std::string_view) override { return true; }
+    Respuesta Preguntar(std::string_view, Botones, std::string_view) override {
+        return lector_.Byte() & 1 ? Respuesta::Si : Respuesta::No;
+    }
+    std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
+        return std::string();
+    }
+    std::optional<int> Menu(const std::vector<OpcionMenu>&, LugarMenu) override { return std::nullopt; }
+    void Enviar(std::string_view texto) override { ComprobarEnviado(texto); }
+    void EnviarYEsperar(std::string_view texto) override { ComprobarEnviado(texto); }
+    void OtraPartida() override {}
 
 private:
-    const uint8_t* datos_;
-    size_t tamano_;
-    size_t pos_ = 0;
+    LectorBytes& lector_;
+};
+
+class VistaFuzz : public VistaBAR {
+public:
+    void PintarCeldas(Mar, const std::vector<Celda>& celdas) override {
+        for (const Celda& c : celdas) Exigir(ReglasBAR::EnTablero(c.Col, c.Fila));
+    }
+    void VaciarMar(Mar) override {}
+    void MostrarBarcos(std::string_view texto) override { Exigir(!texto.empty()); }
+    void MostrarEnvio(std::string_view) override {}
+    void Sonar(Sonido) override {}
 };
 
 void ComprobarBarco(const Barco& b, int numero) {
@@ -50,10 +92,10 @@ void ComprobarBarco(const Barco& b, int numero) {
     }
 }
 
-void Comprobar(const ReglasBAR& r, const EstadoMarco& m, const DespachoBAR& d) {
-    Exigir(m.TurnoActual == 0 || m.TurnoActual == 1);
-    Exigir(m.Marcador[0] >= 0 && m.Marcador[1] >= 0);
-    Exigir(d.Cola().size() <= DespachoBAR::ColaMaxima);
+void Comprobar(const ReglasBAR& r, const EstadoPartida& e, const Separador& s) {
+    Exigir(e.TurnoActual == 0 || e.TurnoActual == 1);
+    Exigir(e.MediosPuntos[0] >= 0 && e.MediosPuntos[1] >= 0);
+    Exigir(s.Retenido().size() <= s.RetencionMaxima());
     int colocados = 0;
     for (int i = 1; i <= 17; ++i) ComprobarBarco(r.Barcos[size_t(i)], i);
     int casillasPropias = 0;
@@ -71,20 +113,22 @@ void Comprobar(const ReglasBAR& r, const EstadoMarco& m, const DespachoBAR& d) {
         casillasPropias += b.Largo;
     }
     Exigir(r.PorColocar == NumBarcos - colocados);
+    // Firing needs the whole own fleet on the board.
+    if (!r.Colocando) Exigir(colocados == NumBarcos);
     int celdasBarco = 0;
     int celdasEnemigas = 0;
     for (int c = 0; c <= Lado; ++c)
         for (int f = 0; f <= Lado; ++f) {
             const int t = r.Tablero[size_t(c)][size_t(f)];
-            const int e = r.TableroEnemigo[size_t(c)][size_t(f)];
-            const int s = r.Disparos[size_t(c)][size_t(f)];
+            const int en = r.TableroEnemigo[size_t(c)][size_t(f)];
+            const int d = r.Disparos[size_t(c)][size_t(f)];
             Exigir(t == 0 || (t >= 1 && t <= NumBarcos) || t == CodigoAgua);
-            Exigir(e == 0 || (e >= PrimerEnemigo && e < PrimerEnemigo + NumBarcos));
-            Exigir(s == 0 || s == CodigoAgua || s == CodigoImpacto);
-            if (c == 0 || f == 0) Exigir(t == 0 && e == 0 && s == 0);
+            Exigir(en == 0 || (en >= PrimerEnemigo && en < PrimerEnemigo + NumBarcos));
+            Exigir(d == 0 || d == CodigoAgua || d == CodigoImpacto);
+            if (c == 0 || f == 0) Exigir(t == 0 && en == 0 && d == 0);
             celdasBarco += t >= 1 && t <= NumBarcos;
-            celdasEnemigas += e != 0;
-            if (s == CodigoImpacto) Exigir(e != 0);
+            celdasEnemigas += en != 0;
+            if (d == CodigoImpacto) Exigir(en != 0);
         }
     Exigir(celdasBarco == casillasPropias);
     Exigir(celdasEnemigas == (r.FlotaRecibida() ? 22 : 0));
@@ -96,71 +140,67 @@ void Comprobar(const ReglasBAR& r, const EstadoMarco& m, const DespachoBAR& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    Lector lector(datos, tamano);
-    ReglasBAR reglas;
-    DespachoBAR despacho;
-    EstadoMarco marco;
-    marco.MiIndice = lector.Byte() & 1;
+    LectorBytes lector(datos, tamano);
+    EstadoPartida estado;
+    estado.MiIndice = lector.Byte() & 1;
+    estado.PrimerTurnoResuelto = true;
+    estado.Nombre = {"Servidor       ", "Cliente        "};
+    InterfazFuzz interfaz(lector);
+    VistaFuzz vista;
+    PartidaBAR partida(estado, interfaz, vista);
+    Separador separador({std::begin(MensajesBAR), std::end(MensajesBAR)});
+    const auto llegar = [&](std::string_view texto) {
+        const Separador::Corte corte = separador.Cortar(texto);
+        for (const Mensaje& m : corte.Mensajes) partida.Recibir(m, corte.Mensajes);
+    };
+    partida.Reiniciar();
     while (lector.Quedan()) {
+        const ReglasBAR& r = partida.Reglas();
+        const auto puntos = estado.MediosPuntos;
         switch (lector.Byte() % 8) {
             case 0:
-            case 1: {
-                const int c = lector.Coordenada();
-                const int f = lector.Coordenada();
-                const Colocacion res = reglas.Colocar(c, f);
-                if (res.Resultado == ResultadoColocar::PreguntarQuitar && (lector.Byte() & 1))
-                    reglas.QuitarBarco(res.Barco);
-                (void)reglas.MostrarCasilla(c, f);
+            case 1:
+            case 4: {
+                const int c = Coordenada(lector);
+                const int f = Coordenada(lector);
+                partida.Pulsar(c, f);
+                partida.MostrarCasilla(c, f);
                 break;
             }
             case 2:
-                if (reglas.Colocando && reglas.PorColocar == 0) {  // the fleet is sent
-                    const std::string flota = reglas.CodificarFlota();
-                    Exigir(flota.size() == 41 && std::holds_alternative<FlotaRival>(DecodificarFlota(flota.substr(6))));
-                    reglas.Colocando = false;
-                    reglas.Listo[size_t(marco.MiIndice)] = true;
-                    reglas.Esperando = !reglas.AmbosListos();
-                } else {
-                    reglas.BorrarInicio();
-                }
+                if (r.PorColocar == 0)
+                    partida.PulsarT();
+                else
+                    partida.PulsarEscape();
                 break;
-            case 3: {
-                const std::string texto = despacho.Reensamblar(lector.Texto());
-                DespachoBAR::RamaListo(texto, reglas, marco);
-                DespachoBAR::RamaHaganado(texto, reglas, marco);
-                DespachoBAR::RamaJug(texto, reglas, marco);
-                DespachoBAR::RamaDatos(texto, reglas, marco);
-                break;
-            }
-            case 4: {
-                const int c = lector.Coordenada();
-                const int f = lector.Coordenada();
-                const Disparo d = reglas.Disparar(c, f, marco);
-                if (!d.Informe.empty()) Exigir(DecodificarDisparo(std::string_view(d.Informe).substr(4)).has_value());
-                break;
-            }
+            case 3: llegar(Texto(lector)); break;
             case 5: {
                 // A shot report of the other player built from coordinates.
-                const int c = lector.Coordenada();
-                const int f = lector.Coordenada();
-                const std::string informe = CodificarDisparo(c, f, lector.Byte() & 1);
-                DespachoBAR::RamaJug(despacho.Reensamblar(informe), reglas, marco);
+                const int c = Coordenada(lector);
+                const int f = Coordenada(lector);
+                llegar(CodificarDisparo(c, f, lector.Byte() & 1));
                 break;
             }
-            case 6:
-                (void)DecodificarFlota(lector.Texto());
-                break;
+            case 6: (void)DecodificarFlota(Texto(lector)); break;
             default:
                 if (lector.Byte() & 1) {
-                    reglas.Reiniciar();
-                    marco.PartidaTerminada = false;
+                    // A new game, as the frame starts it.
+                    estado.PartidaTerminada = false;
+                    estado.Seguir = {false, false};
+                    partida.Reiniciar();
                 } else {
-                    marco.TurnoActual = 1 - marco.TurnoActual;
+                    estado.PasarTurno();
                 }
                 break;
         }
-        Comprobar(reglas, marco, despacho);
+        Comprobar(r, estado, separador);
+        // A point is only won with the enemy fleet sunk, and only lost with at
+        // most the last own cell afloat (its hit may come with the victory).
+        if (estado.MediosPuntos[size_t(estado.MiIndice)] != puntos[size_t(estado.MiIndice)])
+            Exigir(r.BarcosEnemigos == 0);
+        if (estado.MediosPuntos[size_t(estado.Otro())] != puntos[size_t(estado.Otro())])
+            Exigir(r.CasillasPropiasIntactas() <= 1);
     }
-    Exigir(reglas.MostrarEstadoBarcos().size() > 0 && reglas.ListaPorColocar().size() > 0);
+    Exigir(partida.Reglas().MostrarEstadoBarcos().size() > 0 && partida.Reglas().ListaPorColocar().size() > 0);
     return 0;
 }

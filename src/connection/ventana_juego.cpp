@@ -485,6 +485,15 @@ void VentanaJuego::ProcesarMensaje(const QString& texto) {
             return;
         }
     if (Textos().Pitido) Pitido();
+    // A box of a message may let a later text in; this one is again the
+    // current one afterwards.
+    const std::vector<Mensaje>* anterior = llegada_;
+    llegada_ = &corte.Mensajes;
+    struct Restaurar {
+        const std::vector<Mensaje>*& actual;
+        const std::vector<Mensaje>* anterior;
+        ~Restaurar() { actual = anterior; }
+    } restaurar{llegada_, anterior};
     for (const Mensaje& m : corte.Mensajes) {
         if (cerrada_) return;
         if (m.Tipo->Pregunta && (preguntasDelOtro_ > 0 || !enEspera_.empty())) {
@@ -524,6 +533,11 @@ void VentanaJuego::Despachar(const Mensaje& m) {
         RecibirSeguirNo();
     }
     causa_ = anterior;
+}
+
+const std::vector<Mensaje>& VentanaJuego::MensajesDeLaLlegada() const {
+    static const std::vector<Mensaje> ninguno;
+    return llegada_ ? *llegada_ : ninguno;
 }
 
 void VentanaJuego::RecibirAceptacion(const std::string& etiqueta) {

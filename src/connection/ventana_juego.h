@@ -177,6 +177,10 @@ protected:
     QBoxLayout* DisposicionJuego() const { return disposicionJuego_; }
     // The window's generator, seeded from the clock at creation.
     QRandomGenerator& Azar() { return azar_; }
+    // Every whole message of the text being handed over, in the order they go:
+    // what else came with the one RecibirMensaje has now. Empty when no text is
+    // being handed over.
+    const std::vector<Mensaje>& MensajesDeLaLlegada() const;
 
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -211,6 +215,7 @@ private:
     EstadoPartida estado_;
     std::array<int, 2> eleccion_{-1, -1};
     Separador separador_;
+    const std::vector<Mensaje>* llegada_ = nullptr;
     std::unique_ptr<InterfazMarco> interfaz_;
     // The grid last clicked or keyed: where a menu at the current cell opens.
     Rejilla* rejillaActiva_ = nullptr;

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "games/batalla_naval/despacho_bar.h"
+#include "comun/estado_partida.h"
+#include "comun/interfaz.h"
+#include "comun/separador.h"
+#include "games/batalla_naval/partida_bar.h"
 #include "games/batalla_naval/reglas_bar.h"
 
 namespace prueba_bar {
@@ -47,5 +54,98 @@ inline std::vector<std::array<int, 5>> GruposNormales() {
     }
     return g;
 }
+
+// What the rules showed and sent; questions are answered in turn, Yes once
+// the list is used up.
+class InterfazPrueba : public quintaval::Interfaz {
+public:
+    bool Cerrada() const override { return false; }
+    void Estado(std::string_view texto) override { estado = texto; }
+    void Registrar(std::string_view linea) override { registro.emplace_back(linea); }
+    void LimpiarRegistro() override { registro.clear(); }
+    void Pitido() override {}
+    bool Avisar(std::string_view texto, std::string_view) override {
+        cajas.emplace_back(texto);
+        if (alAvisar) alAvisar();
+        return true;
+    }
+    quintaval::Respuesta Preguntar(std::string_view texto, quintaval::Botones, std::string_view) override {
+        cajas.emplace_back(texto);
+        if (respuestas.empty()) return quintaval::Respuesta::Si;
+        const quintaval::Respuesta r = respuestas.front();
+        respuestas.pop_front();
+        return r;
+    }
+    std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
+        return std::string();
+    }
+    std::optional<int> Menu(const std::vector<quintaval::OpcionMenu>&, quintaval::LugarMenu) override {
+        return std::nullopt;
+    }
+    void Enviar(std::string_view texto) override { enviados.emplace_back(texto); }
+    void EnviarYEsperar(std::string_view texto) override { enviados.emplace_back(texto); }
+    void OtraPartida() override { ++otrasPartidas; }
+
+    std::string estado;
+    std::vector<std::string> registro, cajas, enviados;
+    std::deque<quintaval::Respuesta> respuestas;
+    // Runs while a box is open, as another event would.
+    std::function<void()> alAvisar;
+    int otrasPartidas = 0;
+};
+
+// The boards as the window would draw them, and the sounds played.
+class VistaPrueba : public quintaval::bar::VistaBAR {
+public:
+    void PintarCeldas(quintaval::bar::Mar mar, const std::vector<quintaval::bar::Celda>& celdas) override {
+        for (const auto& c : celdas)
+            if (ReglasBAR::EnTablero(c.Col, c.Fila)) Celda(mar, c.Col, c.Fila) = c.Texto;
+    }
+    void VaciarMar(quintaval::bar::Mar mar) override {
+        for (auto& columna : mares[size_t(mar)]) columna.fill({});
+    }
+    void MostrarBarcos(std::string_view texto) override { barcos = texto; }
+    void MostrarEnvio(std::string_view texto) override { envio = texto; }
+    void Sonar(quintaval::bar::Sonido sonido) override { sonidos.push_back(sonido); }
+
+    std::string& Celda(quintaval::bar::Mar mar, int c, int r) { return mares[size_t(mar)][size_t(c)][size_t(r)]; }
+
+    std::array<std::array<std::array<std::string, 11>, 11>, 2> mares;
+    std::string barcos, envio;
+    std::vector<quintaval::bar::Sonido> sonidos;
+};
+
+// One side of a naval battle without its window: player `yo`, the other to
+// fire first, the texts received cut as the frame cuts them.
+struct PartidaPrueba {
+    explicit PartidaPrueba(int yo = 1) {
+        estado.MiIndice = yo;
+        estado.TurnoActual = 1 - yo;
+        estado.PrimerTurnoResuelto = true;
+        estado.Nombre = {"Ana            ", "Luis           "};
+        partida.Reiniciar();
+    }
+
+    void Llegar(std::string_view texto) {
+        const quintaval::Separador::Corte corte = separador.Cortar(texto);
+        for (const quintaval::Mensaje& m : corte.Mensajes) partida.Recibir(m, corte.Mensajes);
+    }
+    // Places the normal fleet with clicks and sends it; the other's fleet and
+    // readiness follow when `rival` is set.
+    void ColocarYEnviar(bool rival) {
+        for (const Tramo& t : FlotaNormal) {
+            partida.Pulsar(t.c0, t.r0);
+            partida.Pulsar(t.c1, t.r1);
+        }
+        if (rival) Llegar("Datos|" + Grupos(GruposNormales()) + "Listo|");
+    }
+    const ReglasBAR& Reglas() const { return partida.Reglas(); }
+
+    quintaval::EstadoPartida estado;
+    InterfazPrueba interfaz;
+    VistaPrueba vista;
+    quintaval::bar::PartidaBAR partida{estado, interfaz, vista};
+    quintaval::Separador separador{{std::begin(quintaval::bar::MensajesBAR), std::end(quintaval::bar::MensajesBAR)}};
+};
 
 }  // namespace prueba_bar

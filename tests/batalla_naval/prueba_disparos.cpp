@@ -25,19 +25,19 @@ protected:
         const std::string flota = objetivo.CodificarFlota();
         ASSERT_EQ(flota.size(), 41u);
         tirador.GuardarFlota(std::get<FlotaRival>(DecodificarFlota(flota.substr(6))));
-        marcoTirador.MiIndice = 0;
-        marcoObjetivo.MiIndice = 1;
+        partidaTirador.MiIndice = 0;
+        partidaObjetivo.MiIndice = 1;
     }
 
     // Fires and delivers the report; the other side's outcome is in recibido.
     Disparo Tiro(int c, int r) {
-        Disparo d = tirador.Disparar(c, r, marcoTirador);
+        Disparo d = tirador.Disparar(c, r, partidaTirador);
         recibido.reset();
         if (!d.Informe.empty()) {
             EXPECT_EQ(d.Informe.substr(0, 4), "Jug|");
             const auto informe = DecodificarDisparo(std::string_view(d.Informe).substr(4));
             EXPECT_TRUE(informe.has_value());
-            if (informe) recibido = objetivo.RecibirDisparo(*informe, marcoObjetivo);
+            if (informe) recibido = objetivo.RecibirDisparo(*informe, partidaObjetivo);
         }
         return d;
     }
@@ -51,7 +51,7 @@ protected:
     }
 
     ReglasBAR tirador, objetivo;
-    EstadoMarco marcoTirador, marcoObjetivo;
+    quintaval::EstadoPartida partidaTirador, partidaObjetivo;
     std::optional<Recepcion> recibido;
 };
 
@@ -72,14 +72,14 @@ TEST_F(Combate, ElAguaPasaElTurnoEnLosDosLados) {
     EXPECT_EQ(d.Sonidos, std::vector<Sonido>{Sonido::Agua});
     EXPECT_EQ(d.Cambios.size(), 1u);
     EXPECT_EQ(d.Cambios[0].Color, ColorAzul);
-    EXPECT_EQ(marcoTirador.TurnoActual, 1);
+    EXPECT_EQ(partidaTirador.TurnoActual, 1);
     ASSERT_TRUE(recibido);
     EXPECT_EQ(recibido->Registro, "Disparo enemigo  en J10: Agua. Le toca disparar.");
     EXPECT_EQ(recibido->Sonidos, std::vector<Sonido>{Sonido::Agua});
     EXPECT_TRUE(recibido->Cambios.empty());
-    EXPECT_EQ(marcoObjetivo.TurnoActual, 1);
+    EXPECT_EQ(partidaObjetivo.TurnoActual, 1);
     // Now out of turn for player 0.
-    EXPECT_EQ(tirador.Disparar(1, 1, marcoTirador).Resultado, ResultadoDisparo::Ignorado);
+    EXPECT_EQ(tirador.Disparar(1, 1, partidaTirador).Resultado, ResultadoDisparo::Ignorado);
 }
 
 TEST_F(Combate, ElImpactoMantieneElTurnoYSoloSuenaEnElOtroLado) {
@@ -88,14 +88,14 @@ TEST_F(Combate, ElImpactoMantieneElTurnoYSoloSuenaEnElOtroLado) {
     EXPECT_EQ(d.Estado, "¡Impacto!, Barco tocado. Siga disparando.");
     EXPECT_EQ(d.Informe, "Jug|))I");
     EXPECT_TRUE(d.Sonidos.empty());
-    EXPECT_EQ(marcoTirador.TurnoActual, 0);
+    EXPECT_EQ(partidaTirador.TurnoActual, 0);
     ASSERT_TRUE(recibido);
     EXPECT_EQ(recibido->Registro, "Disparo enemigo  en A1: Impacto en un Portaaviones, barco tocado.");
     EXPECT_EQ(recibido->Sonidos, std::vector<Sonido>{Sonido::Impacto});
     EXPECT_EQ(Celdas(recibido->Cambios, "*"), (std::set<std::pair<int, int>>{{1, 1}}));
     EXPECT_EQ(objetivo.Barcos[1].Estado, "Tocado");
     EXPECT_EQ(tirador.Barcos[11].Estado, "Tocado");
-    EXPECT_EQ(marcoObjetivo.TurnoActual, 0);
+    EXPECT_EQ(partidaObjetivo.TurnoActual, 0);
 }
 
 TEST_F(Combate, ElImpactoRepetidoNoCambiaLasFlotas) {
@@ -109,14 +109,14 @@ TEST_F(Combate, ElImpactoRepetidoNoCambiaLasFlotas) {
     EXPECT_EQ(recibido->Registro, "Disparo enemigo  en A1: Impacto en un Portaaviones");
     EXPECT_EQ(recibido->Sonidos, std::vector<Sonido>{Sonido::Impacto});
     EXPECT_EQ(objetivo.Barcos[1].SinTocar, 4);
-    EXPECT_EQ(marcoTirador.TurnoActual, 0);
+    EXPECT_EQ(partidaTirador.TurnoActual, 0);
 }
 
 TEST_F(Combate, ElHundimientoRodeaElBarcoDeAgua) {
     Tiro(3, 7);
     Tiro(2, 7);  // water already next to the wreck-to-be: not marked twice
-    marcoTirador.TurnoActual = 0;
-    marcoObjetivo.TurnoActual = 0;
+    partidaTirador.TurnoActual = 0;
+    partidaObjetivo.TurnoActual = 0;
     const Disparo d = Tiro(4, 7);
     EXPECT_EQ(d.Resultado, ResultadoDisparo::Hundido);
     EXPECT_EQ(d.Estado, "¡Impacto!, Barco hundido. Siga disparando.");
@@ -138,11 +138,11 @@ TEST_F(Combate, ElUltimoHundimientoGanaLaPartida) {
     const Disparo d = Tiro(2, 9);
     EXPECT_EQ(d.Resultado, ResultadoDisparo::Victoria);
     EXPECT_EQ(d.Estado, "¡Impacto!, Barco hundido.");
-    EXPECT_TRUE(marcoTirador.PartidaTerminada);
-    EXPECT_EQ(marcoTirador.Marcador, (std::array<int, 2>{1, 0}));
-    EXPECT_EQ(marcoTirador.TurnoActual, 0);
+    EXPECT_TRUE(partidaTirador.PartidaTerminada);
+    EXPECT_EQ(partidaTirador.MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_EQ(partidaTirador.TurnoActual, 0);
     EXPECT_EQ(objetivo.CasillasPropiasIntactas(), 0);
-    EXPECT_EQ(tirador.Disparar(5, 5, marcoTirador).Resultado, ResultadoDisparo::Ignorado);
+    EXPECT_EQ(tirador.Disparar(5, 5, partidaTirador).Resultado, ResultadoDisparo::Ignorado);
 }
 
 TEST_F(Combate, LaTablaDeEstadoSoloDesvelaLosHundidos) {
@@ -182,13 +182,13 @@ TEST_P(InformeFueraDeLugar, NoTocaNiTablerosNiTurno) {
     ColocarFlota(r, FlotaNormal);
     r.Colocando = caso.colocando;
     r.Listo = {caso.listos, caso.listos};
-    EstadoMarco marco;
-    marco.MiIndice = 1;
-    marco.TurnoActual = caso.turno;
-    marco.PartidaTerminada = caso.terminada;
+    quintaval::EstadoPartida partida;
+    partida.MiIndice = 1;
+    partida.TurnoActual = caso.turno;
+    partida.PartidaTerminada = caso.terminada;
     const auto barcos = r.Barcos;
-    EXPECT_FALSE(r.RecibirDisparo(caso.informe, marco).has_value());
-    EXPECT_EQ(marco.TurnoActual, caso.turno);
+    EXPECT_FALSE(r.RecibirDisparo(caso.informe, partida).has_value());
+    EXPECT_EQ(partida.TurnoActual, caso.turno);
     EXPECT_EQ(r.Barcos[1].SinTocar, barcos[1].SinTocar);
     EXPECT_EQ(r.CasillasPropiasIntactas(), 22);
 }
@@ -209,7 +209,7 @@ TEST(Disparar, EsperaAlOtroJugadorMientrasNoEstaListo) {
     r.Colocando = false;
     r.Listo = {true, false};
     r.Esperando = true;
-    EstadoMarco marco;
-    EXPECT_EQ(r.Disparar(1, 1, marco).Resultado, ResultadoDisparo::Espere);
+    quintaval::EstadoPartida partida;
+    EXPECT_EQ(r.Disparar(1, 1, partida).Resultado, ResultadoDisparo::Espere);
     EXPECT_EQ(r.Disparos[1][1], 0);
 }

@@ -8,6 +8,7 @@
 
 using namespace quintaval::bar;
 using namespace prueba_bar;
+using quintaval::Mensaje;
 
 TEST(Flota, ElMensajeLlevaLosSieteHuecosEnOrden) {
     ReglasBAR r;
@@ -110,120 +111,186 @@ TEST(Disparo, ElInformeVaConLetrasDesdeElParentesis) {
     EXPECT_EQ(CodificarDisparo(10, 3, true), "Jug|2+I");
 }
 
-// Reassembly: each arrival and what the naval branches see after it.
-struct CasoReensamblar {
+// The naval messages cut from the texts as TCP may split or join them.
+struct CasoCorte {
     const char* nombre;
     std::vector<std::string> llegadas;
-    std::vector<std::string> vistos;
+    // Per arrival, the messages handed over, in the order they are handled.
+    std::vector<std::vector<std::string>> mensajes;
 };
 
-class Reensamblar : public testing::TestWithParam<CasoReensamblar> {};
+class CorteNaval : public testing::TestWithParam<CasoCorte> {};
 
-TEST_P(Reensamblar, JuntaLoQueLaRedCorto) {
-    DespachoBAR despacho;
-    std::vector<std::string> vistos;
-    for (const std::string& llegada : GetParam().llegadas) vistos.push_back(despacho.Reensamblar(llegada));
-    EXPECT_EQ(vistos, GetParam().vistos);
+TEST_P(CorteNaval, JuntaLoQueLaRedCortoYOrdenaLasRamas) {
+    quintaval::Separador separador({std::begin(MensajesBAR), std::end(MensajesBAR)});
+    std::vector<std::vector<std::string>> vistos;
+    for (const std::string& llegada : GetParam().llegadas) {
+        vistos.emplace_back();
+        for (const quintaval::Mensaje& m : separador.Cortar(llegada).Mensajes) vistos.back().push_back(m.Texto());
+    }
+    EXPECT_EQ(vistos, GetParam().mensajes);
 }
 
 const std::string FlotaTexto = "Datos|" + prueba_bar::Grupos(prueba_bar::GruposNormales());
 
 INSTANTIATE_TEST_SUITE_P(
-    Mensajes, Reensamblar,
+    Mensajes, CorteNaval,
     testing::Values(
-        CasoReensamblar{"FlotaEnteraPasa", {FlotaTexto}, {FlotaTexto}},
-        CasoReensamblar{"FlotaPartida", {FlotaTexto.substr(0, 20), FlotaTexto.substr(20)}, {"", FlotaTexto}},
-        CasoReensamblar{"ListoDelanteDeUnaFlotaPartida",
-                        {"Listo|" + FlotaTexto.substr(0, 30), FlotaTexto.substr(30)},
-                        {"Listo|", FlotaTexto}},
-        CasoReensamblar{"FlotaYListoPartidoEnLaClave",
-                        {FlotaTexto + "Lis", "to|"},
-                        {FlotaTexto, "Listo|"}},
-        CasoReensamblar{"InformePartido", {"Jug|)", "*I"}, {"", "Jug|)*I"}},
-        CasoReensamblar{"ClaveDeInformePartida", {"J", "ug|)*IHaganado|"}, {"", "Jug|)*IHaganado|"}},
-        CasoReensamblar{"InformeYHaganado", {"Jug|)*IHaganado|"}, {"Jug|)*IHaganado|"}},
-        CasoReensamblar{"TextoSinClavesPasa", {"Seguir|Si"}, {"Seguir|Si"}},
-        CasoReensamblar{"ColaLargaSeDescarta", {"Datos|" + std::string(70, 'x') + "Jug|"}, {"Datos|" + std::string(70, 'x')}}),
+        CasoCorte{"FlotaEnteraPasa", {FlotaTexto}, {{FlotaTexto}}},
+        CasoCorte{"FlotaPartida", {FlotaTexto.substr(0, 20), FlotaTexto.substr(20)}, {{}, {FlotaTexto}}},
+        CasoCorte{"ListoDelanteDeUnaFlotaPartida",
+                  {"Listo|" + FlotaTexto.substr(0, 30), FlotaTexto.substr(30)},
+                  {{"Listo|"}, {FlotaTexto}}},
+        CasoCorte{"FlotaYListoPartidoEnLaClave", {FlotaTexto + "Lis", "to|"}, {{FlotaTexto}, {"Listo|"}}},
+        CasoCorte{"ListoAntesQueLaFlotaDelMismoTexto", {FlotaTexto + "Listo|"}, {{"Listo|", FlotaTexto}}},
+        CasoCorte{"InformePartido", {"Jug|)", "*I"}, {{}, {"Jug|)*I"}}},
+        CasoCorte{"ClaveDeInformePartida", {"J", "ug|)*IHaganado|"}, {{}, {"Haganado|", "Jug|)*I"}}},
+        CasoCorte{"HaganadoAntesQueElInformeDelMismoTexto", {"Jug|)*IHaganado|"}, {{"Haganado|", "Jug|)*I"}}},
+        CasoCorte{"VariosInformesEnOrden", {"Jug|))IJug|*)A"}, {{"Jug|))I", "Jug|*)A"}}},
+        CasoCorte{"TextoSinClavesNoSeRetiene", {"Seguir|Si", "Jug|))A"}, {{}, {"Jug|))A"}}},
+        CasoCorte{"NadaTrasLaFlotaSeEntrega",
+                  {"Datos|" + std::string(70, 'x') + "Jug|"},
+                  {{"Datos|" + std::string(35, 'x')}}}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
-TEST(Reensamblar, LaColaNuncaPasaDelLimite) {
-    DespachoBAR despacho;
+TEST(CorteNaval, LoRetenidoNuncaPasaDelLimite) {
+    quintaval::Separador separador({std::begin(MensajesBAR), std::end(MensajesBAR)});
     for (int i = 0; i < 100; ++i) {
-        despacho.Reensamblar("Datos|");
-        EXPECT_LE(despacho.Cola().size(), DespachoBAR::ColaMaxima);
+        separador.Cortar("Datos|");
+        EXPECT_LE(separador.Retenido().size(), separador.RetencionMaxima());
     }
+    EXPECT_LE(separador.RetencionMaxima(), 64u);
 }
 
-// The naval branches on a pair of players who both placed the normal fleet.
+// The other player's messages on one side that has placed the normal fleet.
 class Despacho : public testing::Test {
 protected:
-    void SetUp() override {
-        ColocarFlota(reglas, FlotaNormal);
-        marco.MiIndice = 1;
-        marco.TurnoActual = 0;
-    }
     void EmpezarADisparar() {
-        reglas.Colocando = false;
-        reglas.Listo = {true, true};
-        reglas.GuardarFlota(std::get<FlotaRival>(DecodificarFlota(Grupos(GruposNormales()))));
+        p.ColocarYEnviar(true);
+        ASSERT_TRUE(p.Reglas().AmbosListos());
+        ASSERT_EQ(p.Reglas().FaseActual(), Fase::Disparando);
+        p.interfaz.registro.clear();
+        p.interfaz.cajas.clear();
     }
-    ReglasBAR reglas;
-    EstadoMarco marco;
+    // Every own ship cell hit but B9.
+    void TocarTodoMenosB9() {
+        for (const Tramo& t : FlotaNormal)
+            for (int c = t.c0; c <= t.c1; ++c)
+                for (int f = t.r0; f <= t.r1; ++f)
+                    if (!(c == 2 && f == 9)) p.Llegar(CodificarDisparo(c, f, true));
+        ASSERT_EQ(p.Reglas().CasillasPropiasIntactas(), 1);
+    }
+    PartidaPrueba p;
 };
 
 TEST_F(Despacho, ListoSoloCuentaUnaVez) {
-    EXPECT_EQ(DespachoBAR::RamaListo("Listo|", reglas, marco), ResultadoListo::OtroEsperando);
-    EXPECT_EQ(DespachoBAR::RamaListo("Listo|", reglas, marco), ResultadoListo::NoAplica);
-    reglas.Listo = {false, false};
-    reglas.Listo[1] = true;
-    EXPECT_EQ(DespachoBAR::RamaListo(FlotaTexto + "Listo|", reglas, marco), ResultadoListo::AmbosListos);
+    const std::string esperando = "El otro jugador ha terminado de colocar sus barcos y está esperando.";
+    p.Llegar("Listo|");
+    EXPECT_EQ(p.interfaz.registro, std::vector<std::string>{esperando});
+    p.Llegar("Listo|");
+    EXPECT_EQ(p.interfaz.registro, std::vector<std::string>{esperando});
+    EXPECT_TRUE(p.interfaz.cajas.empty());
+
+    // Sent first: readiness with the fleet in one text makes both ready.
+    PartidaPrueba otra;
+    otra.ColocarYEnviar(false);
+    otra.interfaz.cajas.clear();
+    otra.Llegar(FlotaTexto + "Listo|");
+    EXPECT_TRUE(otra.Reglas().AmbosListos());
+    EXPECT_EQ(otra.interfaz.cajas, std::vector<std::string>{"Ambos jugadores están listos para empezar a disparar, "
+                                                            " le toca al otro jugador."});
 }
 
 TEST_F(Despacho, LaSegundaFlotaSeIgnora) {
-    EXPECT_EQ(DespachoBAR::RamaDatos(FlotaTexto + "Listo|", reglas, marco), std::string());
+    p.Llegar(FlotaTexto + "Listo|");
+    EXPECT_TRUE(p.Reglas().FlotaRecibida());
+    EXPECT_TRUE(p.interfaz.cajas.empty());
     auto otra = GruposNormales();
     otra[6] = {17, 9, 9, 10, 9};
-    EXPECT_EQ(DespachoBAR::RamaDatos("Datos|" + Grupos(otra), reglas, marco), std::nullopt);
-    EXPECT_EQ(reglas.Barcos[17].Coor, (std::array<int, 5>{0, 1, 9, 2, 9}));
+    p.Llegar("Datos|" + Grupos(otra));
+    EXPECT_EQ(p.Reglas().Barcos[17].Coor, (std::array<int, 5>{0, 1, 9, 2, 9}));
+    EXPECT_TRUE(p.interfaz.cajas.empty());
 }
 
 TEST_F(Despacho, UnaFlotaMalaNoGuardaNada) {
     auto mala = GruposNormales();
     mala[3] = {14, 5, 3, 7, 4};
-    const auto error = DespachoBAR::RamaDatos("Datos|" + Grupos(mala), reglas, marco);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(error->empty());
-    EXPECT_FALSE(reglas.FlotaRecibida());
-    for (const auto& col : reglas.TableroEnemigo)
+    // T waits while the error is on screen.
+    p.interfaz.alAvisar = [this] {
+        p.interfaz.alAvisar = nullptr;
+        EXPECT_TRUE(p.Reglas().Recibiendo);
+    };
+    p.Llegar("Datos|" + Grupos(mala));
+    ASSERT_EQ(p.interfaz.cajas.size(), 1u);
+    EXPECT_EQ(p.interfaz.cajas[0].rfind("Error. Datos actuales: ", 0), 0u);
+    EXPECT_FALSE(p.Reglas().Recibiendo);
+    EXPECT_FALSE(p.Reglas().FlotaRecibida());
+    for (const auto& col : p.Reglas().TableroEnemigo)
         for (int v : col) EXPECT_EQ(v, 0);
 }
 
 TEST_F(Despacho, VariosInformesDeUnTextoCuentanEnOrden) {
     EmpezarADisparar();
-    const auto recibidos = DespachoBAR::RamaJug("Jug|))IJug|*)IJug|22AJug|))I", reglas, marco);
-    ASSERT_EQ(recibidos.size(), 3u);  // the last one came on the local player's turn
-    EXPECT_EQ(recibidos[2].Registro, "Disparo enemigo  en J10: Agua. Le toca disparar.");
-    EXPECT_EQ(marco.TurnoActual, 1);
-    EXPECT_EQ(reglas.Barcos[1].SinTocar, 3);
+    p.Llegar("Jug|))IJug|*)IJug|22AJug|))I");
+    // The last one came on the local player's turn.
+    ASSERT_EQ(p.interfaz.registro.size(), 3u);
+    EXPECT_EQ(p.interfaz.registro[2], "Disparo enemigo  en J10: Agua. Le toca disparar.");
+    EXPECT_EQ(p.estado.TurnoActual, 1);
+    EXPECT_EQ(p.Reglas().Barcos[1].SinTocar, 3);
+    EXPECT_EQ(p.vista.Celda(Mar::Flota, 1, 1), "*");
+    EXPECT_EQ(p.vista.sonidos, (std::vector<Sonido>{Sonido::Impacto, Sonido::Impacto, Sonido::Agua}));
 }
 
 TEST_F(Despacho, HaganadoSoloCuandoLosImpactosPuedenHundirLaFlota) {
     EmpezarADisparar();
-    EXPECT_FALSE(DespachoBAR::RamaHaganado("Haganado|", reglas, marco));
-    EXPECT_FALSE(marco.PartidaTerminada);
+    p.Llegar("Haganado|");
+    EXPECT_FALSE(p.estado.PartidaTerminada);
+    TocarTodoMenosB9();
+    const std::string texto = CodificarDisparo(2, 9, true) + "Haganado|";
+    p.estado.TurnoActual = 1;
+    p.Llegar(texto);  // on the local player's turn
+    EXPECT_FALSE(p.estado.PartidaTerminada);
+    EXPECT_EQ(p.Reglas().CasillasPropiasIntactas(), 1);
+    p.estado.TurnoActual = 0;
+    p.interfaz.registro.clear();
+    p.Llegar(texto);
+    EXPECT_TRUE(p.estado.PartidaTerminada);
+    EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_EQ(p.interfaz.cajas.back(),
+              p.estado.Nombre[0] + " ha destruído todos sus barcos.\r\nPulse sobre el tablero para continuar.");
+    // The last hit of the same text then changes nothing.
+    EXPECT_EQ(p.Reglas().CasillasPropiasIntactas(), 1);
+    EXPECT_EQ(p.vista.Celda(Mar::Flota, 2, 9), "D");
+    EXPECT_TRUE(p.interfaz.registro.empty());
+    p.Llegar(texto);
+    EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{2, 0}));
+}
+
+// A victory is only believed when the reports of its text really sink the
+// fleet: not a hit reported on open water, nor one already counted, nor a hit
+// after a shot into the water has passed the turn.
+TEST_F(Despacho, HaganadoConImpactosQueNoHundenNadaNoSeCree) {
+    EmpezarADisparar();
+    TocarTodoMenosB9();
+    for (const std::string& texto :
+         {CodificarDisparo(10, 10, true) + "Haganado|", CodificarDisparo(1, 1, true) + "Haganado|",
+          CodificarDisparo(6, 6, false) + CodificarDisparo(2, 9, true) + "Haganado|"}) {
+        p.Llegar(texto);
+        EXPECT_FALSE(p.estado.PartidaTerminada) << texto;
+        EXPECT_EQ(p.Reglas().CasillasPropiasIntactas(), 1) << texto;
+    }
+    EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{0, 0}));
+}
+
+// The last hit and the victory in two texts end the same way.
+TEST_F(Despacho, ElUltimoImpactoYHaganadoEnTextosDistintos) {
+    EmpezarADisparar();
     for (const Tramo& t : FlotaNormal)
         for (int c = t.c0; c <= t.c1; ++c)
-            for (int f = t.r0; f <= t.r1; ++f)
-                if (!(c == 2 && f == 9)) DespachoBAR::RamaJug(CodificarDisparo(c, f, true), reglas, marco);
-    EXPECT_EQ(reglas.CasillasPropiasIntactas(), 1);
-    const std::string texto = CodificarDisparo(2, 9, true) + "Haganado|";
-    marco.TurnoActual = 1;
-    EXPECT_FALSE(DespachoBAR::RamaHaganado(texto, reglas, marco));  // on the local player's turn
-    marco.TurnoActual = 0;
-    EXPECT_TRUE(DespachoBAR::RamaHaganado(texto, reglas, marco));
-    EXPECT_TRUE(marco.PartidaTerminada);
-    EXPECT_EQ(marco.Marcador, (std::array<int, 2>{1, 0}));
-    // The last hit of the same text then changes nothing.
-    EXPECT_TRUE(DespachoBAR::RamaJug(texto, reglas, marco).empty());
-    EXPECT_FALSE(DespachoBAR::RamaHaganado(texto, reglas, marco));
+            for (int f = t.r0; f <= t.r1; ++f) p.Llegar(CodificarDisparo(c, f, true));
+    EXPECT_FALSE(p.estado.PartidaTerminada);
+    EXPECT_EQ(p.vista.Celda(Mar::Flota, 2, 9), "*");
+    p.Llegar("Haganado|");
+    EXPECT_TRUE(p.estado.PartidaTerminada);
+    EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{2, 0}));
 }

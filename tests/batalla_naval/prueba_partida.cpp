@@ -74,16 +74,15 @@ std::vector<std::pair<int, int>> CeldasFlota() {
 class PartidaBAR : public testing::Test {
 protected:
     QStringList sonidosServidor, sonidosCliente;
-    DosVentanas d{[this](Programa& p, Dialogos& di, VentanaJuego::AlCerrar c) {
-                      auto* v = new FormBAR(p, di, std::move(c));
-                      v->UsarReproductores(std::make_unique<Grabadora>(&sonidosServidor));
-                      return v;
-                  },
-                  [this](Programa& p, Dialogos& di, VentanaJuego::AlCerrar c) {
-                      auto* v = new FormBAR(p, di, std::move(c));
-                      v->UsarReproductores(std::make_unique<Grabadora>(&sonidosCliente));
-                      return v;
-                  }};
+    // Each window records its sounds instead of playing them.
+    static DosVentanas::Fabrica ConSonidos(QStringList* registro) {
+        return [registro](const Servicios& servicios) {
+            Servicios s = servicios;
+            s.CrearSonidos = [registro] { return std::make_unique<Grabadora>(registro); };
+            return new FormBAR(s);
+        };
+    }
+    DosVentanas d{ConSonidos(&sonidosServidor), ConSonidos(&sonidosCliente)};
     FormBAR* S() { return BAR(d.servidor); }
     FormBAR* C() { return BAR(d.cliente); }
 
@@ -94,7 +93,7 @@ protected:
         d.dialogosCliente.Agregar(Caja(QStringLiteral("Coloque sus barcos"), TituloPrograma));
         ASSERT_TRUE(d.Conectar());
         ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes(); }));
-        ASSERT_EQ(S()->TurnoActual, 0);
+        ASSERT_EQ(S()->Partida().TurnoActual, 0);
     }
 
     // A shot by `quien`; waits for the other side's log line.
@@ -153,7 +152,7 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("¡Agua! le toca disparar al otro jugador."));
     EXPECT_EQ(S()->FG1->TextoCelda(10, 10), QStringLiteral("Agua"));
     EXPECT_EQ(LineasLog(*C()).last(), QStringLiteral("Disparo enemigo  en J10: Agua. Le toca disparar."));
-    EXPECT_EQ(C()->TurnoActual, 1);
+    EXPECT_EQ(C()->Partida().TurnoActual, 1);
     Pulsar(S(), 1, 1);
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
     Disparo(C(), S(), 10, 10);
@@ -181,11 +180,11 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
                                                       "continuar."),
                                    QStringLiteral("Ha perdido")));
     Pulsar(S(), celdas.back().first, celdas.back().second);
-    ASSERT_TRUE(EsperarHasta([&] { return C()->PartidaTerminada && !d.dialogosCliente.Pendientes(); }));
-    EXPECT_TRUE(S()->PartidaTerminada);
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().PartidaTerminada && !d.dialogosCliente.Pendientes(); }));
+    EXPECT_TRUE(S()->Partida().PartidaTerminada);
     EXPECT_EQ(LineasLog(*S()).last(), QStringLiteral("Haga click en el tablero para continuar"));
-    EXPECT_EQ(S()->Marcador, (std::array<int, 2>{1, 0}));
-    EXPECT_EQ(C()->Marcador, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_EQ(C()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
 
     // Both play again; the winner fires first.
     const QString marcador =
@@ -195,13 +194,13 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
     d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
-    ASSERT_TRUE(EsperarHasta([&] { return C()->Seguir[0]; }));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().Seguir[0]; }));
     Pulsar(C(), 5, 5);
     ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes(); }));
     for (FormBAR* v : {S(), C()}) {
         EXPECT_TRUE(v->Reglas().Colocando);
-        EXPECT_FALSE(v->PartidaTerminada);
-        EXPECT_EQ(v->TurnoActual, 0);
+        EXPECT_FALSE(v->Partida().PartidaTerminada);
+        EXPECT_EQ(v->Partida().TurnoActual, 0);
         EXPECT_EQ(v->FG1->TextoCelda(1, 1), QString());
         EXPECT_EQ(v->FG1->TextoCelda(0, 1), QStringLiteral("A"));
         EXPECT_EQ(v->FG2->TextoCelda(1, 1), QString());
@@ -413,11 +412,11 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     // Malformed or out-of-range reports change nothing.
     for (const char* t : {"Jug|", "Jug|)", "Jug|))", "Jug|))X", "Jug|(*I", "Jug|)3I", "Jug|\xc3\xa9)I"}) Enviar(QString::fromUtf8(t));
     EXPECT_EQ(cliente->Reglas().CasillasPropiasIntactas(), 22);
-    EXPECT_EQ(cliente->TurnoActual, 0);
+    EXPECT_EQ(cliente->Partida().TurnoActual, 0);
     // A hit on a cell with no own ship changes nothing either.
     Enviar(QStringLiteral("Jug|22I"));
     EXPECT_EQ(cliente->FG2->TextoCelda(10, 10), QString());
-    EXPECT_EQ(cliente->TurnoActual, 0);
+    EXPECT_EQ(cliente->Partida().TurnoActual, 0);
 
     // Everything but the last cell, some reports joined in one text.
     const auto celdas = CeldasFlota();
@@ -438,17 +437,17 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
 
     // A "Haganado|" with ships still afloat is not believed.
     Enviar(QStringLiteral("Haganado|"));
-    EXPECT_FALSE(cliente->PartidaTerminada);
+    EXPECT_FALSE(cliente->Partida().PartidaTerminada);
 
     Paso perdido = Caja(NombreFijo(QStringLiteral("Rival")) +
                             QStringLiteral(" ha destruído todos sus barcos.\r\nPulse sobre el tablero para continuar."),
                         QStringLiteral("Ha perdido"));
-    perdido.alAbrir = [this] { EXPECT_TRUE(cliente->PartidaTerminada); };
+    perdido.alAbrir = [this] { EXPECT_TRUE(cliente->Partida().PartidaTerminada); };
     dialogos.Agregar(perdido);
     const auto ultima = celdas.back();
     Enviar(QString::fromStdString(bar::CodificarDisparo(ultima.first, ultima.second, true)) + QStringLiteral("Haganado|"));
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
-    EXPECT_EQ(cliente->Marcador, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(cliente->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     // The defeat came first: the last hit is not drawn.
     EXPECT_EQ(cliente->FG2->TextoCelda(ultima.second, ultima.first), QStringLiteral("D"));
     EXPECT_EQ(cliente->TBMensajes->toPlainText(), QString());

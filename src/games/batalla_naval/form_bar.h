@@ -1,12 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "connection/ventana_juego.h"
-#include "games/batalla_naval/despacho_bar.h"
-#include "games/batalla_naval/reglas_bar.h"
+#include "games/batalla_naval/partida_bar.h"
 #include "platform/reproductor.h"
 
 class QPlainTextEdit;
@@ -15,15 +14,14 @@ namespace quintaval {
 
 // The naval battle: own sea and enemy sea on FG1, own fleet on FG2, ship lists
 // in TBBarcos.
-class FormBAR : public VentanaJuego {
+class FormBAR : public VentanaJuego, private bar::VistaBAR {
     Q_OBJECT
 public:
-    FormBAR(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWidget* padre = nullptr);
+    // The sounds come from servicios.CrearSonidos when it is set.
+    explicit FormBAR(const Servicios& servicios, QWidget* padre = nullptr);
     ~FormBAR() override;
 
-    const bar::ReglasBAR& Reglas() const { return reglas_; }
-    // Tests record the sounds instead of playing them.
-    void UsarReproductores(std::unique_ptr<Reproductores> reproductores);
+    const bar::ReglasBAR& Reglas() const { return partida_.Reglas(); }
 
     static constexpr int Mp1 = 1;
     static constexpr int MP2 = 2;
@@ -36,40 +34,30 @@ public:
 
 protected:
     void ReiniciarTablero() override;
-    void EmpezarPrimeraPartida(LugarPrimerTurno lugar) override;
-    QString RecomponerTexto(const QString& recibido) override;
-    void RamasAntesDeSeguir(const QString& texto) override;
-    void RamasDespuesDeSeguir(const QString& texto) override;
+    void EmpezarPrimeraPartida(LugarPrimerTurno) override { partida_.Empezar(); }
+    void RecibirMensaje(const Mensaje& mensaje) override { partida_.Recibir(mensaje, MensajesDeLaLlegada()); }
     void PulsarTablero(Rejilla& rejilla) override;
     bool TeclaTablero(Rejilla& rejilla, int codigo) override;
 
 private:
+    void PintarCeldas(bar::Mar mar, const std::vector<bar::Celda>& celdas) override;
+    void VaciarMar(bar::Mar mar) override;
+    void MostrarBarcos(std::string_view texto) override;
+    void MostrarEnvio(std::string_view texto) override;
+    void Sonar(bar::Sonido sonido) override;
+
     void Disponer();
     void PrepararRejilla(Rejilla* rejilla, int twips);
-    void PasoColocar(int c, int r);
-    void TerminarColocacion(bool conTecla);
-    void EnviarBarcos();
-    void AnunciarAmbosListos();
-    void Disparar(int c, int r);
-    void RecibirBarcos(const std::string& texto);
-    void RecibirListo(const std::string& texto);
-    void RecibirVictoria(const std::string& texto);
-    void RecibirDisparos(const std::string& texto);
-    void Sonar(bar::Sonido tipo);
-    void Pintar(Rejilla* rejilla, const std::vector<bar::Celda>& celdas);
-    void VaciarMar(Rejilla* rejilla);
-    void MostrarBarcos(const std::string& texto);
+    Rejilla* RejillaDe(bar::Mar mar) const { return mar == bar::Mar::Principal ? FG1 : FG2; }
     void AlEntrarCelda();
     void SinSonido();
-    bar::EstadoMarco Marco() const;
-    void Volcar(const bar::EstadoMarco& marco);
 
-    bar::ReglasBAR reglas_;
-    bar::DespachoBAR despacho_;
     std::unique_ptr<Reproductores> reproductores_;
+    bar::PartidaBAR partida_;
     bool avisoSonido_ = false;
     bool dibujando_ = false;
-    bool enviandoFlota_ = false;
 };
+
+const DescriptorJuego& DescriptorBatallaNaval();
 
 }  // namespace quintaval

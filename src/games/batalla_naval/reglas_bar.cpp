@@ -31,8 +31,6 @@ std::string_view NombreBarco(int slot) { return slot >= 1 && slot <= NumBarcos ?
 
 int LargoBarco(int slot) { return slot >= 1 && slot <= NumBarcos ? Largos[size_t(slot)] : 0; }
 
-std::string Letra(int c) { return std::string(1, static_cast<char>(64 + c)); }
-
 std::string Barco::NombreCorto() const { return std::string(QuitarEspacios(Nombre)); }
 
 void ReglasBAR::Reiniciar() {
@@ -111,7 +109,7 @@ Colocacion ReglasBAR::Colocar(int c, int r) {
     }
     if (c != c0 && r != r0)
         return Rechazo(ResultadoColocar::Diagonal, Destino::Caja,
-                       "No se pueden colocar los barcos en diagonal. La posición de inicio del barco es " + Letra(c0) +
+                       "No se pueden colocar los barcos en diagonal. La posición de inicio del barco es " + LetraColumna(c0) +
                            ", " + std::to_string(r0));
     const int largo = std::abs(c - c0) + std::abs(r - r0) + 1;
     if (largo > 5)
@@ -205,7 +203,7 @@ std::string ReglasBAR::MostrarEstadoBarcos() const {
 
 std::string ReglasBAR::MostrarCasilla(int c, int r) const {
     if (!EnTablero(c, r)) return {};
-    std::string s = Letra(c) + std::to_string(r) + " ";
+    std::string s = LetraColumna(c) + std::to_string(r) + " ";
     const int codigo = Colocando ? Tablero[size_t(c)][size_t(r)] : Disparos[size_t(c)][size_t(r)];
     if ((codigo >= 1 && codigo <= NumBarcos) || (codigo >= PrimerEnemigo && codigo <= PrimerEnemigo + NumBarcos - 1))
         s += Barcos[size_t(codigo)].NombreCorto();
@@ -223,9 +221,10 @@ int ReglasBAR::Posicion(int k, int c, int r) const {
     return p >= 1 && p <= b.Largo ? p : 0;
 }
 
-Disparo ReglasBAR::Disparar(int c, int r, EstadoMarco& marco) {
+Disparo ReglasBAR::Disparar(int c, int r, EstadoPartida& partida) {
     Disparo res;
-    if (Colocando || marco.PartidaTerminada || marco.TurnoActual != marco.MiIndice || !EnTablero(c, r)) return res;
+    if (Colocando || partida.PartidaTerminada || partida.TurnoActual != partida.MiIndice || !EnTablero(c, r))
+        return res;
     if (!AmbosListos()) {
         if (Esperando) res.Resultado = ResultadoDisparo::Espere;
         return res;
@@ -237,9 +236,9 @@ Disparo ReglasBAR::Disparar(int c, int r, EstadoMarco& marco) {
         Disparos[size_t(c)][size_t(r)] = CodigoAgua;
         res.Cambios.push_back({c, r, "Agua", ColorAzul});
         res.Informe = CodificarDisparo(c, r, false);
-        marco.TurnoActual = 1 - marco.TurnoActual;
+        partida.PasarTurno();
         res.Estado = std::string("¡Agua!") +
-                     (marco.TurnoActual == marco.MiIndice ? " es su turno." : " le toca disparar al otro jugador.");
+                     (partida.TurnoActual == partida.MiIndice ? " es su turno." : " le toca disparar al otro jugador.");
         return res;
     }
     Disparos[size_t(c)][size_t(r)] = CodigoImpacto;
@@ -274,23 +273,23 @@ Disparo ReglasBAR::Disparar(int c, int r, EstadoMarco& marco) {
         return res;
     }
     res.Resultado = ResultadoDisparo::Victoria;
-    marco.PartidaTerminada = true;
-    ++marco.Marcador[size_t(marco.MiIndice & 1)];
+    partida.PartidaTerminada = true;
+    partida.Ganar(partida.MiIndice);
     return res;
 }
 
-std::optional<Recepcion> ReglasBAR::RecibirDisparo(const InformeDisparo& informe, EstadoMarco& marco) {
-    if (marco.PartidaTerminada || Colocando || !AmbosListos() || marco.TurnoActual == marco.MiIndice) return {};
+std::optional<Recepcion> ReglasBAR::RecibirDisparo(const InformeDisparo& informe, EstadoPartida& partida) {
+    if (partida.PartidaTerminada || Colocando || !AmbosListos() || partida.TurnoActual == partida.MiIndice) return {};
     const int c = informe.Col;
     const int r = informe.Fila;
     if (!EnTablero(c, r)) return {};
     Recepcion res;
-    std::string texto = "Disparo enemigo  en " + Letra(c) + std::to_string(r);
+    std::string texto = "Disparo enemigo  en " + LetraColumna(c) + std::to_string(r);
     if (!informe.Impacto) {
         texto += ": Agua.";
         res.Sonidos.push_back(Sonido::Agua);
-        marco.TurnoActual = 1 - marco.TurnoActual;
-        if (marco.TurnoActual == marco.MiIndice) texto += " Le toca disparar.";
+        partida.PasarTurno();
+        if (partida.TurnoActual == partida.MiIndice) texto += " Le toca disparar.";
         res.Registro = std::move(texto);
         return res;
     }

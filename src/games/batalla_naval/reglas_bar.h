@@ -7,8 +7,10 @@
 #include <variant>
 #include <vector>
 
+#include "comun/estado_partida.h"
+
 // Naval battle rules: fleets, the three boards, placing, firing and the wire
-// codecs. Plain C++; the window applies the results (cells, texts, sounds).
+// codecs. Plain C++; PartidaBAR shows, draws and sends what they return.
 namespace quintaval::bar {
 
 inline constexpr int Lado = 10;
@@ -97,14 +99,6 @@ struct Recepcion {
     bool EstadoBarcos = false;
 };
 
-// The frame's values the rules read and change (turn, game over, score).
-struct EstadoMarco {
-    int MiIndice = 0;
-    int TurnoActual = 0;
-    bool PartidaTerminada = false;
-    std::array<int, 2> Marcador{0, 0};
-};
-
 struct InformeDisparo {
     int Col = 0;
     int Fila = 0;
@@ -145,10 +139,10 @@ public:
     std::string MostrarCasilla(int c, int r) const;
 
     // The local player fires at enemy cell (c, r).
-    Disparo Disparar(int c, int r, EstadoMarco& marco);
+    Disparo Disparar(int c, int r, EstadoPartida& partida);
     // Applies a checked shot report of the other player; nullopt when it does
     // not count now (phase, turn, game over, no own ship under a hit).
-    std::optional<Recepcion> RecibirDisparo(const InformeDisparo& informe, EstadoMarco& marco);
+    std::optional<Recepcion> RecibirDisparo(const InformeDisparo& informe, EstadoPartida& partida);
 
     // "Datos|" and the 35 characters of the own fleet.
     std::string CodificarFlota() const;
@@ -195,8 +189,5 @@ std::optional<InformeDisparo> DecodificarDisparo(std::string_view p);
 // 1..10, straight, of its slot's length, ends ordered. On failure, the text of
 // the error box.
 std::variant<FlotaRival, std::string> DecodificarFlota(std::string_view d);
-
-// The column letter "A".."J".
-std::string Letra(int c);
 
 }  // namespace quintaval::bar

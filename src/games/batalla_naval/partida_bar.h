@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comun/estado_partida.h"
+#include "comun/interfaz.h"
+#include "comun/separador.h"
+#include "games/batalla_naval/reglas_bar.h"
+
+namespace quintaval::bar {
+
+// The naval messages as the other copy writes them: "Datos|" and the 35
+// characters of its fleet, "Listo|", the shot report "Jug|" and three
+// characters, "Haganado|". Within one text readiness and a victory go before
+// the replay answers, in that order; then the shot reports, then the fleet.
+inline const TipoMensaje MensajesBAR[] = {
+    {"Listo|", FormaMensaje::Fija, 0, OrdenAntesDeSeguir},
+    {"Haganado|", FormaMensaje::Fija, 0, OrdenAntesDeSeguir + 1},
+    {"Jug|", FormaMensaje::Fija, LargoInforme, OrdenTrasSeguir},
+    {"Datos|", FormaMensaje::Fija, LargoFlota, OrdenTrasSeguir + 1},
+};
+
+// FG1 holds the own sea while placing and the enemy sea while firing; FG2 the
+// own fleet.
+enum class Mar { Principal, Flota };
+
+// What the naval battle draws and plays.
+class VistaBAR {
+public:
+    virtual ~VistaBAR() = default;
+    // Rewrites cells of a board; its current cell stays where it was.
+    virtual void PintarCeldas(Mar mar, const std::vector<Celda>& celdas) = 0;
+    // Empties the hundred cells of a board; the headers stay.
+    virtual void VaciarMar(Mar mar) = 0;
+    // The ship list beside the log.
+    virtual void MostrarBarcos(std::string_view texto) = 0;
+    // The log holds this line alone while the fleet is on its way.
+    virtual void MostrarEnvio(std::string_view texto) = 0;
+    virtual void Sonar(Sonido sonido) = 0;
+};
+
+// A naval battle as the window plays it, without the window: placing, firing,
+// the other player's messages with their state checks.
+class PartidaBAR {
+public:
+    PartidaBAR(EstadoPartida& estado, Interfaz& interfaz, VistaBAR& vista)
+        : estado_(estado), interfaz_(interfaz), vista_(vista) {}
+
+    const ReglasBAR& Reglas() const { return reglas_; }
+
+    // A new game: the rules and the ship list; the window clears its boards.
+    void Reiniciar();
+    // Once the first turn of the connection is known.
+    void Empezar();
+    // A click, Enter or Space on FG1 at column c, row r (the headers are 0).
+    void Pulsar(int c, int r);
+    // Esc and T on FG1; true when the key meant something here.
+    bool PulsarEscape();
+    bool PulsarT();
+    // The current cell of FG1 moved to (c, r): what it holds goes to the status line.
+    void MostrarCasilla(int c, int r);
+    // One message of the other player; `llegada` holds every message of the
+    // text it came in, in the order they are handed over.
+    void Recibir(const Mensaje& mensaje, const std::vector<Mensaje>& llegada);
+
+private:
+    bool PuedeTeclear() const;
+    void Colocar(int c, int r);
+    void TerminarColocacion(bool conTecla);
+    void EnviarBarcos();
+    void AnunciarAmbosListos();
+    void Disparar(int c, int r);
+    void RecibirListo();
+    void RecibirVictoria(const std::vector<Mensaje>& llegada);
+    void RecibirDisparo(std::string_view datos);
+    void RecibirFlota(std::string_view datos);
+    void MostrarFlotaPropia();
+
+    EstadoPartida& estado_;
+    Interfaz& interfaz_;
+    VistaBAR& vista_;
+    ReglasBAR reglas_;
+    // While the fleet is on its way the board is the one that was sent.
+    bool enviandoFlota_ = false;
+};
+
+}  // namespace quintaval::bar
