@@ -10,7 +10,7 @@ namespace quintaval {
 // How far a message reaches after its keyword.
 enum class FormaMensaje {
     Fija,          // exactly Largo characters
-    Campos,        // Largo fields separated by "|", the last one up to the next keyword
+    Campos,        // Largo fields (separated by "|" unless told), the last one up to the next keyword
     HastaElFinal,  // up to the next keyword or the end of the text
 };
 
@@ -31,6 +31,11 @@ struct TipoMensaje {
     // Only read where a message may begin: at the start of a text or right after
     // another message, never inside other text.
     bool AlPrincipio = false;
+    // What stands between the fields of a Campos message.
+    char SeparadorCampos = '|';
+    // A HastaElFinal message that may carry nothing: its bare keyword at the end
+    // of a text is whole, not a start to wait on.
+    bool PuedeIrVacio = false;
 };
 
 // A whole message: its kind and what follows the keyword.
