@@ -11,7 +11,7 @@ using namespace quintaval::ajedrez;
 
 namespace {
 
-class Lector : public LectorBytes {
+class Lector : public quintaval::LectorBytes {
 public:
     using LectorBytes::LectorBytes;
     // Mostly board and border squares, sometimes any small or wild number.
