@@ -14,10 +14,6 @@ const std::string kHaGanado = "Ha ganado la partida, pulse en el tablero para co
 
 std::string Letra(int col) { return std::string(1, static_cast<char>(64 + col)); }
 
-int16_t Acotar(long long valor, int minimo, int maximo) {
-    return static_cast<int16_t>(std::clamp<long long>(valor, minimo, maximo));
-}
-
 // Sets a flag for the length of a scope, whatever leaves it.
 class Bandera {
 public:
@@ -84,6 +80,7 @@ Casilla CasillaDeCelda(Celda celda, bool girado) {
 void SesionAjedrez::NuevaPartida() {
     Posicion.PosicionInicial();
     Relojes.Reiniciar();
+    CancelarSeleccion();
     PartidaTerminada = false;
     ofertaTablas_ = esperaDatos_ = esperaTurnos_ = false;
     rutaPartida_.clear();
@@ -92,7 +89,7 @@ void SesionAjedrez::NuevaPartida() {
 std::string SesionAjedrez::DescribirCasilla(Casilla c) const {
     std::string texto;
     const PosicionAjedrez& p = Posicion;
-    if (p.SelFicha >= 1 && p.ListaDestinos.Cantidad() >= 1 && p.EnLista(c.Col, c.Fila) && ModoAprendizaje) {
+    if (seleccion_.Ficha != 0 && seleccion_.Destinos.Contiene(c.Col, c.Fila) && ModoAprendizaje) {
         texto = "Disponible ";
     }
     if (EnTablero(c.Col, c.Fila)) texto += NombreConColor(p.Tablero[c.Col][c.Fila]);
@@ -120,28 +117,19 @@ void SesionAjedrez::PulsarCasilla(Casilla c, const JugadaRecibida* remota) {
     }
     if (!EnTablero(c.Col, c.Fila)) return;
     PosicionAjedrez& p = Posicion;
-    if (p.SelFicha != 0) {
-        if (c.Col == p.SelCol && c.Fila == p.SelFila) {
+    if (seleccion_.Ficha != 0) {
+        if (c == seleccion_.Origen) {
             pantalla_.Estado("Selección cancelada");
-            p.CancelarSeleccion();
+            CancelarSeleccion();
             return;
         }
-        const auto elegir = [&]() -> int {
-            if (remota != nullptr) return remota->Promocion;
-            pantalla_.Estado("Indique por qué ficha desea sustituir el peón promocionado");
-            // Shown again until a piece is chosen; a closed window gets the queen.
-            while (!pantalla_.Cerrada()) {
-                const int pieza = pantalla_.ElegirPromocion();
-                if (pieza >= 2 && pieza <= 5) return pieza;
-            }
-            return 5;
-        };
         MovimientoHecho hecho;
         {
             const Bandera enCurso(moviendo_);
-            hecho = p.MoverSeleccionada(c.Col, c.Fila, elegir);
+            hecho = MoverSeleccionada(c, remota);
         }
         if (hecho.Hecha.Resultado == ResultadoJugada::ReyEnJaque) {
+            CancelarSeleccion();
             // Redrawn first: the cursor's description must not replace the reason.
             pantalla_.DibujarTablero();
             pantalla_.Estado("Movimiento incorrecto. El rey quedaría en jaque.");
@@ -151,17 +139,50 @@ void SesionAjedrez::PulsarCasilla(Casilla c, const JugadaRecibida* remota) {
             pantalla_.Estado("Movimiento incorrecto. ");
             return;
         }
+        CancelarSeleccion();
         CompletarMovimiento(hecho, remota != nullptr);
         return;
     }
     const int codigo = p.Tablero[c.Col][c.Fila];
     if (codigo == Vacia) return;
     if (codigo / 10 == p.ColorMueve || ModoLibre) {
-        p.Seleccionar(c.Col, c.Fila);
+        seleccion_ = {c, static_cast<int16_t>(codigo), p.Destinos(c)};
         pantalla_.Estado(std::string(NombreFicha(codigo)) + " seleccionad" + std::string(SufijoGenero(codigo)));
         return;
     }
     pantalla_.Avisar(std::string("Le toca mover a las ") + (p.ColorMueve == 0 ? "blancas." : "negras."));
+}
+
+MovimientoHecho SesionAjedrez::MoverSeleccionada(Casilla destino, const JugadaRecibida* remota) {
+    Jugada jugada{seleccion_.Origen, destino, 0};
+    const Casilla o = seleccion_.Origen;
+    // The list is the one the player was shown, for the piece that was picked.
+    if (!seleccion_.Destinos.Contiene(destino.Col, destino.Fila) || Posicion.Tablero[o.Col][o.Fila] != seleccion_.Ficha) {
+        return {};
+    }
+    if (const ResultadoJugada r = Posicion.Comprobar(jugada); r != ResultadoJugada::Aceptada) {
+        MovimientoHecho rechazado;
+        rechazado.Hecha.Resultado = r;
+        return rechazado;
+    }
+    if (Posicion.RequierePromocion(jugada)) {
+        if (remota != nullptr) {
+            jugada.Promocion = remota->Promocion;
+        } else {
+            pantalla_.Estado("Indique por qué ficha desea sustituir el peón promocionado");
+            // Shown again until a piece is chosen; a closed window gets the queen.
+            jugada.Promocion = 5;
+            while (!pantalla_.Cerrada()) {
+                const int pieza = pantalla_.ElegirPromocion();
+                if (pieza >= 2 && pieza <= 5) {
+                    jugada.Promocion = static_cast<int16_t>(pieza);
+                    break;
+                }
+            }
+        }
+    }
+    // Played on the position as it is after the pop-up: whatever changed meanwhile is checked again.
+    return Posicion.Jugar(jugada);
 }
 
 void SesionAjedrez::CompletarMovimiento(const MovimientoHecho& hecho, bool remota) {
@@ -184,16 +205,15 @@ void SesionAjedrez::CompletarMovimiento(const MovimientoHecho& hecho, bool remot
 void SesionAjedrez::AplicarJugadaRemota(std::string_view datos) {
     const std::optional<JugadaRecibida> jugada = DecodificarJugada(datos);
     if (!jugada) return;
-    PosicionAjedrez& p = Posicion;
-    p.CancelarSeleccion();
+    CancelarSeleccion();
     pantalla_.PonerCursor(jugada->Origen);
     PulsarCasilla(jugada->Origen, &*jugada);
-    if (pantalla_.Cerrada() || p.SelFicha == 0) return;
+    if (pantalla_.Cerrada() || seleccion_.Ficha == 0) return;
     const int antes = TurnoActual;
     pantalla_.PonerCursor(jugada->Destino);
     PulsarCasilla(jugada->Destino, &*jugada);
     // A refused replay must not leave its piece selected for the next one.
-    if (TurnoActual == antes) p.CancelarSeleccion();
+    if (TurnoActual == antes) CancelarSeleccion();
 }
 
 void SesionAjedrez::Recibir(std::string_view texto) {
@@ -326,7 +346,7 @@ bool SesionAjedrez::Atender(EtiquetaAjedrez etiqueta, std::string_view texto) {
         if (!turnos) return false;
         esperaTurnos_ = false;
         JugadorBlancas = turnos->JugadorBlancas;
-        Posicion.ColorMueve = turnos->ColorMueve;
+        Posicion.PonerColorMueve(turnos->ColorMueve);
         TurnoActual = turnos->TurnoActual;
         SeguirColor();
         // A resumed game is a game in progress, even when the last one had ended.
@@ -351,6 +371,8 @@ bool SesionAjedrez::CargarTexto(const std::string& texto) {
         pantalla_.Avisar(carga.Motivo + " Continúa la partida actual.");
         return false;
     }
+    // The old selection does not belong to this board.
+    CancelarSeleccion();
     SeguirColor();
     pantalla_.Jugadas(carga.Registro, true);
     pantalla_.DibujarTablero();
@@ -476,16 +498,16 @@ void SesionAjedrez::EstablecerDatos() {
     constexpr double kSinLimite = 1e300;
     const auto jugada = preguntar("Número de jugada actual: ", p.NumeroJugada, 1, kSinLimite);
     if (!jugada) return;
-    p.NumeroJugada = Acotar(*jugada, 1, INT16_MAX);
+    p.PonerNumeroJugada(*jugada);
     pantalla_.MostrarEntorno();
     const auto color = preguntar("Color que mueve ficha (0 blancas, 1 negras):", p.ColorMueve, 0, 1);
     if (!color) return;
-    p.ColorMueve = Acotar(*color, 0, 1);
+    p.PonerColorMueve(*color);
     SeguirColor();
     pantalla_.MostrarEntorno();
     const auto medios = preguntar("Número de medios movimientos:", p.MediosMovimientos, 0, kSinLimite);
     if (!medios) return;
-    p.MediosMovimientos = Acotar(*medios, 0, INT16_MAX);
+    p.PonerMediosMovimientos(*medios);
     pantalla_.MostrarEntorno();
 }
 
@@ -494,21 +516,22 @@ void SesionAjedrez::Quitar(Casilla c) {
         pantalla_.Pitido();
         return;
     }
-    if (Posicion.PonerFicha(c.Col, c.Fila, Vacia)) pantalla_.DibujarTablero();
+    if (!Posicion.PonerFicha(c.Col, c.Fila, Vacia)) return;
+    CancelarSeleccion();
+    pantalla_.DibujarTablero();
 }
 
 void SesionAjedrez::Insertar(Casilla c, int codigo) {
     if (!ModoLibre) return;
-    if (Posicion.PonerFicha(c.Col, c.Fila, codigo)) pantalla_.DibujarTablero();
+    if (!Posicion.PonerFicha(c.Col, c.Fila, codigo)) return;
+    CancelarSeleccion();
+    pantalla_.DibujarTablero();
 }
 
 void SesionAjedrez::VaciarTablero() {
     if (!ModoLibre) return;
-    for (int col = 1; col <= 8; ++col) {
-        for (int fila = 1; fila <= 8; ++fila) Posicion.Tablero[col][fila] = Vacia;
-    }
-    Posicion.CancelarSeleccion();
-    Posicion.LocalizarReyes();
+    Posicion.VaciarTablero();
+    CancelarSeleccion();
     pantalla_.DibujarTablero();
 }
 
