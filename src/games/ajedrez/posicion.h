@@ -155,16 +155,24 @@ public:
     void RecorrerJugadasLegales(Visitante&& visitar) const {
         PosicionAjedrez tanteo = *this;
         ListaCasillas destinos;  // one list for every piece: clearing it is cheaper than a new one
+        const Casilla rey = ColorMueve == 0 ? Casilla{ColReyBlanco, FilaReyBlanco} : Casilla{ColReyNegro, FilaReyNegro};
+        // Out of check, a piece that stands on no line through its own king cannot expose it
+        // by leaving, so only the king, en passant and the pieces on those lines are tried.
+        const bool sinJaque = !CasillaAtacada(rey.Col, rey.Fila, ColorMueve);
+        const Casilla alPaso = ColorMueve == 0 ? AlPasoBlancas : AlPasoNegras;
         for (int16_t col = 1; col <= 8; ++col) {
             for (int16_t fila = 1; fila <= 8; ++fila) {
                 const int16_t codigo = Tablero[col][fila];
                 if (codigo == 0 || codigo / 10 != ColorMueve) continue;
                 const Casilla origen{col, fila};
+                const bool segura = sinJaque && codigo % 10 != 6 && !EnLinea(origen, rey);
                 ListarDestinos(origen, destinos);
                 for (const Casilla destino : destinos) {
-                    const JugadaHecha hecha = tanteo.Colocar(origen, destino);
-                    if (hecha.Resultado != ResultadoJugada::Aceptada) continue;
-                    tanteo.Deshacer(hecha);
+                    if (!segura || (codigo % 10 == 1 && destino == alPaso)) {
+                        const JugadaHecha hecha = tanteo.Colocar(origen, destino);
+                        if (hecha.Resultado != ResultadoJugada::Aceptada) continue;
+                        tanteo.Deshacer(hecha);
+                    }
                     if (!Promociona(codigo, destino)) {
                         visitar(Jugada{origen, destino, 0});
                         continue;
@@ -209,6 +217,12 @@ private:
     void Deshacer(const JugadaHecha& hecha);
     static bool Promociona(int ficha, Casilla destino) {
         return (ficha == PeonBlanco && destino.Fila == 8) || (ficha == PeonNegro && destino.Fila == 1);
+    }
+    // Same row, column or diagonal.
+    static bool EnLinea(Casilla a, Casilla b) {
+        const int dc = a.Col - b.Col;
+        const int df = a.Fila - b.Fila;
+        return dc == 0 || df == 0 || dc == df || dc == -df;
     }
     // True when an en-passant capture has just become possible ("posibilidad al paso").
     bool Actualizar(const JugadaHecha& hecha, int promocion);
