@@ -171,6 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             break;
         }
         ComprobarInvariantes(s.Posicion);
+        const SesionAjedrez::Seleccion& sel = s.Seleccionada();
+        ComprobarLista(sel.Destinos);
+        Exigir(sel.Ficha == 0 ? sel.Destinos.Cantidad() == 0 : EnTablero(sel.Origen.Col, sel.Origen.Fila));
         Exigir(e.TurnoActual == 0 || e.TurnoActual == 1);
         Exigir(s.JugadorBlancas == 0 || s.JugadorBlancas == 1);
         // The score only grows, by a whole game at a time.

@@ -432,7 +432,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Torre seleccionada"));
     QTest::keyClick(v->FG1, Qt::Key_Escape);
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Selección cancelada"));
-    EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
+    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
     for (int i = 0; i < 4; ++i) QTest::keyClick(v->FG1, Qt::Key_Right);
     QTest::keyClick(v->FG1, Qt::Key_Up);
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Peón blanco E2"));
@@ -451,7 +451,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     // A malformed or illegal reply changes nothing and leaves nothing selected.
     Enviar(QStringLiteral("JUG|5 7 5 9 False 0"));
     Enviar(QStringLiteral("JUG|4 7 4 4 False 0"));
-    EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
+    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
     EXPECT_EQ(v->Partida().TurnoActual, 1);
     // The reply split in two texts, as TCP may deliver it.
     Enviar(QStringLiteral("JUG|5 7 "));
@@ -471,7 +471,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Movimiento incorrecto. El rey quedaría en jaque."));
     EXPECT_EQ(TextoEn(v, "a2"), QStringLiteral("PB"));
     EXPECT_EQ(TextoEn(v, "a3"), QString());
-    EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
+    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
 }
 
 TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {

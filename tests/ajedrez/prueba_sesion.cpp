@@ -44,11 +44,14 @@ protected:
 TEST_F(Sesion, UnaFichaSeSeleccionaMueveYCancela) {
     Clic("e2");
     EXPECT_EQ(p_.Estado_, "Peón seleccionado");
+    EXPECT_EQ(s_.Seleccionada().Origen, C("e2"));
+    EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 2);
     Clic("e5");
     EXPECT_EQ(p_.Estado_, "Movimiento incorrecto. ");
-    EXPECT_EQ(s_.Posicion.SelFicha, PeonBlanco);
+    EXPECT_EQ(s_.Seleccionada().Ficha, PeonBlanco);
     Clic("e2");
     EXPECT_EQ(p_.Estado_, "Selección cancelada");
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     Clic("e7");
     EXPECT_EQ(p_.Avisos, (std::vector<std::string>{"Le toca mover a las blancas."}));
     Jugar("e2", "e4");
@@ -58,9 +61,43 @@ TEST_F(Sesion, UnaFichaSeSeleccionaMueveYCancela) {
     EXPECT_EQ(e_.TurnoActual, 0);
     EXPECT_EQ(s_.Posicion.ColorMueve, 1);
     EXPECT_EQ(p_.Cursores.back(), C("e4"));
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
+    EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 0);
     Clic("e7");
     EXPECT_EQ(p_.Avisos.back(), "No es su turno de mover");
 }
+
+struct CasoReyEnJaque {
+    const char* posicion;
+    const char* desde;
+    const char* hasta;
+};
+
+std::ostream& operator<<(std::ostream& os, const CasoReyEnJaque& c) {
+    return os << c.posicion << " " << c.desde << "-" << c.hasta;
+}
+
+class SesionReyEnJaque : public Sesion, public testing::WithParamInterface<CasoReyEnJaque> {};
+
+TEST_P(SesionReyEnJaque, SeRechazaDiciendoPorQueYSinFichaSeleccionada) {
+    s_.Posicion = Posicion(GetParam().posicion);
+    const std::string antes = Tablero();
+    Jugar(GetParam().desde, GetParam().hasta);
+    EXPECT_EQ(p_.Estado_, "Movimiento incorrecto. El rey quedaría en jaque.");
+    EXPECT_EQ(Tablero(), antes);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
+    EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 0);
+    EXPECT_TRUE(p_.Enviados.empty());
+    EXPECT_EQ(e_.TurnoActual, 1);
+    EXPECT_FALSE(p_.Cerrada()) << "an unscripted question was asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rechazos, SesionReyEnJaque,
+    testing::Values(CasoReyEnJaque{"4r1k1/8/8/8/8/8/4B3/4K3 w - - 0 1", "e2", "d3"},
+                    CasoReyEnJaque{"3rk3/8/8/8/8/8/8/4K3 w - - 0 1", "e1", "d2"},
+                    // A pinned pawn that would promote: refused before the piece is asked for.
+                    CasoReyEnJaque{"nr2k3/1P6/8/8/8/8/8/1K6 w - - 0 1", "b7", "a8"}));
 
 TEST_F(Sesion, ElRelojEmpiezaConLaPrimeraJugadaBlanca) {
     ahora_ = 50000;
@@ -91,7 +128,7 @@ TEST_F(Sesion, UnaJugadaRechazadaNoDejaFichaSeleccionada) {
     Jugar("e2", "e4");
     // d7-d4 is not listed: refused, and the pawn must not stay selected for the next one.
     Recibir("JUG|4 7 4 4 False 0");
-    EXPECT_EQ(s_.Posicion.SelFicha, 0);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     EXPECT_EQ(e_.TurnoActual, 0);
     Recibir("JUG|5 7 5 5 False 0");
     EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
@@ -102,7 +139,7 @@ TEST_F(Sesion, UnaJugadaRechazadaNoDejaFichaSeleccionada) {
     ASSERT_FALSE(p_.Avisos.empty());
     EXPECT_EQ(p_.Avisos.back(), "Le toca mover a las blancas.");
     EXPECT_EQ(En(s_.Posicion, "d7"), PeonNegro);
-    EXPECT_EQ(s_.Posicion.SelFicha, 0);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
 }
 
 TEST_F(Sesion, LaPromocionRecibidaUsaLaPiezaEnviada) {
@@ -111,6 +148,14 @@ TEST_F(Sesion, LaPromocionRecibidaUsaLaPiezaEnviada) {
     Recibir("JUG|1 2 1 1 False 3");
     EXPECT_EQ(En(s_.Posicion, "a1"), CaballoNegro);
     EXPECT_TRUE(p_.Preguntas.empty());
+}
+
+TEST_F(Sesion, UnaPartidaNuevaNoConservaLaSeleccion) {
+    Clic("g1");
+    ASSERT_EQ(s_.Seleccionada().Ficha, CaballoBlanco);
+    s_.NuevaPartida();
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
+    EXPECT_EQ(s_.DescribirCasilla(C("f3")), " F3");
 }
 
 TEST_F(Sesion, LaPromocionPropiaPreguntaHastaQueSeElige) {
@@ -244,8 +289,11 @@ TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     EXPECT_EQ(p_.Enviados.back(), "cargpsi|");
     Recibir("cargpturnos|0 1 0");  // before the position: not yet
     EXPECT_EQ(e_.TurnoActual, 1);
+    Clic("d2");
     Recibir(std::string("datospartida|") + Guardada);
     EXPECT_EQ(Tablero(), "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12");
+    // The old selection no longer belongs to this board.
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     EXPECT_EQ(p_.Jugadas_, "12. (...)");
     Recibir("cargpturnos|0 1 2");  // out of range: ignored
     EXPECT_EQ(e_.TurnoActual, 1);
@@ -272,9 +320,12 @@ TEST_F(Sesion, ReanudarConNoNoAceptaLaPosicion) {
 TEST_F(Sesion, UnaPosicionMalFormadaSeRechazaConSuMotivo) {
     p_.RespuestasSiNo = {true};
     Recibir("cargpartida|x.fen");
+    Clic("e2");
     const std::string antes = Tablero();
     Recibir("datospartida|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1");
     EXPECT_EQ(Tablero(), antes);
+    // The board the selection belongs to is still there.
+    EXPECT_EQ(s_.Seleccionada().Ficha, PeonBlanco);
     EXPECT_EQ(p_.Avisos.back(),
               "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas. Continúa la "
               "partida actual.");
@@ -339,8 +390,10 @@ TEST_F(Sesion, ElModoLibreEditaYAvisaAlOtro) {
     s_.AlternarModoLibre();
     EXPECT_TRUE(s_.ModoLibre);
     EXPECT_EQ(p_.Enviados.back(), "modolibre|");
+    Clic("d2");
     s_.Quitar(C("e2"));
     EXPECT_EQ(En(s_.Posicion, "e2"), Vacia);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);  // the list was made for the board before the edit
     s_.Insertar(C("e4"), DamaNegra);
     EXPECT_EQ(En(s_.Posicion, "e4"), DamaNegra);
     Jugar("e7", "e5");  // a black piece while White moves

@@ -189,8 +189,6 @@ ResultadoCarga PosicionAjedrez::CargarPosicion(std::string_view texto) {
     NumeroJugada = Numero(campo(3), 1);
     if (NumeroJugada < 1) NumeroJugada = 1;
 
-    DestinoEnroqueCorto = DestinoEnroqueLargo = {};
-    CancelarSeleccion();
     LocalizarReyes();
 
     ResultadoCarga resultado;

@@ -318,7 +318,7 @@ void FormAje::PulsarTablero(Rejilla&) {
 bool FormAje::TeclaTablero(Rejilla& rejilla, int codigo) {
     switch (codigo) {
     case Tecla::Escape:
-        sesion_->Posicion.CancelarSeleccion();
+        sesion_->CancelarSeleccion();
         EstablecerEstado(QStringLiteral("Selección cancelada"));
         FG1->DarFoco();
         return true;

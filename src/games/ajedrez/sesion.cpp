@@ -12,10 +12,6 @@ constexpr std::string_view NoEsSuTurno = "No es su turno de mover";
 constexpr std::string_view HaPerdido = "Ha perdido la partida. Pulse sobre el tablero para continuar.";
 constexpr std::string_view HaGanado = "Ha ganado la partida, pulse en el tablero para continuar.";
 
-int16_t Acotar(long long valor, int minimo, int maximo) {
-    return static_cast<int16_t>(std::clamp<long long>(valor, minimo, maximo));
-}
-
 // Sets a flag for the length of a scope, whatever leaves it.
 class Bandera {
 public:
@@ -73,6 +69,7 @@ Casilla CasillaDeCelda(Celda celda, bool girado) {
 void SesionAjedrez::NuevaPartida() {
     Posicion.PosicionInicial();
     Relojes.Reiniciar();
+    CancelarSeleccion();
     ofertaTablas_ = esperaDatos_ = esperaTurnos_ = false;
     rutaPartida_.clear();
 }
@@ -80,7 +77,7 @@ void SesionAjedrez::NuevaPartida() {
 std::string SesionAjedrez::DescribirCasilla(Casilla c) const {
     std::string texto;
     const PosicionAjedrez& p = Posicion;
-    if (p.SelFicha >= 1 && p.ListaDestinos.Cantidad() >= 1 && p.EnLista(c.Col, c.Fila) && ModoAprendizaje) {
+    if (seleccion_.Ficha != 0 && seleccion_.Destinos.Contiene(c.Col, c.Fila) && ModoAprendizaje) {
         texto = "Disponible ";
     }
     if (EnTablero(c.Col, c.Fila)) texto += NombreConColor(p.Tablero[c.Col][c.Fila]);
@@ -108,30 +105,19 @@ void SesionAjedrez::PulsarCasilla(Casilla c, const JugadaRecibida* remota) {
     }
     if (!EnTablero(c.Col, c.Fila)) return;
     PosicionAjedrez& p = Posicion;
-    if (p.SelFicha != 0) {
-        if (c.Col == p.SelCol && c.Fila == p.SelFila) {
+    if (seleccion_.Ficha != 0) {
+        if (c == seleccion_.Origen) {
             interfaz_.Estado("Selección cancelada");
-            p.CancelarSeleccion();
+            CancelarSeleccion();
             return;
         }
-        const auto elegir = [&]() -> int {
-            if (remota != nullptr) return remota->Promocion;
-            interfaz_.Estado("Indique por qué ficha desea sustituir el peón promocionado");
-            // Rook, knight, bishop, queen: the piece codes 2 to 5.
-            static const std::vector<OpcionMenu> piezas = {{"&Torre"}, {"&Caballo"}, {"&Alfil"}, {"&Dama"}};
-            // Shown again until a piece is chosen; a closed window gets the queen.
-            while (!interfaz_.Cerrada()) {
-                const std::optional<int> elegida = interfaz_.Menu(piezas, LugarMenu::CeldaActual);
-                if (elegida && *elegida >= 0 && *elegida < 4) return *elegida + 2;
-            }
-            return 5;
-        };
         MovimientoHecho hecho;
         {
             const Bandera enCurso(moviendo_);
-            hecho = p.MoverSeleccionada(c.Col, c.Fila, elegir);
+            hecho = MoverSeleccionada(c, remota);
         }
         if (hecho.Hecha.Resultado == ResultadoJugada::ReyEnJaque) {
+            CancelarSeleccion();
             // Redrawn first: the cursor's description must not replace the reason.
             vista_.DibujarTablero();
             interfaz_.Estado("Movimiento incorrecto. El rey quedaría en jaque.");
@@ -141,17 +127,52 @@ void SesionAjedrez::PulsarCasilla(Casilla c, const JugadaRecibida* remota) {
             interfaz_.Estado("Movimiento incorrecto. ");
             return;
         }
+        CancelarSeleccion();
         CompletarMovimiento(hecho, remota != nullptr);
         return;
     }
     const int codigo = p.Tablero[c.Col][c.Fila];
     if (codigo == Vacia) return;
     if (codigo / 10 == p.ColorMueve || ModoLibre) {
-        p.Seleccionar(c.Col, c.Fila);
+        seleccion_ = {c, static_cast<int16_t>(codigo), p.Destinos(c)};
         interfaz_.Estado(std::string(NombreFicha(codigo)) + " seleccionad" + std::string(SufijoGenero(codigo)));
         return;
     }
     (void)Avisar(std::string("Le toca mover a las ") + (p.ColorMueve == 0 ? "blancas." : "negras."));
+}
+
+MovimientoHecho SesionAjedrez::MoverSeleccionada(Casilla destino, const JugadaRecibida* remota) {
+    Jugada jugada{seleccion_.Origen, destino, 0};
+    const Casilla o = seleccion_.Origen;
+    // The list is the one the player was shown, for the piece that was picked.
+    if (!seleccion_.Destinos.Contiene(destino.Col, destino.Fila) || Posicion.Tablero[o.Col][o.Fila] != seleccion_.Ficha) {
+        return {};
+    }
+    if (const ResultadoJugada r = Posicion.Comprobar(jugada); r != ResultadoJugada::Aceptada) {
+        MovimientoHecho rechazado;
+        rechazado.Hecha.Resultado = r;
+        return rechazado;
+    }
+    if (Posicion.RequierePromocion(jugada)) {
+        if (remota != nullptr) {
+            jugada.Promocion = remota->Promocion;
+        } else {
+            interfaz_.Estado("Indique por qué ficha desea sustituir el peón promocionado");
+            // Rook, knight, bishop, queen: the piece codes 2 to 5.
+            static const std::vector<OpcionMenu> piezas = {{"&Torre"}, {"&Caballo"}, {"&Alfil"}, {"&Dama"}};
+            // Shown again until a piece is chosen; a closed window gets the queen.
+            jugada.Promocion = 5;
+            while (!interfaz_.Cerrada()) {
+                const std::optional<int> elegida = interfaz_.Menu(piezas, LugarMenu::CeldaActual);
+                if (elegida && *elegida >= 0 && *elegida < 4) {
+                    jugada.Promocion = static_cast<int16_t>(*elegida + 2);
+                    break;
+                }
+            }
+        }
+    }
+    // Played on the position as it is after the pop-up: whatever changed meanwhile is checked again.
+    return Posicion.Jugar(jugada);
 }
 
 void SesionAjedrez::CompletarMovimiento(const MovimientoHecho& hecho, bool remota) {
@@ -173,16 +194,15 @@ void SesionAjedrez::CompletarMovimiento(const MovimientoHecho& hecho, bool remot
 void SesionAjedrez::AplicarJugadaRemota(std::string_view datos) {
     const std::optional<JugadaRecibida> jugada = DecodificarJugada(datos);
     if (!jugada) return;
-    PosicionAjedrez& p = Posicion;
-    p.CancelarSeleccion();
+    CancelarSeleccion();
     vista_.PonerCursor(jugada->Origen);
     PulsarCasilla(jugada->Origen, &*jugada);
-    if (interfaz_.Cerrada() || p.SelFicha == 0) return;
+    if (interfaz_.Cerrada() || seleccion_.Ficha == 0) return;
     const int antes = estado_.TurnoActual;
     vista_.PonerCursor(jugada->Destino);
     PulsarCasilla(jugada->Destino, &*jugada);
     // A refused replay must not leave its piece selected for the next one.
-    if (estado_.TurnoActual == antes) p.CancelarSeleccion();
+    if (estado_.TurnoActual == antes) CancelarSeleccion();
 }
 
 bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
@@ -306,7 +326,7 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         if (!turnos) return false;
         esperaTurnos_ = false;
         JugadorBlancas = turnos->JugadorBlancas;
-        Posicion.ColorMueve = turnos->ColorMueve;
+        Posicion.PonerColorMueve(turnos->ColorMueve);
         estado_.TurnoActual = turnos->TurnoActual;
         SeguirColor();
         // A resumed game is a game in progress, even when the last one had ended.
@@ -331,6 +351,8 @@ bool SesionAjedrez::CargarTexto(const std::string& texto) {
         (void)Avisar(carga.Motivo + " Continúa la partida actual.");
         return false;
     }
+    // The old selection does not belong to this board.
+    CancelarSeleccion();
     SeguirColor();
     vista_.Jugadas(carga.Registro, true);
     vista_.DibujarTablero();
@@ -458,16 +480,16 @@ void SesionAjedrez::EstablecerDatos() {
     constexpr double SinLimite = 1e300;
     const auto jugada = preguntar("Número de jugada actual: ", p.NumeroJugada, 1, SinLimite);
     if (!jugada) return;
-    p.NumeroJugada = Acotar(*jugada, 1, INT16_MAX);
+    p.PonerNumeroJugada(*jugada);
     vista_.MostrarEntorno();
     const auto color = preguntar("Color que mueve ficha (0 blancas, 1 negras):", p.ColorMueve, 0, 1);
     if (!color) return;
-    p.ColorMueve = Acotar(*color, 0, 1);
+    p.PonerColorMueve(*color);
     SeguirColor();
     vista_.MostrarEntorno();
     const auto medios = preguntar("Número de medios movimientos:", p.MediosMovimientos, 0, SinLimite);
     if (!medios) return;
-    p.MediosMovimientos = Acotar(*medios, 0, INT16_MAX);
+    p.PonerMediosMovimientos(*medios);
     vista_.MostrarEntorno();
 }
 
@@ -476,12 +498,16 @@ void SesionAjedrez::Quitar(Casilla c) {
         interfaz_.Pitido();
         return;
     }
-    if (Posicion.PonerFicha(c.Col, c.Fila, Vacia)) vista_.DibujarTablero();
+    if (!Posicion.PonerFicha(c.Col, c.Fila, Vacia)) return;
+    CancelarSeleccion();
+    vista_.DibujarTablero();
 }
 
 void SesionAjedrez::Insertar(Casilla c, int codigo) {
     if (!ModoLibre) return;
-    if (Posicion.PonerFicha(c.Col, c.Fila, codigo)) vista_.DibujarTablero();
+    if (!Posicion.PonerFicha(c.Col, c.Fila, codigo)) return;
+    CancelarSeleccion();
+    vista_.DibujarTablero();
 }
 
 void SesionAjedrez::InsertarDelMenu(Casilla c) {
@@ -496,11 +522,8 @@ void SesionAjedrez::InsertarDelMenu(Casilla c) {
 
 void SesionAjedrez::VaciarTablero() {
     if (!ModoLibre) return;
-    for (int col = 1; col <= 8; ++col) {
-        for (int fila = 1; fila <= 8; ++fila) Posicion.Tablero[col][fila] = Vacia;
-    }
-    Posicion.CancelarSeleccion();
-    Posicion.LocalizarReyes();
+    Posicion.VaciarTablero();
+    CancelarSeleccion();
     vista_.DibujarTablero();
 }
 

@@ -67,6 +67,15 @@ public:
     bool ModoLibre = false;
     bool ModoAprendizaje = true;
 
+    // The piece picked on the board and the squares it may go to; Ficha is 0 when none is.
+    struct Seleccion {
+        Casilla Origen{1, 1};
+        int16_t Ficha = 0;
+        ListaCasillas Destinos;
+    };
+    const Seleccion& Seleccionada() const { return seleccion_; }
+    void CancelarSeleccion() { seleccion_ = {}; }
+
     bool OfertaTablasPendiente() const { return ofertaTablas_; }
     bool SolicitudPropiaPendiente() const { return !rutaPartida_.empty(); }
     bool EsperandoDatos() const { return esperaDatos_; }
@@ -108,6 +117,9 @@ private:
     // A box with the application's title; false when the window closed meanwhile.
     bool Avisar(std::string_view texto) { return interfaz_.Avisar(texto, {}); }
     void PulsarCasilla(Casilla casilla, const JugadaRecibida* remota);
+    // The selected piece to the square, when listed and the own king stays safe; the piece a
+    // pawn becomes is asked only then.
+    MovimientoHecho MoverSeleccionada(Casilla destino, const JugadaRecibida* remota);
     void CompletarMovimiento(const MovimientoHecho& hecho, bool remota);
     void AplicarJugadaRemota(std::string_view datos);
     void TerminarEnTablas();
@@ -119,6 +131,7 @@ private:
     Interfaz& interfaz_;
     VistaAjedrez& vista_;
     LectorFichero leer_;
+    Seleccion seleccion_;
     bool moviendo_ = false;  // a local move is being made (the promotion pop-up may be open)
     bool ofertaTablas_ = false;
     bool preguntandoTablas_ = false;    // the draw question is open
