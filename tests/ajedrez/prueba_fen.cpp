@@ -6,10 +6,10 @@
 namespace quintaval::ajedrez::pruebas {
 namespace {
 
-constexpr const char* kInicialPropia = "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1";
+constexpr const char* InicialPropia = "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1";
 
 TEST(TextoDePosicion, LaInicialSeEscribeConLetrasPropias) {
-    EXPECT_EQ(PosicionAjedrez().GuardarPosicion(), kInicialPropia);
+    EXPECT_EQ(PosicionAjedrez().GuardarPosicion(), InicialPropia);
 }
 
 TEST(TextoDePosicion, IdaYVueltaConservaTodo) {

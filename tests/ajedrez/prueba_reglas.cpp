@@ -56,14 +56,14 @@ TEST_P(DestinosDeFicha, ListaExactamenteSusCasillas) {
     EXPECT_EQ(Destinos(p, GetParam().casilla), GetParam().destinos);
 }
 
-const std::string kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const std::string Inicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 INSTANTIATE_TEST_SUITE_P(
     Piezas, DestinosDeFicha,
     testing::Values(
-        CasoDestinos{kInicial.c_str(), "b1", {"a3", "c3"}},
-        CasoDestinos{kInicial.c_str(), "e2", {"e3", "e4"}},
-        CasoDestinos{kInicial.c_str(), "d1", {}},
+        CasoDestinos{Inicial.c_str(), "b1", {"a3", "c3"}},
+        CasoDestinos{Inicial.c_str(), "e2", {"e3", "e4"}},
+        CasoDestinos{Inicial.c_str(), "d1", {}},
         // A blocked pawn has neither step; a piece two squares ahead stops only the double step.
         CasoDestinos{"4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", "e2", {}},
         CasoDestinos{"4k3/8/8/8/4n3/8/4P3/4K3 w - - 0 1", "e2", {"e3"}},

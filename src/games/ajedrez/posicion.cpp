@@ -7,14 +7,14 @@ namespace quintaval::ajedrez {
 
 namespace {
 
-constexpr std::string_view kNombres[6] = {"Peón", "Torre", "Caballo", "Alfil", "Dama", "Rey"};
-constexpr std::string_view kLetras[6] = {"", "T", "C", "A", "D", "R"};
+constexpr std::string_view Nombres[6] = {"Peón", "Torre", "Caballo", "Alfil", "Dama", "Rey"};
+constexpr std::string_view Letras[6] = {"", "T", "C", "A", "D", "R"};
 
-constexpr int kRectas[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-constexpr int kDiagonales[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr int kSaltos[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+constexpr int Rectas[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+constexpr int Diagonales[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+constexpr int Saltos[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
-constexpr int16_t kFilaInicial[8] = {2, 3, 4, 5, 6, 4, 3, 2};
+constexpr int16_t FilaInicial[8] = {2, 3, 4, 5, 6, 4, 3, 2};
 
 int Tipo(int codigo) { return codigo % 10; }
 
@@ -28,9 +28,9 @@ int16_t Sumar(int16_t contador) { return contador < INT16_MAX ? static_cast<int1
 
 bool EsCodigoFicha(int codigo) { return (codigo >= 1 && codigo <= 6) || (codigo >= 11 && codigo <= 16); }
 
-std::string_view NombreFicha(int codigo) { return EsCodigoFicha(codigo) ? kNombres[Tipo(codigo) - 1] : ""; }
+std::string_view NombreFicha(int codigo) { return EsCodigoFicha(codigo) ? Nombres[Tipo(codigo) - 1] : ""; }
 
-std::string_view LetraFicha(int codigo) { return EsCodigoFicha(codigo) ? kLetras[Tipo(codigo) - 1] : ""; }
+std::string_view LetraFicha(int codigo) { return EsCodigoFicha(codigo) ? Letras[Tipo(codigo) - 1] : ""; }
 
 std::string_view SufijoGenero(int codigo) {
     const int tipo = Tipo(codigo);
@@ -57,10 +57,10 @@ void PosicionAjedrez::PosicionInicial() {
         for (auto& casilla : columna) casilla = Vacia;
     }
     for (int col = 1; col <= 8; ++col) {
-        Tablero[col][1] = kFilaInicial[col - 1];
+        Tablero[col][1] = FilaInicial[col - 1];
         Tablero[col][2] = PeonBlanco;
         Tablero[col][7] = PeonNegro;
-        Tablero[col][8] = static_cast<int16_t>(kFilaInicial[col - 1] + 10);
+        Tablero[col][8] = static_cast<int16_t>(FilaInicial[col - 1] + 10);
     }
     ColReyBlanco = 5;
     FilaReyBlanco = 1;
@@ -137,21 +137,21 @@ void PosicionAjedrez::ListarDestinos(Casilla casilla, ListaCasillas& lista) cons
         ListarPeon(col, fila, color, lista);
         break;
     case 2:
-        ListarDeslizando(col, fila, color, kRectas, 4, lista);
+        ListarDeslizando(col, fila, color, Rectas, 4, lista);
         break;
     case 3:
-        for (const auto& salto : kSaltos) {
+        for (const auto& salto : Saltos) {
             const int c = col + salto[0];
             const int f = fila + salto[1];
             if (EnTablero(c, f) && ColorEn(c, f) != color) lista.Agregar(c, f);
         }
         break;
     case 4:
-        ListarDeslizando(col, fila, color, kDiagonales, 4, lista);
+        ListarDeslizando(col, fila, color, Diagonales, 4, lista);
         break;
     case 5:
-        ListarDeslizando(col, fila, color, kRectas, 4, lista);
-        ListarDeslizando(col, fila, color, kDiagonales, 4, lista);
+        ListarDeslizando(col, fila, color, Rectas, 4, lista);
+        ListarDeslizando(col, fila, color, Diagonales, 4, lista);
         break;
     case 6:
         for (int c = col - 1; c <= col + 1; ++c) {
@@ -203,7 +203,7 @@ bool PosicionAjedrez::CasillaAtacada(int col, int fila, int color) const {
     const int filaPeon = rival == 0 ? fila - 1 : fila + 1;
     if (Tablero[col - 1][filaPeon] == base + 1 || Tablero[col + 1][filaPeon] == base + 1) return true;
 
-    for (const auto& salto : kSaltos) {
+    for (const auto& salto : Saltos) {
         const int c = col + salto[0];
         const int f = fila + salto[1];
         if (EnTablero(c, f) && Tablero[c][f] == base + 3) return true;
@@ -229,7 +229,7 @@ bool PosicionAjedrez::CasillaAtacada(int col, int fila, int color) const {
         }
         return false;
     };
-    return rayo(kRectas, 2) || rayo(kDiagonales, 4);
+    return rayo(Rectas, 2) || rayo(Diagonales, 4);
 }
 
 JugadaHecha PosicionAjedrez::Colocar(Casilla origen, Casilla destino) {
