@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCorte{{"datospartida|"}, {"datospartida|"}, ""},
         CasoCorte{{"Seguir|Si"}, {"Seguir|Si"}, ""},
         CasoCorte{{"JUG|1 2"}, {}, "JUG|1 2"},
+        // A cut move is dropped by a whole one that follows, not glued in front of it.
+        CasoCorte{{"JUG|5 7 ", "JUG|5 7 5 5 False 0"}, {"JUG|5 7 5 5 False 0"}, ""},
         // A game's end and the replay answer in the order they came: the answer
         // counts only for a game that is over.
         CasoCorte{{"JMate|Seguir|Si"}, {"JMate|", "Seguir|Si"}, ""},
