@@ -24,19 +24,19 @@ enum class EtiquetaAjedrez : int16_t {
 // order; but a message that ends the game and a replay answer go in the order
 // they came, as an answer only counts for a game that is over.
 inline constexpr TipoMensaje MensajesAjedrez[] = {
-    {"JUG|", FormaMensaje::Campos, 6, OrdenTrasSeguir, false, ' '},
-    {"JMate|", FormaMensaje::Fija, 0, OrdenSeguir},
-    {"Abandona|", FormaMensaje::Fija, 0, OrdenSeguir},
-    {"SolTablas|", FormaMensaje::Fija, 0, OrdenTrasSeguir + 3},
-    {"SolTablasSi|", FormaMensaje::Fija, 0, OrdenSeguir},
-    {"SolTablasNo|", FormaMensaje::Fija, 0, OrdenTrasSeguir + 5},
+    {.Clave = "JUG|", .Forma = FormaMensaje::Campos, .Largo = 6, .Orden = OrdenTrasSeguir, .SeparadorCampos = ' '},
+    {.Clave = "JMate|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
+    {.Clave = "Abandona|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
+    {.Clave = "SolTablas|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 3},
+    {.Clave = "SolTablasSi|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
+    {.Clave = "SolTablasNo|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 5},
     // A file name and a position run to the next message; an unreadable file is sent empty.
-    {"cargpartida|", FormaMensaje::HastaElFinal, 0, OrdenTrasSeguir + 6, false, '|', true},
-    {"cargpsi|", FormaMensaje::Fija, 0, OrdenTrasSeguir + 7},
-    {"cargpno|", FormaMensaje::Fija, 0, OrdenTrasSeguir + 8},
-    {"datospartida|", FormaMensaje::HastaElFinal, 0, OrdenTrasSeguir + 9, false, '|', true},
-    {"cargpturnos|", FormaMensaje::Campos, 3, OrdenTrasSeguir + 10, false, ' '},
-    {"modolibre|", FormaMensaje::Fija, 0, OrdenTrasSeguir + 11},
+    {.Clave = "cargpartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir + 6, .PuedeIrVacio = true},
+    {.Clave = "cargpsi|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 7},
+    {.Clave = "cargpno|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 8},
+    {.Clave = "datospartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir + 9, .PuedeIrVacio = true},
+    {.Clave = "cargpturnos|", .Forma = FormaMensaje::Campos, .Largo = 3, .Orden = OrdenTrasSeguir + 10, .SeparadorCampos = ' '},
+    {.Clave = "modolibre|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 11},
 };
 
 static_assert(std::size(MensajesAjedrez) == std::size_t(EtiquetaAjedrez::ModoLibre) + 1);
