@@ -16,23 +16,23 @@ struct Medida {
     uint64_t esperado;
 };
 
-constexpr Medida kMedidas[] = {
+constexpr Medida Medidas[] = {
     {"posición inicial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5, 4865609},
     {"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4, 4085603},
 };
 
-constexpr int kRepeticiones = 3;
+constexpr int Repeticiones = 3;
 
 }  // namespace
 
 int main() {
     int errores = 0;
-    for (const Medida& m : kMedidas) {
+    for (const Medida& m : Medidas) {
         PosicionAjedrez posicion;
         posicion.CargarPosicion(m.posicion);
         double mejor = 0;
         uint64_t hojas = 0;
-        for (int i = 0; i < kRepeticiones; ++i) {
+        for (int i = 0; i < Repeticiones; ++i) {
             const auto inicio = std::chrono::steady_clock::now();
             hojas = ContarPosiciones(posicion, m.profundidad);
             const std::chrono::duration<double> segundos = std::chrono::steady_clock::now() - inicio;

@@ -3,13 +3,16 @@
 // the peer sends changes the game outside the state it may arrive in.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "comun/separador.h"
 #include "games/ajedrez/sesion.h"
 #include "invariantes.h"
 #include "lector.h"
 
+using namespace quintaval;
 using namespace quintaval::ajedrez;
 
 namespace {
@@ -21,37 +24,49 @@ public:
     std::string Texto() {
         std::string texto;
         const uint8_t cabeza = Byte();
-        if (cabeza & 1) texto += kEtiquetasAjedrez[(cabeza >> 1) % kEtiquetasAjedrez.size()];
+        if (cabeza & 1) texto += MensajesAjedrez[(cabeza >> 1) % std::size(MensajesAjedrez)].Clave;
         const size_t largo = Byte() % 64;
         for (size_t i = 0; i < largo && Quedan(); ++i) texto += static_cast<char>(Byte());
         return texto;
     }
 };
 
-class PantallaAzar : public Pantalla {
+// The window: answers from the fuzzer's bytes, and nothing drawn.
+class InterfazAzar : public Interfaz, public VistaAjedrez {
 public:
-    explicit PantallaAzar(Lector& lector) : l_(lector) {}
+    explicit InterfazAzar(Lector& lector) : l_(lector) {}
     std::string UltimoEnviado;
     bool Cerrada() const override { return false; }
-    void Avisar(const std::string&) override {}
-    bool PreguntarSiNo(const std::string&, const std::string&) override { return l_.Byte() & 1; }
-    std::string PedirTexto(const std::string&, const std::string&, const std::string&) override {
+    void Estado(std::string_view) override {}
+    void Registrar(std::string_view) override {}
+    void LimpiarRegistro() override {}
+    void Pitido() override {}
+    bool Avisar(std::string_view, std::string_view) override { return true; }
+    Respuesta Preguntar(std::string_view, Botones, std::string_view) override {
+        return l_.Byte() & 1 ? Respuesta::Si : Respuesta::No;
+    }
+    std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
         // Always ends: the sides question asks until 1 or 2.
         if (!l_.Quedan()) return "1";
         return l_.Texto();
     }
-    int ElegirPromocion() override { return l_.Quedan() ? l_.Byte() % 7 : 5; }
-    void Enviar(const std::string& texto, bool) override { UltimoEnviado = texto; }
-    void AgregarMensaje(const std::string&) override {}
-    void Estado(const std::string&) override {}
-    void Pitido() override {}
-    void Jugadas(const std::string&, bool) override {}
+    std::optional<int> Menu(const std::vector<OpcionMenu>&, LugarMenu) override {
+        if (!l_.Quedan()) return 3;
+        // Items out of the menu's range too, and no choice at all.
+        const int elegida = l_.Byte() % 8;
+        if (elegida == 7) return std::nullopt;
+        return elegida - 2;
+    }
+    void Enviar(std::string_view texto) override { UltimoEnviado = texto; }
+    void EnviarYEsperar(std::string_view texto) override { UltimoEnviado = texto; }
+    void OtraPartida() override {}
+
     void DibujarTablero() override {}
     void PonerCursor(Casilla) override {}
     void MostrarEntorno() override {}
-    void MostrarMarcador() override {}
-    void OtraPartida() override {}
-    std::optional<std::string> LeerFichero(const std::string&) override {
+    void Jugadas(std::string_view, bool) override {}
+
+    std::optional<std::string> LeerFichero() {
         if (l_.Byte() & 1) return std::nullopt;
         return l_.Texto();
     }
@@ -59,6 +74,12 @@ public:
 private:
     Lector& l_;
 };
+
+bool Tiene(const std::vector<Mensaje>& mensajes, std::string_view clave) {
+    for (const Mensaje& m : mensajes)
+        if (m.Es(clave)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -68,48 +89,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     const size_t corte = todo.find('\n');
     const size_t inicio = corte == std::string_view::npos ? 0 : corte + 1;
     Lector lector(datos + inicio, tamano - inicio);
-    PantallaAzar pantalla(lector);
+    InterfazAzar interfaz(lector);
     int64_t ahora = 0;
-    SesionAjedrez s(pantalla, [&ahora] { return ahora; });
-    RecomposicionAjedrez recomposicion;
+    EstadoPartida e;
+    SesionAjedrez s(e, interfaz, interfaz, [&interfaz](const std::string&) { return interfaz.LeerFichero(); },
+                    [&ahora] { return ahora; });
+    // Cut as the frame cuts what arrives, and handed over message by message.
+    Separador separador({std::begin(MensajesAjedrez), std::end(MensajesAjedrez)});
     if (corte != std::string_view::npos) (void)s.Posicion.CargarPosicion(todo.substr(0, corte));
-    s.MiIndice = lector.Byte() & 1;
-    s.TurnoActual = lector.Byte() & 1;
+    e.MiIndice = lector.Byte() & 1;
+    e.TurnoActual = lector.Byte() & 1;
+    e.PrimerTurnoResuelto = true;
 
     while (lector.Quedan()) {
-        const int medios = s.MediosPuntos[0] + s.MediosPuntos[1];
-        const bool terminada = s.PartidaTerminada;
+        const int medios = e.MediosPuntos[0] + e.MediosPuntos[1];
+        const bool terminada = e.PartidaTerminada;
         const bool esperaba = s.EsperandoDatos() || s.EsperandoTurnos() || s.SolicitudPropiaPendiente();
         const bool oferta = s.OfertaTablasPendiente();
         const std::string antes = s.Posicion.GuardarPosicion();
-        const int turno = s.TurnoActual;
+        const int turno = e.TurnoActual;
         switch (lector.Byte() % 8) {
         case 0:
         case 1:
         case 2: {
-            // Through the putting back together, as the window receives it: nothing lost or reordered.
-            const std::string trozo = lector.Texto() + lector.Texto();
-            const std::string antesRetenido = recomposicion.Retenido();
-            const std::string texto = recomposicion.Recomponer(trozo);
-            Exigir(texto + recomposicion.Retenido() == antesRetenido + trozo);
-            s.Recibir(texto);
+            const std::vector<Mensaje> mensajes = separador.Cortar(lector.Texto() + lector.Texto()).Mensajes;
+            for (const Mensaje& m : mensajes) (void)s.Recibir(m);
             // A draw answer without an offer changes nothing.
-            const bool soloRespuesta = texto.find("SolTablasSi|") != std::string::npos &&
-                                       texto.find("SolTablas|") == std::string::npos &&
-                                       texto.find("JMate|") == std::string::npos &&
-                                       texto.find("Abandona|") == std::string::npos;
-            if (soloRespuesta && !oferta) Exigir(s.PartidaTerminada == terminada);
+            const bool soloRespuesta = Tiene(mensajes, "SolTablasSi|") && !Tiene(mensajes, "SolTablas|") &&
+                                       !Tiene(mensajes, "JMate|") && !Tiene(mensajes, "Abandona|");
+            if (soloRespuesta && !oferta) Exigir(e.PartidaTerminada == terminada);
             // No position may arrive without agreement, nor a move on our own turn.
-            if (!esperaba && texto.find("cargpartida|") == std::string::npos) {
-                const bool jugada = texto.find("JUG|") != std::string::npos;
-                if (!jugada || turno == s.MiIndice || terminada) Exigir(s.Posicion.GuardarPosicion() == antes);
+            if (!esperaba && !Tiene(mensajes, "cargpartida|")) {
+                if (!Tiene(mensajes, "JUG|") || turno == e.MiIndice || terminada)
+                    Exigir(s.Posicion.GuardarPosicion() == antes);
             }
             break;
         }
         case 3: {
             const Casilla c{static_cast<int16_t>(lector.Byte() % 10), static_cast<int16_t>(lector.Byte() % 10)};
             s.Pulsar(c);
-            if (turno != s.MiIndice && !terminada) Exigir(s.Posicion.GuardarPosicion() == antes);
+            if (turno != e.MiIndice && !terminada) Exigir(s.Posicion.GuardarPosicion() == antes);
             break;
         }
         case 4:
@@ -119,7 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             case 2: s.SolicitarTablas(); break;
             case 3: s.OfrecerPartida("p.fen", "p.fen"); break;
             case 4: s.AlternarModoLibre(); break;
-            default: s.NuevaPartida(); break;
+            default:
+                // As the frame starts a new game: its own part first.
+                e.PartidaTerminada = false;
+                e.Seguir = {false, false};
+                s.NuevaPartida();
+                break;
             }
             break;
         case 5:
@@ -133,10 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             break;
         case 6: {
             const Casilla c{static_cast<int16_t>(lector.Byte() % 10), static_cast<int16_t>(lector.Byte() % 10)};
-            if (lector.Byte() & 1) {
-                s.Quitar(c);
-            } else {
-                s.Insertar(c, lector.Byte() % 20);
+            switch (lector.Byte() % 3) {
+            case 0: s.Quitar(c); break;
+            case 1: s.Insertar(c, lector.Byte() % 20); break;
+            default: s.InsertarDelMenu(c); break;
             }
             (void)s.DescribirCasilla(c);
             break;
@@ -147,14 +171,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             break;
         }
         ComprobarInvariantes(s.Posicion);
-        Exigir(s.TurnoActual == 0 || s.TurnoActual == 1);
+        const SesionAjedrez::Seleccion& sel = s.Seleccionada();
+        ComprobarLista(sel.Destinos);
+        Exigir(sel.Ficha == 0 ? sel.Destinos.Cantidad() == 0 : EnTablero(sel.Origen.Col, sel.Origen.Fila));
+        Exigir(e.TurnoActual == 0 || e.TurnoActual == 1);
         Exigir(s.JugadorBlancas == 0 || s.JugadorBlancas == 1);
         // The score only grows, by a whole game at a time.
-        const int ahoraMedios = s.MediosPuntos[0] + s.MediosPuntos[1];
+        const int ahoraMedios = e.MediosPuntos[0] + e.MediosPuntos[1];
         Exigir(ahoraMedios == medios || ahoraMedios == medios + 2);
         if (terminada && ahoraMedios != medios) Exigir(false);
         Exigir(s.Relojes.Segundos(0) >= 0 && s.Relojes.Segundos(1) >= 0);
-        (void)pantalla.UltimoEnviado;
+        (void)interfaz.UltimoEnviado;
     }
     return 0;
 }

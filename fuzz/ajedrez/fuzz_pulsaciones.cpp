@@ -1,8 +1,10 @@
-// Arbitrary clicks and calls on an arbitrary position, driven the way the chess window drives
-// the rules: select, pick a target, make and check, update, record, pass the turn.
+// Arbitrary clicks and calls on an arbitrary position, driven the way the chess session drives
+// the rules: pick a piece and its list, check a target, play it; and arbitrary moves as values.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "invariantes.h"
 #include "lector.h"
@@ -11,7 +13,7 @@ using namespace quintaval::ajedrez;
 
 namespace {
 
-class Lector : public LectorBytes {
+class Lector : public quintaval::LectorBytes {
 public:
     using LectorBytes::LectorBytes;
     // Mostly board and border squares, sometimes any small or wild number.
@@ -26,18 +28,41 @@ void Comprobar(const MovimientoHecho& hecho) {
     if (hecho.Jugado()) Exigir(!hecho.Anotada.Notacion.empty() && !hecho.Anotada.Frase.empty());
 }
 
-void Pulsar(PosicionAjedrez& p, int col, int fila, bool libre, int promocion) {
-    if (p.SelFicha != 0) {
-        if (col == p.SelCol && fila == p.SelFila) {
-            p.CancelarSeleccion();
-        } else if (p.EnLista(col, fila)) {
-            Comprobar(p.MoverSeleccionada(col, fila, promocion));
+Casilla CasillaDe(int col, int fila) { return {static_cast<int16_t>(col), static_cast<int16_t>(fila)}; }
+
+// A move as given: the dry check foretells the answer, and a refused move changes nothing.
+MovimientoHecho JugarComprobando(PosicionAjedrez& p, const Jugada& jugada) {
+    const std::string antes = p.GuardarPosicion();
+    const ResultadoJugada previsto = p.Comprobar(jugada);
+    Exigir(p.GuardarPosicion() == antes);
+    const MovimientoHecho hecho = p.Jugar(jugada);
+    Exigir(hecho.Hecha.Resultado == previsto);
+    if (!hecho.Jugado()) Exigir(p.GuardarPosicion() == antes);
+    Comprobar(hecho);
+    return hecho;
+}
+
+// The selection as the session keeps it beside the position.
+struct Seleccion {
+    Casilla Origen;
+    int16_t Ficha = 0;
+    ListaCasillas Destinos;
+};
+
+void Pulsar(PosicionAjedrez& p, Seleccion& sel, int col, int fila, bool libre, int promocion) {
+    const Casilla c = CasillaDe(col, fila);
+    if (sel.Ficha != 0) {
+        if (c == sel.Origen) {
+            sel = {};
+        } else if (sel.Destinos.Contiene(col, fila)) {
+            const MovimientoHecho hecho = JugarComprobando(p, {sel.Origen, c, static_cast<int16_t>(promocion)});
+            if (hecho.Hecha.Resultado != ResultadoJugada::NoListada) sel = {};
             (void)p.MostrarEntorno();
         }
         return;
     }
     const int color = p.ColorEn(col, fila);
-    if (color != -1 && (color == p.ColorMueve || libre)) p.Seleccionar(col, fila);
+    if (color != -1 && (color == p.ColorMueve || libre)) sel = {c, p.Tablero[col][fila], p.Destinos(c)};
 }
 
 }  // namespace
@@ -51,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     const size_t inicio = corte == std::string_view::npos ? 0 : corte + 1;
     Lector lector(datos + inicio, tamano - inicio);
     bool libre = false;
+    Seleccion sel;
     ComprobarInvariantes(p);
 
     while (lector.Quedan()) {
@@ -60,52 +86,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 2: {
             const int col = lector.Coordenada();
             const int fila = lector.Coordenada();
-            Pulsar(p, col, fila, libre, lector.Entero());
+            Pulsar(p, sel, col, fila, libre, lector.Entero());
             break;
         }
         case 3:
             libre = !libre;
             break;
         case 4: {
-            // The attack test must leave the selection and its list alone.
-            const int16_t sel = p.SelFicha;
-            const int cuantas = p.ListaDestinos.Cantidad();
+            // Queries on any square: board squares only, and nothing played.
+            const std::string antes = p.GuardarPosicion();
             const int col = lector.Coordenada();
             const int fila = lector.Coordenada();
             (void)p.CasillaAtacada(col, fila, lector.Entero() % 3 - 1);
             (void)p.PuedeAceptarMate();
             (void)p.ReyAtacado(lector.Entero());
-            Exigir(p.SelFicha == sel && p.ListaDestinos.Cantidad() == cuantas);
+            ComprobarLista(p.Destinos(CasillaDe(col, fila)));
+            Exigir(p.GuardarPosicion() == antes);
             break;
         }
         case 5: {
             const int col = lector.Coordenada();
             const int fila = lector.Coordenada();
-            p.PonerFicha(col, fila, lector.Entero() % 20);
+            if (p.PonerFicha(col, fila, lector.Entero() % 20)) sel = {};
             break;
         }
         case 6: {
-            // Calls out of order: a wild selection, then a move straight away.
-            p.SelCol = static_cast<int16_t>(lector.Coordenada());
-            p.SelFila = static_cast<int16_t>(lector.Coordenada());
-            p.SelFicha = static_cast<int16_t>(lector.Entero() % 20);
-            p.GenerarDestinos(lector.Byte() & 1);
-            const int col = lector.Coordenada();
-            const int fila = lector.Coordenada();
-            if (lector.Byte() & 1) {
-                const Jugada jugada = p.HacerJugada(col, fila);
-                if (jugada.Resultado == ResultadoJugada::Aceptada) p.DeshacerJugada(jugada);
-                p.CancelarSeleccion();
-            } else {
-                Comprobar(p.MoverSeleccionada(col, fila, [&] { return lector.Entero(); }));
-            }
+            // Any move at all, as a peer might send one.
+            const Casilla origen = CasillaDe(lector.Coordenada(), lector.Coordenada());
+            const Casilla destino = CasillaDe(lector.Coordenada(), lector.Coordenada());
+            (void)p.RequierePromocion({origen, destino, 0});
+            JugarComprobando(p, {origen, destino, static_cast<int16_t>(lector.Entero())});
             break;
         }
         case 9: {
-            // The same entry from two squares, as the replay of a received move uses it.
-            const Casilla origen{static_cast<int16_t>(lector.Coordenada()), static_cast<int16_t>(lector.Coordenada())};
-            const Casilla destino{static_cast<int16_t>(lector.Coordenada()), static_cast<int16_t>(lector.Coordenada())};
-            Comprobar(p.Mover(origen, destino, lector.Entero()));
+            // One of the legal moves: every one of them is played.
+            const std::vector<Jugada> legales = p.JugadasLegales();
+            if (legales.empty()) break;
+            const Jugada& jugada = legales[lector.Byte() % legales.size()];
+            Exigir(JugarComprobando(p, jugada).Jugado());
+            sel = {};
             break;
         }
         case 7:
@@ -117,10 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             ComprobarIdaYVuelta(p);
             break;
         default:
-            if (lector.Byte() == 0) p.PosicionInicial();
+            if (lector.Byte() == 0) {
+                p.PosicionInicial();
+                sel = {};
+            }
             break;
         }
         ComprobarInvariantes(p);
+        ComprobarLista(sel.Destinos);
     }
     return 0;
 }

@@ -15,6 +15,11 @@ inline void ComprobarReyEn(const PosicionAjedrez& p, int col, int fila, int16_t 
     Exigir((col == 0 && fila == 0) || (EnTablero(col, fila) && p.Tablero[col][fila] == rey));
 }
 
+inline void ComprobarLista(const ListaCasillas& lista) {
+    Exigir(lista.Cantidad() >= 0 && lista.Cantidad() <= ListaCasillas::Capacidad);
+    for (const Casilla c : lista) Exigir(EnTablero(c.Col, c.Fila));
+}
+
 inline void ComprobarInvariantes(const PosicionAjedrez& p) {
     for (int col = 0; col <= 9; ++col) {
         for (int fila = 0; fila <= 9; ++fila) {
@@ -27,8 +32,6 @@ inline void ComprobarInvariantes(const PosicionAjedrez& p) {
     Exigir(p.ColorMueve == 0 || p.ColorMueve == 1);
     Exigir(p.MediosMovimientos >= 0 && p.NumeroJugada >= 1);
     Exigir(p.PromocionElegida == 0 || (p.PromocionElegida >= 2 && p.PromocionElegida <= 5));
-    Exigir(p.ListaDestinos.Cantidad() >= 0 && p.ListaDestinos.Cantidad() <= ListaCasillas::Capacidad);
-    for (const Casilla c : p.ListaDestinos) Exigir(EnTablero(c.Col, c.Fila));
     for (const Casilla c : {p.AlPasoBlancas, p.AlPasoNegras, p.CasillaAlPaso}) {
         Exigir(c.Ninguna() || (EnTablero(c.Col, c.Fila) && (c.Fila == 3 || c.Fila == 6)));
     }

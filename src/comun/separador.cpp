@@ -92,13 +92,14 @@ Separador::Corte Separador::Cortar(std::string_view llegada) {
             if (fin == t.size()) {
                 std::string_view datos = t.substr(inicio);
                 if (h.Tipo->Forma == FormaMensaje::HastaElFinal) {
-                    completo = !datos.empty();
+                    completo = !datos.empty() || h.Tipo->PuedeIrVacio;
                 } else {
                     // Fields end before a keyword that TCP split: its start waits for the rest.
                     const std::size_t cola = PrefijoDeClaveAlFinal(datos);
                     datos.remove_suffix(cola);
-                    completo = std::count(datos.begin(), datos.end(), '|') >= h.Tipo->Largo - 1 &&
-                               !datos.empty() && datos.back() != '|';
+                    const char separador = h.Tipo->SeparadorCampos;
+                    completo = std::count(datos.begin(), datos.end(), separador) >= h.Tipo->Largo - 1 &&
+                               !datos.empty() && datos.back() != separador;
                     if (completo && cola > 0) {
                         corte.Mensajes.push_back({h.Tipo, std::string(datos)});
                         retenido_ = std::string(t.substr(t.size() - cola));

@@ -10,7 +10,7 @@ namespace quintaval {
 // How far a message reaches after its keyword.
 enum class FormaMensaje {
     Fija,          // exactly Largo characters
-    Campos,        // Largo fields separated by "|", the last one up to the next keyword
+    Campos,        // Largo fields (separated by "|" unless told), the last one up to the next keyword
     HastaElFinal,  // up to the next keyword or the end of the text
 };
 
@@ -34,6 +34,11 @@ struct TipoMensaje {
     // Its handling may put a question to the player: it waits while another
     // question that the other player caused is open.
     bool Pregunta = false;
+    // What stands between the fields of a Campos message.
+    char SeparadorCampos = '|';
+    // A HastaElFinal message that may carry nothing: its bare keyword at the end
+    // of a text is whole, not a start to wait on.
+    bool PuedeIrVacio = false;
 };
 
 // A whole message: its kind and what follows the keyword.

@@ -35,16 +35,17 @@ inline int16_t En(const PosicionAjedrez& p, const char* casilla) {
     return p.Tablero[c.Col][c.Fila];
 }
 
-inline std::vector<std::string> Destinos(const PosicionAjedrez& p) {
+// The destinations of the piece on the square, sorted by name.
+inline std::vector<std::string> Destinos(const PosicionAjedrez& p, const char* casilla) {
     std::vector<std::string> nombres;
-    for (const Casilla c : p.ListaDestinos) nombres.push_back(Nombre(c));
+    for (const Casilla c : p.Destinos(C(casilla))) nombres.push_back(Nombre(c));
     std::sort(nombres.begin(), nombres.end());
     return nombres;
 }
 
 // One move through the game's move entry, from two square names.
 inline MovimientoHecho Mover(PosicionAjedrez& p, const char* desde, const char* hasta, int promocion = 0) {
-    return p.Mover(C(desde), C(hasta), promocion);
+    return p.Jugar({C(desde), C(hasta), static_cast<int16_t>(promocion)});
 }
 
 // A line of moves that must all be accepted.

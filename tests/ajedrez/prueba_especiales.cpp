@@ -17,13 +17,18 @@ std::ostream& operator<<(std::ostream& os, const CasoEnroque& c) { return os << 
 class EnroquesListados : public testing::TestWithParam<CasoEnroque> {};
 
 TEST_P(EnroquesListados, SoloCuandoLoPermitenDerechosCasillasYAtaques) {
-    PosicionAjedrez p = Posicion(GetParam().posicion);
-    const int fila = p.ColorMueve == 0 ? 1 : 8;
-    ASSERT_TRUE(p.Seleccionar(5, fila));
-    EXPECT_EQ(p.EnLista(7, fila), GetParam().corto);
-    EXPECT_EQ(p.EnLista(3, fila), GetParam().largo);
-    EXPECT_EQ(p.DestinoEnroqueCorto.Ninguna(), !GetParam().corto);
-    EXPECT_EQ(p.DestinoEnroqueLargo.Ninguna(), !GetParam().largo);
+    const PosicionAjedrez p = Posicion(GetParam().posicion);
+    const int16_t fila = p.ColorMueve == 0 ? 1 : 8;
+    const ListaCasillas destinos = p.Destinos({5, fila});
+    EXPECT_EQ(destinos.Contiene(7, fila), GetParam().corto);
+    EXPECT_EQ(destinos.Contiene(3, fila), GetParam().largo);
+    // The squares are safe, so the king test keeps whatever castling is listed.
+    const std::vector<Jugada> legales = p.JugadasLegales();
+    const auto legal = [&](int16_t col) {
+        return std::find(legales.begin(), legales.end(), Jugada{{5, fila}, {col, fila}, 0}) != legales.end();
+    };
+    EXPECT_EQ(legal(7), GetParam().corto);
+    EXPECT_EQ(legal(3), GetParam().largo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,8 +129,7 @@ TEST(Enroque, TrasPerderLaTorreNoApareceOtra) {
     PosicionAjedrez p = Posicion("4k3/8/8/8/8/8/6b1/4K1RR b K - 0 1");
     Jugar(p, {{"g2", "h1"}, {"g1", "g4"}, {"h1", "c6"}, {"g4", "h4"}, {"e8", "d8"}, {"h4", "h1"}, {"d8", "e8"}});
     EXPECT_EQ(En(p, "h1"), TorreBlanca);
-    p.Seleccionar(5, 1);
-    EXPECT_FALSE(p.EnLista(7, 1));
+    EXPECT_FALSE(p.Destinos(C("e1")).Contiene(7, 1));
 }
 
 TEST(AlPaso, DobleAvanceJuntoAUnPeonLoAnunciaYPermiteLaCaptura) {
@@ -156,8 +160,7 @@ TEST(AlPaso, SinPeonAlLadoSoloQuedaLaCasillaSaltada) {
 TEST(AlPaso, CaducaSiNoSeUsaEnseguida) {
     PosicionAjedrez p = Posicion("4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1");
     Jugar(p, {{"e2", "e4"}, {"e8", "d8"}, {"e1", "d1"}});
-    p.Seleccionar(4, 4);
-    EXPECT_EQ(Destinos(p), std::vector<std::string>{"d3"});
+    EXPECT_EQ(Destinos(p, "d4"), std::vector<std::string>{"d3"});
 }
 
 TEST(AlPaso, BlancasCapturanTrasElDobleAvanceNegro) {
@@ -185,15 +188,13 @@ class Promocion : public testing::TestWithParam<CasoPromocion> {};
 
 TEST_P(Promocion, PoneLaPiezaElegida) {
     PosicionAjedrez p = Posicion(GetParam().posicion);
-    const Casilla o = C(GetParam().desde);
-    const Casilla d = C(GetParam().hasta);
-    p.Seleccionar(o.Col, o.Fila);
-    const Jugada j = p.HacerJugada(d.Col, d.Fila);
-    ASSERT_EQ(j.Resultado, ResultadoJugada::Aceptada);
-    EXPECT_TRUE(p.RequierePromocion(j));
-    p.ActualizarTrasJugada(j, GetParam().pieza);
+    const Jugada jugada{C(GetParam().desde), C(GetParam().hasta), static_cast<int16_t>(GetParam().pieza)};
+    EXPECT_TRUE(p.RequierePromocion(jugada));
+    const MovimientoHecho r = p.Jugar(jugada);
+    ASSERT_EQ(r.Hecha.Resultado, ResultadoJugada::Aceptada);
     EXPECT_EQ(En(p, GetParam().hasta), GetParam().codigo);
     EXPECT_EQ(p.PromocionElegida, GetParam().codigo % 10);
+    EXPECT_EQ(r.Promocion, GetParam().codigo % 10);
     EXPECT_EQ(p.MediosMovimientos, 0);
 }
 
@@ -213,7 +214,6 @@ TEST(ContadoresDeJugada, ElTurnoPasaYLosMediosMovimientosVuelvenACeroConPeonOCap
     EXPECT_EQ(p.MediosMovimientos, 2);
     EXPECT_EQ(p.ColorMueve, 1);
     EXPECT_EQ(p.NumeroJugada, 1);
-    EXPECT_EQ(p.SelFicha, 0);
     Jugar(p, {{"b8", "c6"}});
     EXPECT_EQ(p.MediosMovimientos, 3);
     EXPECT_EQ(p.NumeroJugada, 2);

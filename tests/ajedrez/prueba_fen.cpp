@@ -6,10 +6,10 @@
 namespace quintaval::ajedrez::pruebas {
 namespace {
 
-constexpr const char* kInicialPropia = "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1";
+constexpr const char* InicialPropia = "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1";
 
 TEST(TextoDePosicion, LaInicialSeEscribeConLetrasPropias) {
-    EXPECT_EQ(PosicionAjedrez().GuardarPosicion(), kInicialPropia);
+    EXPECT_EQ(PosicionAjedrez().GuardarPosicion(), InicialPropia);
 }
 
 TEST(TextoDePosicion, IdaYVueltaConservaTodo) {
@@ -34,8 +34,7 @@ TEST(TextoDePosicion, LaCasillaAlPasoViajaConElTexto) {
     EXPECT_EQ(leida.CasillaAlPaso, C("e3"));
     EXPECT_EQ(leida.AlPasoNegras, C("e3"));
     EXPECT_EQ(leida.NumeroJugada, 12);
-    leida.Seleccionar(4, 4);
-    EXPECT_EQ(Destinos(leida), (std::vector<std::string>{"d3", "e3"}));
+    EXPECT_EQ(Destinos(leida, "d4"), (std::vector<std::string>{"d3", "e3"}));
 }
 
 TEST(TextoDePosicion, AlPasoSinPeonQueLoUseSoloMarcaLaCasilla) {
@@ -90,13 +89,11 @@ class LecturaRechazada : public testing::TestWithParam<const char*> {};
 TEST_P(LecturaRechazada, NoTocaLaPosicionActual) {
     PosicionAjedrez p;
     Jugar(p, {{"e2", "e4"}});
-    p.Seleccionar(5, 7);
     const std::string antes = p.GuardarPosicion();
     const ResultadoCarga carga = p.CargarPosicion(GetParam());
     EXPECT_FALSE(carga.Cargada);
     EXPECT_EQ(carga.Motivo.rfind("La posición no describe un tablero completo", 0), 0u) << carga.Motivo;
     EXPECT_EQ(p.GuardarPosicion(), antes);
-    EXPECT_EQ(p.SelFicha, PeonNegro);
 }
 
 INSTANTIATE_TEST_SUITE_P(Malformados, LecturaRechazada,
@@ -149,13 +146,9 @@ TEST(TextoDePosicion, TextoEnormeNoSeEscribeFueraDelTablero) {
 
 TEST(TextoDePosicion, LosReyesSiguenAlTableroLeido) {
     PosicionAjedrez p;
-    p.Seleccionar(5, 2);
     ASSERT_TRUE(p.CargarPosicion("8/8/3k4/8/8/8/8/6K1 w - - 0 1").Cargada);
     EXPECT_EQ((Casilla{p.ColReyBlanco, p.FilaReyBlanco}), C("g1"));
     EXPECT_EQ((Casilla{p.ColReyNegro, p.FilaReyNegro}), C("d6"));
-    // The old selection no longer belongs to this board.
-    EXPECT_EQ(p.SelFicha, 0);
-    EXPECT_EQ(p.ListaDestinos.Cantidad(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Decoding the chess messages, the clock display and answers, the score text and the
-// texts of the board view.
+// Decoding the chess messages and cutting them from what arrives, the clock display
+// and answers, the score text and the texts of the board view.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 
 #include "ayudas.h"
+#include "comun/estado_partida.h"
+#include "comun/separador.h"
 #include "games/ajedrez/mensajes.h"
 #include "games/ajedrez/reloj.h"
 #include "games/ajedrez/sesion.h"
@@ -49,12 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoJugada{"", false}, CasoJugada{"a b c d e f", false},
                     CasoJugada{"99999999999999999999 2 5 4 False 0", false}));
 
-TEST(MensajeJugada, LosDatosVanTrasLaEtiquetaDondeEste) {
-    EXPECT_EQ(DatosDe("JUG|5 2 5 4 False 0", EtiquetaAjedrez::Jugada), "5 2 5 4 False 0");
-    EXPECT_EQ(DatosDe("SolTablas|JUG|1 2 1 3 False 0", EtiquetaAjedrez::Jugada), "1 2 1 3 False 0");
-    EXPECT_EQ(DatosDe("JMate|", EtiquetaAjedrez::Jugada), "");
-}
-
 struct CasoTurnos {
     const char* datos;
     std::optional<std::array<int, 3>> valores;
@@ -88,50 +85,69 @@ TEST(MensajeFichero, UnNombreEnormeSeCortaSinPartirUnaLetra) {
     EXPECT_EQ(DecodificarFichero("partida.fen"), "partida.fen");
 }
 
-TEST(Recomposicion, UnaJugadaPartidaEnCualquierPuntoLlegaEntera) {
+// The chess table as the frame's splitter uses it, with the frame's replay answer beside it.
+std::vector<TipoMensaje> TablaConSeguir() {
+    std::vector<TipoMensaje> tabla(std::begin(MensajesAjedrez), std::end(MensajesAjedrez));
+    tabla.push_back({"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir});
+    return tabla;
+}
+
+TEST(CorteDeMensajes, UnaJugadaPartidaEnCualquierPuntoLlegaEntera) {
     const std::string jugada = "JUG|5 2 5 4 False 0";
     for (std::size_t corte = 1; corte < jugada.size(); ++corte) {
-        RecomposicionAjedrez r;
-        std::string entregado = r.Recomponer(jugada.substr(0, corte));
-        entregado += "#";
-        entregado += r.Recomponer(jugada.substr(corte));
+        Separador s(TablaConSeguir());
         // The first piece gives nothing that could be misread as a move; the second the whole move.
-        const std::size_t marca = entregado.find('#');
-        EXPECT_EQ(entregado.find("JUG|"), marca + 1) << corte << ": " << entregado;
-        EXPECT_EQ(entregado.substr(marca + 1), jugada) << corte;
-        EXPECT_TRUE(r.Retenido().empty());
+        EXPECT_TRUE(s.Cortar(jugada.substr(0, corte)).Mensajes.empty()) << corte;
+        const std::vector<Mensaje> mensajes = s.Cortar(jugada.substr(corte)).Mensajes;
+        ASSERT_EQ(mensajes.size(), 1u) << corte;
+        EXPECT_EQ(mensajes[0].Texto(), jugada) << corte;
+        EXPECT_EQ(EtiquetaDe(mensajes[0]), EtiquetaAjedrez::Jugada);
+        EXPECT_TRUE(s.Retenido().empty());
     }
 }
 
-struct CasoRecomposicion {
+struct CasoCorte {
     std::vector<std::string> trozos;
-    std::vector<std::string> entregados;
+    std::vector<std::string> mensajes;
     std::string retenido;
 };
 
-class Recomponer : public testing::TestWithParam<CasoRecomposicion> {};
+std::ostream& operator<<(std::ostream& os, const CasoCorte& c) { return os << '"' << c.trozos.front() << '"'; }
 
-TEST_P(Recomponer, RetieneSoloLoQueAunPuedeCompletarse) {
-    RecomposicionAjedrez r;
-    std::vector<std::string> entregados;
-    for (const std::string& t : GetParam().trozos) entregados.push_back(r.Recomponer(t));
-    EXPECT_EQ(entregados, GetParam().entregados);
-    EXPECT_EQ(r.Retenido(), GetParam().retenido);
+class CortarMensajes : public testing::TestWithParam<CasoCorte> {};
+
+TEST_P(CortarMensajes, EnterosEnSuOrdenYRetieneSoloLoQueAunPuedeCompletarse) {
+    Separador s(TablaConSeguir());
+    std::vector<std::string> mensajes;
+    for (const std::string& t : GetParam().trozos)
+        for (const Mensaje& m : s.Cortar(t).Mensajes) mensajes.push_back(m.Texto());
+    EXPECT_EQ(mensajes, GetParam().mensajes);
+    EXPECT_EQ(s.Retenido(), GetParam().retenido);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Trozos, Recomponer,
+    Trozos, CortarMensajes,
     testing::Values(
-        CasoRecomposicion{{"JUG|5 2 5 4 False 0SolTa", "blas|"}, {"JUG|5 2 5 4 False 0", "SolTablas|"}, ""},
-        CasoRecomposicion{{"cargpturnos|1 0", " 1"}, {"", "cargpturnos|1 0 1"}, ""},
-        CasoRecomposicion{{"Abandona|"}, {"Abandona|"}, ""},
-        // A file name or a position may end in anything: never held.
-        CasoRecomposicion{{"cargpartida|Sol"}, {"cargpartida|Sol"}, ""},
-        CasoRecomposicion{{"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, {"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, ""},
-        CasoRecomposicion{{"Seguir|Si"}, {"Seguir|Si"}, ""},
-        CasoRecomposicion{{"JUG|1 2"}, {""}, "JUG|1 2"},
-        // A held text that would grow without end is let through.
-        CasoRecomposicion{{"JUG|1 ", std::string(5000, 'x')}, {"", "JUG|1 " + std::string(5000, 'x')}, ""}));
+        CasoCorte{{"JUG|5 2 5 4 False 0SolTa", "blas|"}, {"JUG|5 2 5 4 False 0", "SolTablas|"}, ""},
+        CasoCorte{{"cargpturnos|1 0", " 1"}, {"cargpturnos|1 0 1"}, ""},
+        CasoCorte{{"Abandona|"}, {"Abandona|"}, ""},
+        // The data of a message goes up to the next one, wherever it stands.
+        CasoCorte{{"SolTablas|JUG|1 2 1 3 False 0"}, {"JUG|1 2 1 3 False 0", "SolTablas|"}, ""},
+        // A file name or a position may end in anything, or be empty: never held.
+        CasoCorte{{"cargpartida|Sol"}, {"cargpartida|Sol"}, ""},
+        CasoCorte{{"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, {"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, ""},
+        CasoCorte{{"datospartida|"}, {"datospartida|"}, ""},
+        CasoCorte{{"Seguir|Si"}, {"Seguir|Si"}, ""},
+        CasoCorte{{"JUG|1 2"}, {}, "JUG|1 2"},
+        // A cut move is dropped by a whole one that follows, not glued in front of it.
+        CasoCorte{{"JUG|5 7 ", "JUG|5 7 5 5 False 0"}, {"JUG|5 7 5 5 False 0"}, ""},
+        // A game's end and the replay answer in the order they came: the answer
+        // counts only for a game that is over.
+        CasoCorte{{"JMate|Seguir|Si"}, {"JMate|", "Seguir|Si"}, ""},
+        CasoCorte{{"Seguir|SiAbandona|"}, {"Seguir|Si", "Abandona|"}, ""},
+        CasoCorte{{"JUG|5 7 5 5 False 0Seguir|Si"}, {"Seguir|Si", "JUG|5 7 5 5 False 0"}, ""},
+        // A held text that would grow without end is given up.
+        CasoCorte{{"JUG|1 ", std::string(5000, 'x')}, {}, ""}));
 
 struct CasoTiempo {
     int32_t segundos;

@@ -32,7 +32,7 @@ const QString TituloTablas = QStringLiteral("Quintaval - ajedrez");
 const QString Filtro = QStringLiteral("Notación FEN (*.fen);;Todos los archivos (*.*)");
 const QString PreguntaBandos = QStringLiteral("¿Quién juega con blancas?: 1=Yo, 2=El otro jugador");
 
-VentanaJuego* NuevoAje(Programa& p, Dialogos& d, VentanaJuego::AlCerrar c) { return new FormAje(p, d, std::move(c)); }
+VentanaJuego* NuevoAje(const Servicios& s) { return new FormAje(s); }
 
 FormAje* Aje(const QPointer<VentanaJuego>& v) { return static_cast<FormAje*>(v.data()); }
 
@@ -51,6 +51,9 @@ void Pulsar(FormAje* v, const char* casilla) {
 }
 
 QString Jugadas(FormAje* v) { return v->TBJugadas->toPlainText(); }
+
+// A player's score as the score box shows it.
+QString Puntos(FormAje* v, int jugador) { return Q(TextoPuntos(v->Partida().MediosPuntos[size_t(jugador)])); }
 
 QString Marcador(const QString& s, const QString& ms, const QString& c, const QString& mc, const QString& empieza) {
     return QStringLiteral("Marcador actual: \r\n%1  %2 : %3 %4\r\nComenzará jugando %5").arg(s, ms, c, mc, empieza);
@@ -71,7 +74,7 @@ protected:
         d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
         Paso turno = Pregunta(S()->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"),
                               blancasServidor ? QStringLiteral("1") : QStringLiteral("2"));
-        turno.esperarHasta = [this] { return S()->Eleccion[1] != -1; };
+        turno.esperarHasta = [this] { return S()->Eleccion()[1] != -1; };
         d.dialogosServidor.Agregar(turno);
         d.GuionCliente(QStringLiteral("Luis"), blancasServidor ? QStringLiteral("2") : QStringLiteral("1"));
         if (!blancasServidor) {
@@ -94,7 +97,7 @@ protected:
 
     void Terminadas() {
         ASSERT_TRUE(EsperarHasta([this] {
-            return S()->PartidaTerminada && C()->PartidaTerminada && !d.dialogosServidor.Pendientes() &&
+            return S()->Partida().PartidaTerminada && C()->Partida().PartidaTerminada && !d.dialogosServidor.Pendientes() &&
                    !d.dialogosCliente.Pendientes();
         }));
     }
@@ -103,13 +106,13 @@ protected:
     void OtraPartida(const QString& marcador) {
         d.dialogosServidor.Agregar(Caja(PreguntaOtra, QStringLiteral("Ajedrez"), Botones::SiNo, Respuesta::Si));
         Pulsar(S(), "e4");
-        ASSERT_TRUE(EsperarHasta([this] { return C()->Seguir[0]; }));
+        ASSERT_TRUE(EsperarHasta([this] { return C()->Partida().Seguir[0]; }));
         d.dialogosCliente.Agregar(Caja(PreguntaOtra, QStringLiteral("Ajedrez"), Botones::SiNo, Respuesta::Si));
         d.dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
         d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
         Pulsar(C(), "e4");
         ASSERT_TRUE(EsperarHasta([this] {
-            return !S()->PartidaTerminada && !C()->PartidaTerminada && !d.dialogosServidor.Pendientes() &&
+            return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada && !d.dialogosServidor.Pendientes() &&
                    !d.dialogosCliente.Pendientes();
         }));
     }
@@ -185,7 +188,7 @@ TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
                          QStringLiteral("Luis")));
     EXPECT_EQ(Jugadas(S()), QString());
     EXPECT_EQ(S()->TBReloj->text(), QStringLiteral("00:00 / 00:00"));
-    EXPECT_EQ(S()->TurnoActual, 1);
+    EXPECT_EQ(S()->Partida().TurnoActual, 1);
     EXPECT_FALSE(C()->TableroGirado);
     EXPECT_TRUE(S()->TableroGirado);
     EXPECT_EQ(C()->FG1->TextoCelda(8, 1), QStringLiteral("TB"));
@@ -193,7 +196,7 @@ TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
     Mover(C(), S(), "e2", "e4");
     S()->MnuOpcJaq->trigger();
     EXPECT_FALSE(d.dialogosServidor.Pendientes());
-    EXPECT_FALSE(S()->PartidaTerminada);
+    EXPECT_FALSE(S()->Partida().PartidaTerminada);
     // Resigning now is Black's: the winner's record says so.
     d.dialogosServidor.Agregar(Caja(Perdido, App));
     d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) + QStringLiteral(" abandona la partida."), App));
@@ -220,7 +223,7 @@ TEST_F(PartidaAje, LasTablasRechazadasYAceptadasDanMedioPunto) {
         "realizar cualquier otra acción.")));
     ASSERT_TRUE(EsperarHasta([this] { return !d.dialogosCliente.Pendientes(); }));
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Le toca mover al otro jugador.")));
-    EXPECT_FALSE(C()->PartidaTerminada);
+    EXPECT_FALSE(C()->Partida().PartidaTerminada);
 
     Mover(C(), S(), "e2", "e4");
     Mover(S(), C(), "e7", "e5");
@@ -245,9 +248,9 @@ TEST_F(PartidaAje, LasTablasRechazadasYAceptadasDanMedioPunto) {
     EXPECT_EQ(Jugadas(S()), QStringLiteral(" y las blancas abandonan.  "));
     EXPECT_EQ(Jugadas(C()), QString());
     C()->MnuOpcAba->trigger();  // twice: nothing more
-    EXPECT_EQ(S()->TextoMarcador(0), QStringLiteral("1,5"));
-    EXPECT_EQ(C()->TextoMarcador(0), QStringLiteral("1,5"));
-    EXPECT_EQ(C()->TextoMarcador(1), QStringLiteral("0,5"));
+    EXPECT_EQ(Puntos(S(), 0), QStringLiteral("1,5"));
+    EXPECT_EQ(Puntos(C(), 0), QStringLiteral("1,5"));
+    EXPECT_EQ(Puntos(C(), 1), QStringLiteral("0,5"));
 }
 
 TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
@@ -366,7 +369,7 @@ class ServidorAje : public testing::Test {
 protected:
     void SetUp() override {
         programa_ = Programa{true, PuertoLibre(), {}};
-        ventana_ = new FormAje(programa_, dialogos_, [this](bool fin) { terminar_ = fin; });
+        ventana_ = new FormAje(ServiciosPrueba(programa_, dialogos_, [this](bool fin) { terminar_ = fin; }));
         ventana_->show();
         dialogos_.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
         dialogos_.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
@@ -374,10 +377,10 @@ protected:
         // The other copy's name and answer arrive while the question is open.
         turno.alAbrir = [this] {
             peer_.Enviar(QStringLiteral("Nombre|Pepe"));
-            EsperarHasta([this] { return ventana_->Nombre[1] == NombreFijo(QStringLiteral("Pepe")); });
+            EsperarHasta([this] { return ventana_->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); });
             peer_.Enviar(QStringLiteral("turno|2"));
         };
-        turno.esperarHasta = [this] { return ventana_->Eleccion[1] != -1; };
+        turno.esperarHasta = [this] { return ventana_->Eleccion()[1] != -1; };
         dialogos_.Agregar(turno);
         ASSERT_TRUE(peer_.Conectar(programa_.Puerto));
         ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("Turnodef|00")));
@@ -414,9 +417,9 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     Enviar(QStringLiteral("cargpturnos|1 0 1"));
     Enviar(QStringLiteral("JUG|5 7 5 5 False 0"));
     Enviar(QStringLiteral("JMate|"));
-    EXPECT_FALSE(v->PartidaTerminada);
+    EXPECT_FALSE(v->Partida().PartidaTerminada);
     EXPECT_EQ(QString::fromStdString(v->Sesion().Posicion.GuardarPosicion()), inicial);
-    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(v->Partida().TurnoActual, 0);
 
     // Keyboard only: the cursor starts on a1; F1 and "t" tell, arrows move, Enter and Space play.
     v->FG1->DarFoco();
@@ -429,7 +432,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Torre seleccionada"));
     QTest::keyClick(v->FG1, Qt::Key_Escape);
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Selección cancelada"));
-    EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
+    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
     for (int i = 0; i < 4; ++i) QTest::keyClick(v->FG1, Qt::Key_Right);
     QTest::keyClick(v->FG1, Qt::Key_Up);
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Peón blanco E2"));
@@ -448,14 +451,14 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     // A malformed or illegal reply changes nothing and leaves nothing selected.
     Enviar(QStringLiteral("JUG|5 7 5 9 False 0"));
     Enviar(QStringLiteral("JUG|4 7 4 4 False 0"));
-    EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
-    EXPECT_EQ(v->TurnoActual, 1);
+    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
     // The reply split in two texts, as TCP may deliver it.
     Enviar(QStringLiteral("JUG|5 7 "));
     EXPECT_EQ(TextoEn(v, "e5"), QString());
     Enviar(QStringLiteral("5 5 False 0"));
     EXPECT_EQ(TextoEn(v, "e5"), QStringLiteral("pn"));
-    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(v->Partida().TurnoActual, 0);
     EXPECT_EQ(v->Sesion().Posicion.Tablero[4][7], ajedrez::PeonNegro);
 
     // In check, a move that leaves the king attacked is refused and says why.
@@ -468,7 +471,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Movimiento incorrecto. El rey quedaría en jaque."));
     EXPECT_EQ(TextoEn(v, "a2"), QStringLiteral("PB"));
     EXPECT_EQ(TextoEn(v, "a3"), QString());
-    EXPECT_EQ(v->Sesion().Posicion.SelFicha, 0);
+    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
 }
 
 TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
@@ -540,7 +543,7 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     EXPECT_EQ(TextoEn(v, "e1"), QStringLiteral("RB"));
     EXPECT_EQ(TextoEn(v, "e4"), QString());
     EXPECT_EQ(Jugadas(v), QStringLiteral("12. (...)"));
-    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(v->Partida().TurnoActual, 0);
     // Her own pieces, now the black ones, are shown at the bottom.
     EXPECT_TRUE(v->TableroGirado);
     EXPECT_EQ(v->FG1->TextoCelda(8, 4), QStringLiteral("rn"));
@@ -576,9 +579,9 @@ TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
     EXPECT_EQ(TextoEn(v, "a1"), QString());
     EXPECT_EQ(TextoEn(v, "e8"), QStringLiteral("rn"));
     Enviar(QStringLiteral("cargpturnos|0 1 2"));
-    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(v->Partida().TurnoActual, 0);
     Enviar(QStringLiteral("cargpturnos|0 1 1"));
-    EXPECT_EQ(v->TurnoActual, 1);
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
     EXPECT_TRUE(LineasLog(*v).contains(QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  negras.")));
     EXPECT_FALSE(dialogos_.Pendientes());
 }

@@ -9,8 +9,8 @@
 namespace quintaval::ajedrez::pruebas {
 namespace {
 
-constexpr const char* kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-constexpr const char* kKiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+constexpr const char* Inicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
 struct CasoPerft {
     const char* posicion;
@@ -30,10 +30,10 @@ TEST_P(Perft, CuentaExacta) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conocidas, Perft,
-    testing::Values(CasoPerft{kInicial, 1, 20}, CasoPerft{kInicial, 2, 400}, CasoPerft{kInicial, 3, 8902},
-                    CasoPerft{kInicial, 4, 197281}, CasoPerft{kInicial, 5, 4865609},
-                    CasoPerft{kKiwipete, 1, 48}, CasoPerft{kKiwipete, 2, 2039}, CasoPerft{kKiwipete, 3, 97862},
-                    CasoPerft{kKiwipete, 4, 4085603},
+    testing::Values(CasoPerft{Inicial, 1, 20}, CasoPerft{Inicial, 2, 400}, CasoPerft{Inicial, 3, 8902},
+                    CasoPerft{Inicial, 4, 197281}, CasoPerft{Inicial, 5, 4865609},
+                    CasoPerft{Kiwipete, 1, 48}, CasoPerft{Kiwipete, 2, 2039}, CasoPerft{Kiwipete, 3, 97862},
+                    CasoPerft{Kiwipete, 4, 4085603},
                     // En passant along a row with the king, and promotions with and without capture.
                     CasoPerft{"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
                     CasoPerft{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
@@ -44,7 +44,7 @@ TEST(Perft, ElTextoPropioCuentaLoMismo) {
 }
 
 TEST(Perft, DesgloseNombraLasJugadasYSumaElTotal) {
-    const std::vector<RamaPerft> ramas = DesglosarPosiciones(Posicion(kKiwipete), 2);
+    const std::vector<RamaPerft> ramas = DesglosarPosiciones(Posicion(Kiwipete), 2);
     ASSERT_EQ(ramas.size(), 48u);
     const uint64_t total = std::accumulate(ramas.begin(), ramas.end(), uint64_t{0},
                                            [](uint64_t s, const RamaPerft& r) { return s + r.Posiciones; });

@@ -9,7 +9,6 @@ namespace {
 
 TEST(TableroInicial, ReiniciaPiezasBordeYContadores) {
     PosicionAjedrez p = Posicion("4k3/8/8/8/8/8/8/4K3 b - e3 17 40");
-    p.Seleccionar(5, 1);
     p.PosicionInicial();
     EXPECT_EQ(p.Tablero[5][1], ReyBlanco);
     EXPECT_EQ(p.Tablero[4][8], DamaNegra);
@@ -21,7 +20,6 @@ TEST(TableroInicial, ReiniciaPiezasBordeYContadores) {
     EXPECT_EQ(p.MediosMovimientos, 1);
     EXPECT_EQ(p.NumeroJugada, 1);
     EXPECT_EQ(p.ColorMueve, 0);
-    EXPECT_EQ(p.SelFicha, 0);
     EXPECT_TRUE(p.EnroqueCortoBlancas && p.EnroqueLargoBlancas && p.EnroqueCortoNegras && p.EnroqueLargoNegras);
     EXPECT_EQ((Casilla{p.ColReyBlanco, p.FilaReyBlanco}), C("e1"));
     EXPECT_EQ((Casilla{p.ColReyNegro, p.FilaReyNegro}), C("e8"));
@@ -54,20 +52,18 @@ std::ostream& operator<<(std::ostream& os, const CasoDestinos& c) { return os <<
 class DestinosDeFicha : public testing::TestWithParam<CasoDestinos> {};
 
 TEST_P(DestinosDeFicha, ListaExactamenteSusCasillas) {
-    PosicionAjedrez p = Posicion(GetParam().posicion);
-    const Casilla c = C(GetParam().casilla);
-    ASSERT_TRUE(p.Seleccionar(c.Col, c.Fila));
-    EXPECT_EQ(Destinos(p), GetParam().destinos);
+    const PosicionAjedrez p = Posicion(GetParam().posicion);
+    EXPECT_EQ(Destinos(p, GetParam().casilla), GetParam().destinos);
 }
 
-const std::string kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const std::string Inicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 INSTANTIATE_TEST_SUITE_P(
     Piezas, DestinosDeFicha,
     testing::Values(
-        CasoDestinos{kInicial.c_str(), "b1", {"a3", "c3"}},
-        CasoDestinos{kInicial.c_str(), "e2", {"e3", "e4"}},
-        CasoDestinos{kInicial.c_str(), "d1", {}},
+        CasoDestinos{Inicial.c_str(), "b1", {"a3", "c3"}},
+        CasoDestinos{Inicial.c_str(), "e2", {"e3", "e4"}},
+        CasoDestinos{Inicial.c_str(), "d1", {}},
         // A blocked pawn has neither step; a piece two squares ahead stops only the double step.
         CasoDestinos{"4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", "e2", {}},
         CasoDestinos{"4k3/8/8/8/4n3/8/4P3/4K3 w - - 0 1", "e2", {"e3"}},
@@ -90,20 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDestinos{"4k3/8/8/8/8/8/8/K7 w - - 0 1", "a1", {"a2", "b1", "b2"}}));
 
 TEST(DestinosDeFicha, ElPasoDobleVaPrimero) {
-    PosicionAjedrez p;
-    p.Seleccionar(5, 2);
-    ASSERT_EQ(p.ListaDestinos.Cantidad(), 2);
-    EXPECT_EQ(p.ListaDestinos[0], C("e4"));
-    EXPECT_EQ(p.ListaDestinos[1], C("e3"));
-    EXPECT_TRUE(p.EnLista(5, 3));
-    EXPECT_FALSE(p.EnLista(5, 5));
+    const ListaCasillas lista = PosicionAjedrez().Destinos(C("e2"));
+    ASSERT_EQ(lista.Cantidad(), 2);
+    EXPECT_EQ(lista[0], C("e4"));
+    EXPECT_EQ(lista[1], C("e3"));
+    EXPECT_TRUE(lista.Contiene(5, 3));
+    EXPECT_FALSE(lista.Contiene(5, 5));
 }
 
 TEST(DestinosDeFicha, DamaEnTableroVacioAlcanzaVeintisiete) {
-    PosicionAjedrez p = Posicion("7k/8/8/8/3Q4/8/8/K7 w - - 0 1");
-    p.Seleccionar(4, 4);
+    const PosicionAjedrez p = Posicion("7k/8/8/8/3Q4/8/8/K7 w - - 0 1");
     // 27 squares minus a1, where the own king stands.
-    EXPECT_EQ(p.ListaDestinos.Cantidad(), 26);
+    EXPECT_EQ(p.Destinos(C("d4")).Cantidad(), 26);
 }
 
 struct CasoAtaque {
@@ -148,15 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A square held by the attacking side is defended, not attacked.
         CasoAtaque{"4k3/8/8/8/8/8/8/4K1rq w - - 0 1", "g1", 0, false}));
 
-TEST(AtaqueDeCasilla, NoTocaLaSeleccionNiSuLista) {
+TEST(AtaqueDeCasilla, NoCambiaLosDestinos) {
     PosicionAjedrez p;
-    p.Seleccionar(2, 1);
-    const std::vector<std::string> antes = Destinos(p);
+    const std::vector<std::string> antes = Destinos(p, "b1");
     EXPECT_FALSE(p.CasillaAtacada(5, 4, 0));
     EXPECT_TRUE(p.CasillaAtacada(5, 6, 0));
-    EXPECT_EQ(p.SelFicha, CaballoBlanco);
-    EXPECT_EQ((Casilla{p.SelCol, p.SelFila}), C("b1"));
-    EXPECT_EQ(Destinos(p), antes);
+    EXPECT_EQ(Destinos(p, "b1"), antes);
 }
 
 TEST(AtaqueDeCasilla, BandoSinReyNoLeeFueraDelTablero) {
@@ -183,11 +174,13 @@ class PruebaDelRey : public testing::TestWithParam<CasoRechazo> {};
 TEST_P(PruebaDelRey, RechazaYDejaElTableroComoEstaba) {
     PosicionAjedrez p = Posicion(GetParam().posicion);
     const std::string antes = p.GuardarPosicion();
-    const MovimientoHecho r = Mover(p, GetParam().desde, GetParam().hasta);
-    EXPECT_EQ(r.Hecha.Resultado, ResultadoJugada::ReyEnJaque);
+    const Jugada jugada{C(GetParam().desde), C(GetParam().hasta), 0};
+    EXPECT_EQ(p.Comprobar(jugada), ResultadoJugada::ReyEnJaque);
     EXPECT_EQ(p.GuardarPosicion(), antes);
-    EXPECT_EQ(p.SelFicha, 0);
-    EXPECT_EQ(p.ListaDestinos.Cantidad(), 0);
+    EXPECT_EQ(p.Jugar(jugada).Hecha.Resultado, ResultadoJugada::ReyEnJaque);
+    EXPECT_EQ(p.GuardarPosicion(), antes);
+    const std::vector<Jugada> legales = p.JugadasLegales();
+    EXPECT_EQ(std::find(legales.begin(), legales.end(), jugada), legales.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PruebaDelRey, LaJugadaQueCubreElJaqueSeAcepta) {
     PosicionAjedrez p = Posicion("4r1k1/8/8/8/8/8/3B4/4K3 w - - 0 1");
+    EXPECT_EQ(p.Comprobar({C("d2"), C("e3"), 0}), ResultadoJugada::Aceptada);
+    EXPECT_EQ(p.ColorMueve, 0);
     EXPECT_EQ(Mover(p, "d2", "e3").Hecha.Resultado, ResultadoJugada::Aceptada);
     EXPECT_EQ(En(p, "e3"), AlfilBlanco);
     EXPECT_EQ(p.ColorMueve, 1);
@@ -210,25 +205,25 @@ TEST(PruebaDelRey, LaJugadaQueCubreElJaqueSeAcepta) {
 
 TEST(Seleccion, CasillaNoListadaMantieneLaPieza) {
     PosicionAjedrez p;
-    p.Seleccionar(5, 2);
-    const Jugada j = p.HacerJugada(5, 5);
-    EXPECT_EQ(j.Resultado, ResultadoJugada::NoListada);
-    EXPECT_EQ(p.SelFicha, PeonBlanco);
+    EXPECT_EQ(p.Comprobar({C("e2"), C("e5"), 0}), ResultadoJugada::NoListada);
+    const MovimientoHecho r = Mover(p, "e2", "e5");
+    EXPECT_EQ(r.Hecha.Resultado, ResultadoJugada::NoListada);
+    EXPECT_FALSE(r.Jugado());
     EXPECT_EQ(p.Tablero[5][2], PeonBlanco);
-    EXPECT_FALSE(p.ActualizarTrasJugada(j, 0));
     EXPECT_EQ(p.MediosMovimientos, 1);
+    EXPECT_EQ(p.ColorMueve, 0);
 }
 
-TEST(Seleccion, SinPiezaSeleccionadaNadaSeMueve) {
+TEST(Seleccion, SinPiezaEnElOrigenNadaSeMueve) {
     PosicionAjedrez p;
-    EXPECT_FALSE(p.Seleccionar(5, 4));
-    EXPECT_FALSE(p.Seleccionar(0, 9));
-    EXPECT_EQ(p.HacerJugada(5, 4).Resultado, ResultadoJugada::NoListada);
-    p.SelCol = 40;  // fields are public: a wild value must not index the board
-    p.SelFicha = 99;
-    p.GenerarDestinos(true);
-    EXPECT_EQ(p.ListaDestinos.Cantidad(), 0);
-    EXPECT_EQ(p.HacerJugada(5, 4).Resultado, ResultadoJugada::NoListada);
+    // An empty square, the border and wild values, as a peer might send: nothing listed, nothing indexed.
+    for (const Casilla origen : {C("e4"), Casilla{0, 9}, Casilla{40, 1}, Casilla{-3, 2}, Casilla{5, 32000}}) {
+        EXPECT_EQ(p.Destinos(origen).Cantidad(), 0);
+        EXPECT_EQ(p.Comprobar({origen, C("e5"), 0}), ResultadoJugada::NoListada);
+        EXPECT_EQ(p.Jugar({origen, C("e5"), 0}).Hecha.Resultado, ResultadoJugada::NoListada);
+    }
+    EXPECT_EQ(p.Jugar({C("e2"), Casilla{5, 40}, 0}).Hecha.Resultado, ResultadoJugada::NoListada);
+    EXPECT_FALSE(p.RequierePromocion({Casilla{40, 7}, C("a8"), 0}));
     EXPECT_EQ(p.GuardarPosicion(), PosicionAjedrez().GuardarPosicion());
 }
 
@@ -241,6 +236,25 @@ TEST(Seleccion, EdicionLlevaLosReyesConsigo) {
     EXPECT_FALSE(p.PonerFicha(4, 5, 10));
     EXPECT_FALSE(p.PonerFicha(9, 5, PeonBlanco));
     EXPECT_EQ(p.Tablero[9][5], 0);
+    p.VaciarTablero();
+    EXPECT_EQ(p.GuardarPosicion(), "8/8/8/8/8/8/8/8/B RDrd - 1 1");
+    EXPECT_EQ(p.ColReyBlanco, 0);
+}
+
+TEST(Seleccion, LosDatosPuestosAManoQuedanEnSuIntervalo) {
+    PosicionAjedrez p;
+    p.PonerNumeroJugada(100000);
+    p.PonerColorMueve(7);
+    p.PonerMediosMovimientos(-3);
+    EXPECT_EQ(p.NumeroJugada, 32767);
+    EXPECT_EQ(p.ColorMueve, 1);
+    EXPECT_EQ(p.MediosMovimientos, 0);
+    p.PonerNumeroJugada(0);
+    p.PonerColorMueve(-1);
+    p.PonerMediosMovimientos(40);
+    EXPECT_EQ(p.NumeroJugada, 1);
+    EXPECT_EQ(p.ColorMueve, 0);
+    EXPECT_EQ(p.MediosMovimientos, 40);
 }
 
 TEST(Seleccion, ReyCapturadoEnTableroEditadoNoDejaSuCasillaAlCaptor) {

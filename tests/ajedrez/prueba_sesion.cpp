@@ -2,9 +2,13 @@
 // their state checks, game end, draws, resuming, free mode.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "ayudas.h"
+#include "comun/separador.h"
 #include "games/ajedrez/sesion.h"
-#include "pantalla_guion.h"
+#include "interfaz_guion.h"
 
 namespace quintaval::ajedrez::pruebas {
 namespace {
@@ -13,10 +17,16 @@ namespace {
 class Sesion : public testing::Test {
 protected:
     Sesion() {
-        s_.MiIndice = 1;
-        s_.TurnoActual = 1;
+        e_.MiIndice = 1;
+        e_.TurnoActual = 1;
+        e_.PrimerTurnoResuelto = true;
+        e_.Nombre = {"Ana            ", "Luis           "};
         s_.JugadorBlancas = 1;
-        s_.Nombre = {"Ana            ", "Luis           "};
+    }
+    // A received text, cut into its messages as the frame cuts it.
+    void Recibir(std::string_view texto) {
+        Separador separador({std::begin(MensajesAjedrez), std::end(MensajesAjedrez)});
+        for (const Mensaje& m : separador.Cortar(texto).Mensajes) s_.Recibir(m);
     }
     void Clic(const char* casilla) { s_.Pulsar(C(casilla)); }
     void Jugar(const char* desde, const char* hasta) {
@@ -26,30 +36,68 @@ protected:
     std::string Tablero() const { return s_.Posicion.GuardarPosicion(); }
 
     int64_t ahora_ = 0;
-    PantallaGuion p_;
-    SesionAjedrez s_{p_, [this] { return ahora_; }};
+    EstadoPartida e_;
+    InterfazGuion p_;
+    SesionAjedrez s_{e_, p_, p_, p_.Lector(), [this] { return ahora_; }};
 };
 
 TEST_F(Sesion, UnaFichaSeSeleccionaMueveYCancela) {
     Clic("e2");
     EXPECT_EQ(p_.Estado_, "Peón seleccionado");
+    EXPECT_EQ(s_.Seleccionada().Origen, C("e2"));
+    EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 2);
     Clic("e5");
     EXPECT_EQ(p_.Estado_, "Movimiento incorrecto. ");
-    EXPECT_EQ(s_.Posicion.SelFicha, PeonBlanco);
+    EXPECT_EQ(s_.Seleccionada().Ficha, PeonBlanco);
     Clic("e2");
     EXPECT_EQ(p_.Estado_, "Selección cancelada");
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     Clic("e7");
     EXPECT_EQ(p_.Avisos, (std::vector<std::string>{"Le toca mover a las blancas."}));
     Jugar("e2", "e4");
     EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"JUG|5 2 5 4 False 0"}));
     EXPECT_EQ(p_.Lineas.back(), "Peón de e2 a e4");
     EXPECT_EQ(p_.Jugadas_, "1. e2-e4");
-    EXPECT_EQ(s_.TurnoActual, 0);
+    EXPECT_EQ(e_.TurnoActual, 0);
     EXPECT_EQ(s_.Posicion.ColorMueve, 1);
     EXPECT_EQ(p_.Cursores.back(), C("e4"));
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
+    EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 0);
     Clic("e7");
     EXPECT_EQ(p_.Avisos.back(), "No es su turno de mover");
 }
+
+struct CasoReyEnJaque {
+    const char* posicion;
+    const char* desde;
+    const char* hasta;
+};
+
+std::ostream& operator<<(std::ostream& os, const CasoReyEnJaque& c) {
+    return os << c.posicion << " " << c.desde << "-" << c.hasta;
+}
+
+class SesionReyEnJaque : public Sesion, public testing::WithParamInterface<CasoReyEnJaque> {};
+
+TEST_P(SesionReyEnJaque, SeRechazaDiciendoPorQueYSinFichaSeleccionada) {
+    s_.Posicion = Posicion(GetParam().posicion);
+    const std::string antes = Tablero();
+    Jugar(GetParam().desde, GetParam().hasta);
+    EXPECT_EQ(p_.Estado_, "Movimiento incorrecto. El rey quedaría en jaque.");
+    EXPECT_EQ(Tablero(), antes);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
+    EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 0);
+    EXPECT_TRUE(p_.Enviados.empty());
+    EXPECT_EQ(e_.TurnoActual, 1);
+    EXPECT_FALSE(p_.Cerrada()) << "an unscripted question was asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rechazos, SesionReyEnJaque,
+    testing::Values(CasoReyEnJaque{"4r1k1/8/8/8/8/8/4B3/4K3 w - - 0 1", "e2", "d3"},
+                    CasoReyEnJaque{"3rk3/8/8/8/8/8/8/4K3 w - - 0 1", "e1", "d2"},
+                    // A pinned pawn that would promote: refused before the piece is asked for.
+                    CasoReyEnJaque{"nr2k3/1P6/8/8/8/8/8/1K6 w - - 0 1", "b7", "a8"}));
 
 TEST_F(Sesion, ElRelojEmpiezaConLaPrimeraJugadaBlanca) {
     ahora_ = 50000;
@@ -58,20 +106,20 @@ TEST_F(Sesion, ElRelojEmpiezaConLaPrimeraJugadaBlanca) {
     EXPECT_TRUE(s_.Relojes.Encendido());
     ahora_ += 3000;
     EXPECT_EQ(s_.Relojes.Texto(), "00:00 / 00:03");
-    s_.Recibir("JUG|5 7 5 5 False 0");
+    Recibir("JUG|5 7 5 5 False 0");
     ahora_ += 2000;
     EXPECT_EQ(s_.Relojes.Texto(), "00:02 / 00:03");
 }
 
 TEST_F(Sesion, LaJugadaRecibidaSeReproduceSoloEnElTurnoDelOtro) {
     const std::string antes = Tablero();
-    s_.Recibir("JUG|5 2 5 4 False 0");  // our own pawn, on our own turn
+    Recibir("JUG|5 2 5 4 False 0");  // our own pawn, on our own turn
     EXPECT_EQ(Tablero(), antes);
-    EXPECT_EQ(s_.TurnoActual, 1);
+    EXPECT_EQ(e_.TurnoActual, 1);
     Jugar("e2", "e4");
-    s_.Recibir("JUG|5 7 5 5 False 0");
+    Recibir("JUG|5 7 5 5 False 0");
     EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
-    EXPECT_EQ(s_.TurnoActual, 1);
+    EXPECT_EQ(e_.TurnoActual, 1);
     EXPECT_EQ(p_.Jugadas_, "1. e2-e4, e7-e5\r\n");
     EXPECT_EQ(p_.Enviados.size(), 1u);  // a replayed move is not sent back
 }
@@ -79,27 +127,35 @@ TEST_F(Sesion, LaJugadaRecibidaSeReproduceSoloEnElTurnoDelOtro) {
 TEST_F(Sesion, UnaJugadaRechazadaNoDejaFichaSeleccionada) {
     Jugar("e2", "e4");
     // d7-d4 is not listed: refused, and the pawn must not stay selected for the next one.
-    s_.Recibir("JUG|4 7 4 4 False 0");
-    EXPECT_EQ(s_.Posicion.SelFicha, 0);
-    EXPECT_EQ(s_.TurnoActual, 0);
-    s_.Recibir("JUG|5 7 5 5 False 0");
+    Recibir("JUG|4 7 4 4 False 0");
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
+    EXPECT_EQ(e_.TurnoActual, 0);
+    Recibir("JUG|5 7 5 5 False 0");
     EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
     EXPECT_EQ(En(s_.Posicion, "d7"), PeonNegro);
     // After edits the peer may name a piece of the wrong colour: refused with the colour to move.
-    s_.TurnoActual = 0;
-    s_.Recibir("JUG|4 7 4 5 False 0");
+    e_.TurnoActual = 0;
+    Recibir("JUG|4 7 4 5 False 0");
     ASSERT_FALSE(p_.Avisos.empty());
     EXPECT_EQ(p_.Avisos.back(), "Le toca mover a las blancas.");
     EXPECT_EQ(En(s_.Posicion, "d7"), PeonNegro);
-    EXPECT_EQ(s_.Posicion.SelFicha, 0);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
 }
 
 TEST_F(Sesion, LaPromocionRecibidaUsaLaPiezaEnviada) {
     s_.Posicion = Posicion("4k3/8/8/8/8/8/p7/4K3 b - - 0 30");
-    s_.TurnoActual = 0;
-    s_.Recibir("JUG|1 2 1 1 False 3");
+    e_.TurnoActual = 0;
+    Recibir("JUG|1 2 1 1 False 3");
     EXPECT_EQ(En(s_.Posicion, "a1"), CaballoNegro);
     EXPECT_TRUE(p_.Preguntas.empty());
+}
+
+TEST_F(Sesion, UnaPartidaNuevaNoConservaLaSeleccion) {
+    Clic("g1");
+    ASSERT_EQ(s_.Seleccionada().Ficha, CaballoBlanco);
+    s_.NuevaPartida();
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
+    EXPECT_EQ(s_.DescribirCasilla(C("f3")), " F3");
 }
 
 TEST_F(Sesion, LaPromocionPropiaPreguntaHastaQueSeElige) {
@@ -119,8 +175,8 @@ TEST_F(Sesion, ElMateSoloSeAceptaConElReyAtacado) {
     s_.AceptarMate();
     EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"JMate|"}));
     EXPECT_EQ(p_.Avisos.back(), "Ha perdido la partida. Pulse sobre el tablero para continuar.");
-    EXPECT_TRUE(s_.PartidaTerminada);
-    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_TRUE(e_.PartidaTerminada);
+    EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{2, 0}));
     // Once per game.
     s_.AceptarMate();
     EXPECT_EQ(p_.Enviados.size(), 1u);
@@ -129,127 +185,165 @@ TEST_F(Sesion, ElMateSoloSeAceptaConElReyAtacado) {
 }
 
 TEST_F(Sesion, ElMateYElAbandonoRecibidosSoloEnSuTurnoYUnaVez) {
-    s_.Recibir("JMate|");
-    s_.Recibir("Abandona|");
-    EXPECT_FALSE(s_.PartidaTerminada);
-    s_.TurnoActual = 0;
-    s_.Recibir("Abandona|");
-    EXPECT_TRUE(s_.PartidaTerminada);
+    Recibir("JMate|");
+    Recibir("Abandona|");
+    EXPECT_FALSE(e_.PartidaTerminada);
+    e_.TurnoActual = 0;
+    Recibir("Abandona|");
+    EXPECT_TRUE(e_.PartidaTerminada);
     EXPECT_EQ(p_.Jugadas_, " y las negras abandonan.  ");
     EXPECT_EQ(p_.Avisos, (std::vector<std::string>{"Ana             abandona la partida.",
                                                    "Ha ganado la partida, pulse en el tablero para continuar."}));
-    s_.Recibir("JMate|");
-    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{0, 2}));
+    Recibir("JMate|");
+    EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{0, 2}));
 }
 
 TEST_F(Sesion, UnaRespuestaDeTablasSinOfertaSeIgnora) {
-    s_.Recibir("SolTablasSi|");
-    s_.Recibir("SolTablasNo|");
-    EXPECT_FALSE(s_.PartidaTerminada);
+    Recibir("SolTablasSi|");
+    Recibir("SolTablasNo|");
+    EXPECT_FALSE(e_.PartidaTerminada);
     EXPECT_TRUE(p_.Avisos.empty());
     s_.SolicitarTablas();
     s_.SolicitarTablas();  // a second offer while one is pending sends nothing
     EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"SolTablas|"}));
-    s_.Recibir("SolTablasNo|");
+    Recibir("SolTablasNo|");
     EXPECT_EQ(p_.Avisos.back(), "El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
-    s_.Recibir("SolTablasSi|");  // the offer is answered already
-    EXPECT_FALSE(s_.PartidaTerminada);
+    Recibir("SolTablasSi|");  // the offer is answered already
+    EXPECT_FALSE(e_.PartidaTerminada);
     s_.SolicitarTablas();
-    s_.Recibir("SolTablasSi|");
-    EXPECT_TRUE(s_.PartidaTerminada);
-    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{1, 1}));
+    Recibir("SolTablasSi|");
+    EXPECT_TRUE(e_.PartidaTerminada);
+    EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{1, 1}));
     EXPECT_EQ(p_.Jugadas_, " y los jugadores acuerdan tablas.");
 }
 
 TEST_F(Sesion, LaOfertaRecibidaSeAceptaOSeRechaza) {
-    s_.Recibir("SolTablas|");  // our turn: the other side may not offer
+    Recibir("SolTablas|");  // our turn: the other side may not offer
     EXPECT_TRUE(p_.Preguntas.empty());
-    s_.TurnoActual = 0;
+    e_.TurnoActual = 0;
     p_.RespuestasSiNo = {false, true};
-    s_.Recibir("SolTablas|");
+    Recibir("SolTablas|");
     EXPECT_EQ(p_.Enviados.back(), "SolTablasNo|");
     EXPECT_EQ(p_.Lineas.back(), "Le toca mover al otro jugador.");
-    s_.Recibir("SolTablas|");
+    Recibir("SolTablas|");
     EXPECT_EQ(p_.Enviados.back(), "SolTablasSi|");
     EXPECT_EQ(p_.Avisos.back(), "La partida termina en tablas, pulse en el tablero para continuar.");
-    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{1, 1}));
     EXPECT_EQ(p_.Preguntas[0],
               "Quintaval - ajedrez: El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?");
 }
 
 TEST_F(Sesion, UnaPreguntaRepetidaNoSeApila) {
-    s_.TurnoActual = 0;
+    e_.TurnoActual = 0;
     p_.RespuestasSiNo = {true};
-    p_.AlPreguntar = [this] { s_.Recibir("SolTablas|"); };
-    s_.Recibir("SolTablas|");
+    p_.AlPreguntar = [this] { Recibir("SolTablas|"); };
+    Recibir("SolTablas|");
     EXPECT_EQ(p_.Preguntas.size(), 1u);
     EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"SolTablasSi|"}));
-    EXPECT_EQ(s_.MediosPuntos, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{1, 1}));
     p_.RespuestasSiNo = {false};
-    p_.AlPreguntar = [this] { s_.Recibir("cargpartida|b.fen"); };
-    s_.Recibir("cargpartida|a.fen");
+    p_.AlPreguntar = [this] { Recibir("cargpartida|b.fen"); };
+    Recibir("cargpartida|a.fen");
     EXPECT_EQ(p_.Preguntas.size(), 2u);
     EXPECT_EQ(p_.Enviados.back(), "cargpno|");
 }
 
-constexpr const char* kGuardada = "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12";
+TEST_F(Sesion, UnaPreguntaQueCierraLaVentanaNoSeResponde) {
+    e_.TurnoActual = 0;
+    const std::function<void()> pasos[] = {[this] { Recibir("SolTablas|"); },
+                                           [this] { Recibir("cargpartida|a.fen"); },
+                                           [this] { s_.AlternarModoLibre(); }};
+    for (const auto& paso : pasos) {
+        p_.Cerrada_ = false;
+        p_.RespuestasSiNo = {true};
+        p_.AlPreguntar = [this] { p_.Cerrada_ = true; };
+        paso();
+    }
+    EXPECT_EQ(p_.Preguntas.size(), 3u);
+    EXPECT_TRUE(p_.Enviados.empty());
+    EXPECT_TRUE(p_.Avisos.empty());
+    EXPECT_FALSE(e_.PartidaTerminada);
+    EXPECT_FALSE(s_.EsperandoDatos());
+    EXPECT_FALSE(s_.ModoLibre);
+}
+
+constexpr const char* Guardada = "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12";
 
 TEST_F(Sesion, UnaPosicionNoPedidaSeIgnora) {
     const std::string antes = Tablero();
-    s_.Recibir(std::string("datospartida|") + kGuardada);
-    s_.Recibir("cargpturnos|0 0 0");
-    s_.Recibir("cargpsi|");
-    s_.Recibir("cargpno|");
+    Recibir(std::string("datospartida|") + Guardada);
+    Recibir("cargpturnos|0 0 0");
+    Recibir("cargpsi|");
+    Recibir("cargpno|");
     EXPECT_EQ(Tablero(), antes);
-    EXPECT_EQ(s_.TurnoActual, 1);
+    EXPECT_EQ(e_.TurnoActual, 1);
     EXPECT_TRUE(p_.Avisos.empty());
     EXPECT_TRUE(p_.Enviados.empty());
 }
 
 TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     p_.RespuestasSiNo = {true};
-    s_.Recibir("cargpartida|Ana-Luis _ 1-2-2026.fen");
+    Recibir("cargpartida|Ana-Luis _ 1-2-2026.fen");
     EXPECT_EQ(p_.Preguntas[0], "Reanudar partida: Ana             desea reanudar la partida Ana-Luis _ 1-2-2026.fen . "
                                "¿Quiere usted también continuar jugando esa partida?");
     EXPECT_EQ(p_.Enviados.back(), "cargpsi|");
-    s_.Recibir("cargpturnos|0 1 0");  // before the position: not yet
-    EXPECT_EQ(s_.TurnoActual, 1);
-    s_.Recibir(std::string("datospartida|") + kGuardada);
+    Recibir("cargpturnos|0 1 0");  // before the position: not yet
+    EXPECT_EQ(e_.TurnoActual, 1);
+    Clic("d2");
+    Recibir(std::string("datospartida|") + Guardada);
     EXPECT_EQ(Tablero(), "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12");
+    // The old selection no longer belongs to this board.
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     EXPECT_EQ(p_.Jugadas_, "12. (...)");
-    s_.Recibir("cargpturnos|0 1 2");  // out of range: ignored
-    EXPECT_EQ(s_.TurnoActual, 1);
-    s_.Recibir("cargpturnos|0 1 0");
+    Recibir("cargpturnos|0 1 2");  // out of range: ignored
+    EXPECT_EQ(e_.TurnoActual, 1);
+    Recibir("cargpturnos|0 1 0");
     EXPECT_EQ(s_.JugadorBlancas, 0);
-    EXPECT_EQ(s_.TurnoActual, 0);
+    EXPECT_EQ(e_.TurnoActual, 0);
     EXPECT_EQ(p_.Lineas.back(), "Posición cargada. Usted juega con  negras. Mueven  negras.");
     // Once per request.
-    s_.Recibir("datospartida|8/8/8/8/8/8/8/8/B - - 0 1");
-    s_.Recibir("cargpturnos|1 0 1");
+    Recibir("datospartida|8/8/8/8/8/8/8/8/B - - 0 1");
+    Recibir("cargpturnos|1 0 1");
     EXPECT_EQ(Tablero(), "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12");
-    EXPECT_EQ(s_.TurnoActual, 0);
+    EXPECT_EQ(e_.TurnoActual, 0);
 }
 
 TEST_F(Sesion, ReanudarConNoNoAceptaLaPosicion) {
     p_.RespuestasSiNo = {false};
-    s_.Recibir("cargpartida|x.fen");
+    Recibir("cargpartida|x.fen");
     EXPECT_EQ(p_.Enviados.back(), "cargpno|");
     const std::string antes = Tablero();
-    s_.Recibir(std::string("datospartida|") + kGuardada);
+    Recibir(std::string("datospartida|") + Guardada);
     EXPECT_EQ(Tablero(), antes);
 }
 
 TEST_F(Sesion, UnaPosicionMalFormadaSeRechazaConSuMotivo) {
     p_.RespuestasSiNo = {true};
-    s_.Recibir("cargpartida|x.fen");
+    Recibir("cargpartida|x.fen");
+    Clic("e2");
     const std::string antes = Tablero();
-    s_.Recibir("datospartida|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1");
+    Recibir("datospartida|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1");
     EXPECT_EQ(Tablero(), antes);
+    // The board the selection belongs to is still there.
+    EXPECT_EQ(s_.Seleccionada().Ficha, PeonBlanco);
     EXPECT_EQ(p_.Avisos.back(),
               "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas. Continúa la "
               "partida actual.");
-    s_.Recibir("cargpturnos|0 1 0");
-    EXPECT_EQ(s_.TurnoActual, 1);
+    Recibir("cargpturnos|0 1 0");
+    EXPECT_EQ(e_.TurnoActual, 1);
+}
+
+TEST_F(Sesion, UnaPosicionVaciaSeRechazaYAcabaLaEspera) {
+    // What the other side sends when its file cannot be read.
+    p_.RespuestasSiNo = {true};
+    Recibir("cargpartida|x.fen");
+    Recibir("datospartida|");
+    ASSERT_FALSE(p_.Avisos.empty());
+    EXPECT_TRUE(p_.Avisos.back().ends_with(" Continúa la partida actual.")) << p_.Avisos.back();
+    EXPECT_FALSE(s_.EsperandoDatos());
+    const std::string antes = Tablero();
+    Recibir(std::string("datospartida|") + Guardada);
+    EXPECT_EQ(Tablero(), antes);
 }
 
 TEST_F(Sesion, ElQueAbreCargaPreguntaBandosYEnviaTurnos) {
@@ -258,30 +352,30 @@ TEST_F(Sesion, ElQueAbreCargaPreguntaBandosYEnviaTurnos) {
     EXPECT_EQ(p_.Avisos.back(),
               "Se ha enviado a Ana             un mensaje preguntándole si desea continuar jugando contra usted la "
               "partida a.fen. Si responde que sí, se cargará automáticamente la partida.");
-    p_.Fichero = kGuardada;
+    p_.Fichero = Guardada;
     p_.Textos = {"", "7", "1"};
-    s_.Recibir("cargpsi|");
+    Recibir("cargpsi|");
     EXPECT_EQ(p_.Lineas.back(), "Se aceptó la solicitud, cargando la partida.");
     ASSERT_GE(p_.Enviados.size(), 3u);
-    EXPECT_EQ(p_.Enviados[1], std::string("datospartida|") + kGuardada);
+    EXPECT_EQ(p_.Enviados[1], std::string("datospartida|") + Guardada);
     EXPECT_EQ(p_.Enviados[2], "cargpturnos|1 1 0");
-    EXPECT_EQ(s_.TurnoActual, 0);
+    EXPECT_EQ(e_.TurnoActual, 0);
     EXPECT_EQ(p_.Preguntas.size(), 3u);
     EXPECT_EQ(p_.Preguntas[0], "Asignación de bandos: ¿Quién juega con blancas?: 1=Yo, 2=El otro jugador []");
-    s_.Recibir("cargpsi|");  // only while a request is pending
+    Recibir("cargpsi|");  // only while a request is pending
     EXPECT_EQ(p_.Enviados.size(), 3u);
 }
 
 TEST_F(Sesion, ElRechazoDelOtroYUnFicheroIlegibleDejanLaPartida) {
     s_.OfrecerPartida("/tmp/a.fen", "a.fen");
-    s_.Recibir("cargpno|");
+    Recibir("cargpno|");
     EXPECT_EQ(p_.Avisos.back(),
               "Ana             rechazó la solicitud de jugar la partida guardada en el disco. Continúa la partida actual.");
     EXPECT_TRUE(s_.RutaPartida().empty());
     s_.OfrecerPartida("/tmp/b.fen", "b.fen");
     p_.Fichero.reset();
     const std::string antes = Tablero();
-    s_.Recibir("cargpsi|");
+    Recibir("cargpsi|");
     EXPECT_EQ(p_.Enviados.back(), "datospartida|");
     EXPECT_EQ(p_.Avisos.back(), "No se ha podido leer el archivo /tmp/b.fen. Continúa la partida actual.");
     EXPECT_EQ(Tablero(), antes);
@@ -296,8 +390,10 @@ TEST_F(Sesion, ElModoLibreEditaYAvisaAlOtro) {
     s_.AlternarModoLibre();
     EXPECT_TRUE(s_.ModoLibre);
     EXPECT_EQ(p_.Enviados.back(), "modolibre|");
+    Clic("d2");
     s_.Quitar(C("e2"));
     EXPECT_EQ(En(s_.Posicion, "e2"), Vacia);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);  // the list was made for the board before the edit
     s_.Insertar(C("e4"), DamaNegra);
     EXPECT_EQ(En(s_.Posicion, "e4"), DamaNegra);
     Jugar("e7", "e5");  // a black piece while White moves
@@ -308,7 +404,7 @@ TEST_F(Sesion, ElModoLibreEditaYAvisaAlOtro) {
     s_.AlternarModoLibre();  // off: no question, nothing sent
     EXPECT_FALSE(s_.ModoLibre);
     EXPECT_EQ(p_.Enviados.back(), "JUG|5 7 5 5 False 0");
-    s_.Recibir("modolibre|");
+    Recibir("modolibre|");
     EXPECT_EQ(p_.Avisos.back(), "Ana             ha activado el modo libre.");
 }
 
@@ -332,7 +428,7 @@ TEST_F(Sesion, LosTiemposYLosDatosSeEstablecenAMano) {
     EXPECT_EQ(s_.Posicion.NumeroJugada, 12);
     EXPECT_EQ(s_.Posicion.ColorMueve, 1);
     EXPECT_EQ(s_.Posicion.MediosMovimientos, 7);
-    EXPECT_EQ(s_.TurnoActual, 1);
+    EXPECT_EQ(e_.TurnoActual, 1);
     s_.PararEncenderRelojes();
     EXPECT_EQ(p_.Estado_, "Relojes  activados.");
     s_.PararEncenderRelojes();

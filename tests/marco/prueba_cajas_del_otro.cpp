@@ -24,7 +24,7 @@ public:
             QStringLiteral("Cajas"),
             TextosBase(QStringLiteral("CAJ"), QStringLiteral("Cajas"), QStringLiteral(" - Cajas"),
                        QStringLiteral("Cajas"), QStringLiteral("Comienza jugando {N}.")),
-            {{"Mal|", FormaMensaje::Fija, 1}, {"Duda|", FormaMensaje::Fija, 1, OrdenTrasSeguir, false, true}},
+            {{"Mal|", FormaMensaje::Fija, 1}, {.Clave = "Duda|", .Forma = FormaMensaje::Fija, .Largo = 1, .Pregunta = true}},
             {},
         };
         return juego;

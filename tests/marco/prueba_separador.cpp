@@ -80,6 +80,31 @@ TEST(SeparadorMensajes, UnaClaveNuevaDescartaElFragmentoRetenido) {
     EXPECT_EQ(corte.Descartados, std::vector<std::string>{"Turnodef|0"});
 }
 
+// Fields apart by blanks, and a message that may carry nothing.
+TEST(SeparadorMensajes, OtroSeparadorDeCamposYMensajesQuePuedenIrVacios) {
+    const std::vector<TipoMensaje> tabla = {
+        {.Clave = "Mov|", .Forma = FormaMensaje::Campos, .Largo = 3, .SeparadorCampos = ' '},
+        {.Clave = "Datos|", .Forma = FormaMensaje::HastaElFinal, .PuedeIrVacio = true},
+    };
+    const struct {
+        std::vector<std::string> llegadas;
+        std::vector<std::string> mensajes;
+    } casos[] = {
+        {{"Mov|1 2", " 3"}, {"Mov|1 2 3"}},
+        {{"Mov|1 2 ", "3"}, {"Mov|1 2 3"}},
+        {{"Mov|1|2|3"}, {}},
+        {{"Datos|"}, {"Datos|"}},
+        {{"Datos|Mov|1 2 3"}, {"Datos|", "Mov|1 2 3"}},
+    };
+    for (const auto& caso : casos) {
+        Separador s(tabla);
+        std::vector<std::string> salida;
+        for (const std::string& llegada : caso.llegadas)
+            for (const Mensaje& m : s.Cortar(llegada).Mensajes) salida.push_back(m.Texto());
+        EXPECT_EQ(salida, caso.mensajes) << caso.llegadas[0];
+    }
+}
+
 TEST(SeparadorMensajes, LoRetenidoTieneUnLimite) {
     Separador s(Tabla);
     const Separador::Corte corte = s.Cortar("Jug|" + std::string(100000, '7'));

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kProfundidadMaxima = 12;
+constexpr int ProfundidadMaxima = 12;
 
 int Uso() {
     std::fprintf(stderr,
@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
         } else if (profundidad < 0) {
             char* fin = nullptr;
             const long valor = std::strtol(argv[i], &fin, 10);
-            if (fin == argv[i] || *fin != '\0' || valor < 0 || valor > kProfundidadMaxima) {
-                std::fprintf(stderr, "Profundidad no válida: %s (de 0 a %d).\n", argv[i], kProfundidadMaxima);
+            if (fin == argv[i] || *fin != '\0' || valor < 0 || valor > ProfundidadMaxima) {
+                std::fprintf(stderr, "Profundidad no válida: %s (de 0 a %d).\n", argv[i], ProfundidadMaxima);
                 return 2;
             }
             profundidad = static_cast<int>(valor);

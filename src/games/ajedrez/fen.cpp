@@ -7,8 +7,8 @@ namespace quintaval::ajedrez {
 
 namespace {
 
-constexpr std::string_view kLetrasEspanolas = "PTCADR";
-constexpr std::string_view kLetrasInglesas = "PRNBQK";
+constexpr std::string_view LetrasEspanolas = "PTCADR";
+constexpr std::string_view LetrasInglesas = "PRNBQK";
 
 // Code of a piece letter in the chosen set, 0 for any other character.
 int16_t CodigoDeLetra(char letra, std::string_view letras) {
@@ -65,7 +65,7 @@ std::string PosicionAjedrez::GuardarPosicion() const {
             }
             if (vacias > 0) texto += std::to_string(vacias);
             vacias = 0;
-            const char letra = kLetrasEspanolas[static_cast<std::size_t>(codigo % 10 - 1)];
+            const char letra = LetrasEspanolas[static_cast<std::size_t>(codigo % 10 - 1)];
             texto += codigo >= 10 ? static_cast<char>(letra - 'A' + 'a') : letra;
         }
         if (vacias > 0) texto += std::to_string(vacias);
@@ -93,7 +93,7 @@ std::string PosicionAjedrez::GuardarPosicion() const {
 
 ResultadoCarga PosicionAjedrez::CargarPosicion(std::string_view texto) {
     const bool ingles = texto.find_first_of("Kk") != std::string_view::npos;
-    const std::string_view letras = ingles ? kLetrasInglesas : kLetrasEspanolas;
+    const std::string_view letras = ingles ? LetrasInglesas : LetrasEspanolas;
 
     // The board is read into a copy so that a refused text changes nothing.
     int16_t tablero[10][10]{};
@@ -189,8 +189,6 @@ ResultadoCarga PosicionAjedrez::CargarPosicion(std::string_view texto) {
     NumeroJugada = Numero(campo(3), 1);
     if (NumeroJugada < 1) NumeroJugada = 1;
 
-    DestinoEnroqueCorto = DestinoEnroqueLargo = {};
-    CancelarSeleccion();
     LocalizarReyes();
 
     ResultadoCarga resultado;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,7 +14,6 @@
 #include <QTimer>
 
 #include "platform/rejilla.h"
-#include "platform/sonido.h"
 #include "platform/texto.h"
 
 namespace quintaval {
@@ -24,18 +22,15 @@ using ajedrez::Casilla;
 
 namespace {
 
-constexpr int kAnchoCabecera = 490;  // twips
-constexpr int kAnchoCasilla = 742;
+constexpr int AnchoCabecera = 490;  // twips
+constexpr int AnchoCasilla = 742;
 // A position file is one short line; anything longer is not one of ours.
-constexpr qint64 kLineaMaxima = 4096;
+constexpr qint64 LineaMaxima = 4096;
 
-const QString kFiltroFen = QStringLiteral("Notación FEN (*.fen);;Todos los archivos (*.*)");
-
-QString Q(const std::string& texto) { return QString::fromStdString(texto); }
-std::string S(const QString& texto) { return texto.toStdString(); }
+const QString FiltroFen = QStringLiteral("Notación FEN (*.fen);;Todos los archivos (*.*)");
 
 // The record and the summary use CR LF; the boxes show plain line breaks.
-QString Lineas(const std::string& texto) { return Q(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString Lineas(std::string_view texto) { return Q(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 // Characters a file name may not hold on the desktops we run on.
 QString NombreDeFichero(QString texto) {
@@ -43,74 +38,46 @@ QString NombreDeFichero(QString texto) {
     return texto;
 }
 
+std::optional<std::string> LeerPrimeraLinea(const std::string& ruta) {
+    QFile f(Q(ruta));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray linea = f.readLine(LineaMaxima);
+    while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
+    return linea.toStdString();
+}
+
+TextosJuego TextosAjedrez() {
+    TextosJuego t = TextosBase(QStringLiteral("AJE"), QStringLiteral("Quintaval - Ajedrez"), QStringLiteral(" - Ajedrez"),
+                               QStringLiteral("Ajedrez"), QStringLiteral("Comenzará jugando {N}"));
+    t.PreguntaPrimerTurno = QStringLiteral("Indique qué jugador Jugará con blancas: 1 = yo; 2 = Él; 3 = Sortear.");
+    t.LineaPrimerTurno[0][0] = QStringLiteral("Por decisión mutua jugará  con blancas {N}. ");
+    t.LineaPrimerTurno[0][1] = QStringLiteral("Tras realizar el sorteo, jugará  con blancas {N}. ");
+    t.LineaPrimerTurno[1][0] = QStringLiteral("Por decisión mutua jugará con blancas {N}. ");
+    t.LineaPrimerTurno[1][1] = QStringLiteral("Tras realizar el sorteo, jugará con blancas {N}. ");
+    t.LineaPrimerTurno[2][0] = QStringLiteral("Por decisión mutua jugará con blancas  {N}. ");
+    t.LineaPrimerTurno[2][1] = QStringLiteral("Tras realizar el sorteo, jugará con blancas  {N}. ");
+    t.PreguntarAlSalir = false;
+    t.CerrarTerminaPrograma = true;
+    t.Pitido = false;
+    return t;
+}
+
 }  // namespace
 
-// The window as the chess session sees it.
-class FormAje::PantallaAje : public ajedrez::Pantalla {
-public:
-    explicit PantallaAje(FormAje& v) : v_(v) {}
+const DescriptorJuego& DescriptorAjedrez() {
+    static const DescriptorJuego juego{
+        50,
+        QStringLiteral("Ajedrez"),
+        TextosAjedrez(),
+        {std::begin(ajedrez::MensajesAjedrez), std::end(ajedrez::MensajesAjedrez)},
+        [](const Servicios& servicios) -> VentanaJuego* { return new FormAje(servicios); },
+    };
+    return juego;
+}
 
-    bool Cerrada() const override { return v_.Cerrada(); }
-    void Avisar(const std::string& texto) override {
-        v_.DevolverEstado();
-        (void)v_.Avisar(Q(texto));
-    }
-    bool PreguntarSiNo(const std::string& texto, const std::string& titulo) override {
-        v_.DevolverEstado();
-        return v_.Preguntar(Q(texto), Botones::SiNo, Q(titulo)) == Respuesta::Si;
-    }
-    std::string PedirTexto(const std::string& pregunta, const std::string& titulo,
-                           const std::string& porDefecto) override {
-        v_.DevolverEstado();
-        return S(v_.PedirTexto(Q(pregunta), Q(titulo), Q(porDefecto)).value_or(QString()));
-    }
-    int ElegirPromocion() override {
-        v_.DevolverEstado();
-        return v_.ElegirPromocion();
-    }
-    void Enviar(const std::string& texto, bool esperar) override {
-        v_.DevolverEstado();
-        if (esperar) {
-            v_.EnviarYEsperar(Q(texto));
-        } else {
-            v_.EnviarMensaje(Q(texto));
-        }
-    }
-    void AgregarMensaje(const std::string& linea) override { v_.AgregarMensaje(Q(linea)); }
-    void Estado(const std::string& texto) override { v_.EstablecerEstado(Q(texto)); }
-    void Pitido() override { quintaval::Pitido(); }
-    void Jugadas(const std::string& texto, bool vaciar) override {
-        if (vaciar) v_.TBJugadas->clear();
-        v_.TBJugadas->moveCursor(QTextCursor::End);
-        v_.TBJugadas->insertPlainText(Lineas(texto));
-        v_.TBJugadas->ensureCursorVisible();
-    }
-    void DibujarTablero() override { v_.DibujarTablero(); }
-    void PonerCursor(Casilla casilla) override { v_.MoverCursor(casilla); }
-    void MostrarEntorno() override { v_.MostrarEntorno(); }
-    void MostrarMarcador() override { v_.DevolverEstado(); }
-    void OtraPartida() override {
-        v_.DevolverEstado();
-        v_.PreguntarOtraPartida();
-    }
-    std::optional<std::string> LeerFichero(const std::string& ruta) override {
-        QFile f(Q(ruta));
-        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-        QByteArray linea = f.readLine(kLineaMaxima);
-        while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
-        return linea.toStdString();
-    }
-
-private:
-    FormAje& v_;
-};
-
-FormAje::FormAje(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWidget* padre)
-    : VentanaJuego(TextosAjedrez(), programa, dialogos, std::move(alCerrar), padre),
-      pantalla_(std::make_unique<PantallaAje>(*this)),
-      sesion_(std::make_unique<ajedrez::SesionAjedrez>(*pantalla_)) {
-    sesion_->MiIndice = MiIndice;
-
+FormAje::FormAje(const Servicios& servicios, QWidget* padre)
+    : VentanaJuego(DescriptorAjedrez(), servicios, padre),
+      sesion_(new ajedrez::SesionAjedrez(Partida(), InterfazJuego(), *this, LeerPrimeraLinea)) {
     BarraMenus = new QMenuBar(this);
     QMenu* archivo = BarraMenus->addMenu(QStringLiteral("&Archivo"));
     MnuArcAbr = Accion(archivo, QStringLiteral("&Abrir Partida..."), &FormAje::AbrirPartida);
@@ -163,7 +130,7 @@ FormAje::FormAje(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWid
     PrepararCuadricula();
     sesion_->NuevaPartida();
     DibujarTablero();
-    MoverCursor(ajedrez::CasillaDeCelda({8, 1}, false));
+    PonerCursor(ajedrez::CasillaDeCelda({8, 1}, false));
     MostrarEntorno();
     MostrarRelojes();
     ActualizarMenus();
@@ -179,28 +146,11 @@ QAction* FormAje::Accion(QMenu* menu, const QString& texto, void (FormAje::*mane
 
 template <typename Paso>
 void FormAje::ConSesion(Paso&& paso) {
-    TraerEstado();
     paso(*sesion_);
     if (Cerrada()) return;
     SeguirColorPropio();
-    DevolverEstado();
     MostrarRelojes();
     ActualizarMenus();
-}
-
-void FormAje::TraerEstado() {
-    sesion_->MiIndice = MiIndice;
-    for (size_t i = 0; i < 2; ++i) sesion_->Nombre[i] = S(Nombre[i].isEmpty() ? NombreFijo(QString()) : Nombre[i]);
-}
-
-void FormAje::DevolverEstado() {
-    TurnoActual = sesion_->TurnoActual;
-    PartidaTerminada = sesion_->PartidaTerminada;
-    for (size_t i = 0; i < 2; ++i) Marcador[i] = sesion_->MediosPuntos[i] / 2;
-}
-
-QString FormAje::TextoMarcador(int jugador) const {
-    return Q(ajedrez::TextoPuntos(sesion_->MediosPuntos[size_t(jugador & 1)]));
 }
 
 // ---- Board view ----
@@ -210,8 +160,8 @@ void FormAje::PrepararCuadricula() {
     FG1->EstablecerTamanoFuente(12);
     FG1->EstablecerColorTexto(0);
     for (int i = 0; i < 9; ++i) {
-        FG1->EstablecerAnchoColumna(i, i == 0 ? kAnchoCabecera : kAnchoCasilla);
-        FG1->EstablecerAltoFila(i, i == 0 ? kAnchoCabecera : kAnchoCasilla);
+        FG1->EstablecerAnchoColumna(i, i == 0 ? AnchoCabecera : AnchoCasilla);
+        FG1->EstablecerAltoFila(i, i == 0 ? AnchoCabecera : AnchoCasilla);
     }
     EscribirCabeceras();
     dibujando_ = true;
@@ -249,10 +199,10 @@ void FormAje::DibujarTablero() {
     }
     dibujando_ = false;
     // The cursor goes back to the square every key and click acts on.
-    MoverCursor({int16_t(ColActual), int16_t(FilaActual)});
+    PonerCursor({int16_t(ColActual), int16_t(FilaActual)});
 }
 
-void FormAje::MoverCursor(Casilla casilla) {
+void FormAje::PonerCursor(Casilla casilla) {
     if (!ajedrez::EnTablero(casilla.Col, casilla.Fila)) return;
     const ajedrez::Celda celda = ajedrez::CeldaDeCasilla(casilla, TableroGirado);
     dibujando_ = true;
@@ -294,6 +244,13 @@ void FormAje::MostrarRelojes() {
 
 void FormAje::MostrarEntorno() { TBEntorno->setPlainText(Lineas(sesion_->Posicion.MostrarEntorno())); }
 
+void FormAje::Jugadas(std::string_view texto, bool vaciar) {
+    if (vaciar) TBJugadas->clear();
+    TBJugadas->moveCursor(QTextCursor::End);
+    TBJugadas->insertPlainText(Lineas(texto));
+    TBJugadas->ensureCursorVisible();
+}
+
 void FormAje::ActualizarMenus() {
     const bool libre = sesion_->ModoLibre;
     MnuOpcLib->setChecked(libre);
@@ -304,22 +261,18 @@ void FormAje::ActualizarMenus() {
 // ---- Game flow ----
 
 void FormAje::ReiniciarTablero() {
-    TraerEstado();
     if (primeraPartida_) {
         // The player who starts a new game has White.
-        sesion_->JugadorBlancas = TurnoActual;
+        sesion_->JugadorBlancas = Partida().TurnoActual;
         SeguirColorPropio();
     }
-    sesion_->TurnoActual = TurnoActual;
     sesion_->NuevaPartida();
     PrepararCuadricula();
     TBJugadas->clear();
     DibujarTablero();
     // The cell of a1 as seen without rotation.
-    MoverCursor(ajedrez::CasillaDeCelda({8, 1}, TableroGirado));
+    PonerCursor(ajedrez::CasillaDeCelda({8, 1}, TableroGirado));
     MostrarEntorno();
-    Seguir = {false, false};
-    DevolverEstado();
     MostrarRelojes();
     ActualizarMenus();
 }
@@ -327,15 +280,15 @@ void FormAje::ReiniciarTablero() {
 void FormAje::SeguirColorPropio() {
     // When a new game or a resumed one gives this player the other colour, the
     // board turns with it, so that the own pieces stay where they were shown.
-    const bool blancas = sesion_->JugadorBlancas == MiIndice;
+    const bool blancas = sesion_->JugadorBlancas == Partida().MiIndice;
     if (primeraPartida_ && blancas != blancasPropias_) GirarTablero();
     blancasPropias_ = blancas;
 }
 
 void FormAje::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
-    sesion_->TurnoActual = TurnoActual;
-    sesion_->JugadorBlancas = TurnoActual;
-    blancasPropias_ = TurnoActual == MiIndice;
+    const EstadoPartida& e = Partida();
+    sesion_->JugadorBlancas = e.TurnoActual;
+    blancasPropias_ = e.TurnoActual == e.MiIndice;
     primeraPartida_ = true;
     // Nothing on the menus means anything before both know who has White.
     BarraMenus->setEnabled(true);
@@ -343,23 +296,15 @@ void FormAje::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
         ReiniciarTablero();
         return;
     }
-    if (TurnoActual != MiIndice) {
+    if (e.TurnoActual != e.MiIndice) {
         GirarTablero();
         return;
     }
-    (void)Avisar(Nombre[size_t(MiIndice)] + QStringLiteral(", ") + QStringLiteral(" realice su primer movimiento."));
+    (void)Avisar(NombreGuardado(e.MiIndice) + QStringLiteral(", ") + QStringLiteral(" realice su primer movimiento."));
 }
 
-QString FormAje::RecomponerTexto(const QString& recibido) {
-    // During the handshake the texts are the frame's, names among them: left whole.
-    if (!PrimerTurnoResuelto()) return recibido;
-    return Q(recomposicion_.Recomponer(S(recibido)));
-}
-
-void FormAje::RamasDespuesDeSeguir(const QString& texto) {
-    // No game message counts before the first turn is settled on this side.
-    if (!PrimerTurnoResuelto()) return;
-    ConSesion([&](ajedrez::SesionAjedrez& s) { s.Recibir(S(texto)); });
+void FormAje::RecibirMensaje(const Mensaje& mensaje) {
+    ConSesion([&](ajedrez::SesionAjedrez& s) { (void)s.Recibir(mensaje); });
 }
 
 void FormAje::PulsarTablero(Rejilla&) {
@@ -373,7 +318,7 @@ void FormAje::PulsarTablero(Rejilla&) {
 bool FormAje::TeclaTablero(Rejilla& rejilla, int codigo) {
     switch (codigo) {
     case Tecla::Escape:
-        sesion_->Posicion.CancelarSeleccion();
+        sesion_->CancelarSeleccion();
         EstablecerEstado(QStringLiteral("Selección cancelada"));
         FG1->DarFoco();
         return true;
@@ -395,7 +340,6 @@ bool FormAje::TeclaVentana(int codigo, Qt::KeyboardModifiers) {
     if (!FrJuego->isVisible()) return false;
     switch (codigo) {
     case Tecla::F1:
-        TraerEstado();
         (void)Avisar(Q(sesion_->TextoF1()));
         return true;
     case Tecla::F2:
@@ -419,28 +363,10 @@ bool FormAje::CaracterTablero(Rejilla&, QChar caracter) {
         return true;
     }
     if (caracter == u']') {
-        InsertarFicha();
+        ConSesion([&](ajedrez::SesionAjedrez& s) { s.InsertarDelMenu({int16_t(ColActual), int16_t(FilaActual)}); });
         return true;
     }
     return false;
-}
-
-int FormAje::ElegirPromocion() {
-    static const std::vector<ElementoMenu> elementos = {
-        {QStringLiteral("&Torre")}, {QStringLiteral("&Caballo")}, {QStringLiteral("&Alfil")}, {QStringLiteral("&Dama")}};
-    const std::optional<int> elegido = MenuEnCelda(*FG1, FG1->Fila(), FG1->Columna(), elementos);
-    return elegido ? *elegido + 2 : 0;
-}
-
-void FormAje::InsertarFicha() {
-    if (!sesion_->ModoLibre) return;
-    const std::vector<std::pair<int, std::string>> opciones = ajedrez::OpcionesInsertar();
-    std::vector<ElementoMenu> elementos;
-    for (const auto& [codigo, texto] : opciones) elementos.push_back({Q(texto)});
-    const std::optional<int> elegido = MenuEnCelda(*FG1, FG1->Fila(), FG1->Columna(), elementos);
-    if (!elegido || *elegido < 0 || size_t(*elegido) >= opciones.size()) return;
-    const int codigo = opciones[size_t(*elegido)].first;
-    ConSesion([&](ajedrez::SesionAjedrez& s) { s.Insertar({int16_t(ColActual), int16_t(FilaActual)}, codigo); });
 }
 
 // ---- Menu actions ----
@@ -462,7 +388,7 @@ QString FormAje::CarpetaPorDefecto() {
 }
 
 void FormAje::AbrirPartida() {
-    OpcionesFichero opciones{QStringLiteral("Abrir partida "), kFiltroFen, CarpetaPorDefecto(), QString()};
+    OpcionesFichero opciones{QStringLiteral("Abrir partida "), FiltroFen, CarpetaPorDefecto(), QString()};
     if (!ficheroActual_.isEmpty()) opciones.Carpeta = QFileInfo(ficheroActual_).absolutePath();
     const std::optional<QString> ruta = AbrirFichero(opciones);
     if (!ruta || ruta->isEmpty()) return;
@@ -480,12 +406,11 @@ void FormAje::GuardarPartida() {
 }
 
 void FormAje::GuardarPartidaComo() {
-    OpcionesFichero opciones{QStringLiteral("Guardar partida como..."), kFiltroFen, CarpetaPorDefecto(), QString()};
+    OpcionesFichero opciones{QStringLiteral("Guardar partida como..."), FiltroFen, CarpetaPorDefecto(), QString()};
     if (ficheroActual_.isEmpty()) {
         const int blancas = sesion_->JugadorBlancas & 1;
         const QDate hoy = QDate::currentDate();
-        const QString nombre = QuitarEspacios(Nombre[size_t(blancas)]) + QStringLiteral("-") +
-                               QuitarEspacios(Nombre[size_t(1 - blancas)]) +
+        const QString nombre = NombreVisible(blancas) + QStringLiteral("-") + NombreVisible(1 - blancas) +
                                QStringLiteral(" _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year());
         opciones.NombrePropuesto = NombreDeFichero(nombre);
     } else {

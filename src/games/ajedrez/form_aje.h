@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "connection/ventana_juego.h"
 #include "games/ajedrez/sesion.h"
@@ -14,13 +15,13 @@ class QTimer;
 
 namespace quintaval {
 
-// Chess: board view, play over the wire, clocks, move record, game end, position
-// files and free mode. The game itself lives in ajedrez::SesionAjedrez; this window
-// shows it, asks for it and sends for it.
-class FormAje : public VentanaJuego {
+// Chess: board view, clocks, move record, position files and the menus. The game
+// itself lives in ajedrez::SesionAjedrez, which speaks through the frame's
+// Interfaz; this window draws it and hands it the clicks, keys and menu actions.
+class FormAje : public VentanaJuego, private ajedrez::VistaAjedrez {
     Q_OBJECT
 public:
-    FormAje(Programa& programa, Dialogos& dialogos, AlCerrar alCerrar, QWidget* padre = nullptr);
+    explicit FormAje(const Servicios& servicios, QWidget* padre = nullptr);
     ~FormAje() override;
 
     const ajedrez::SesionAjedrez& Sesion() const { return *sesion_; }
@@ -65,42 +66,35 @@ public:
     bool GuardarPosicion(const QString& ruta);
 
     void GirarTablero();
-    // The score with its half points: "1,5".
-    QString TextoMarcador(int jugador) const override;
 
 protected:
     void ReiniciarTablero() override;
     void EmpezarPrimeraPartida(LugarPrimerTurno lugar) override;
-    QString RecomponerTexto(const QString& recibido) override;
-    void RamasDespuesDeSeguir(const QString& texto) override;
+    void RecibirMensaje(const Mensaje& mensaje) override;
     void PulsarTablero(Rejilla& rejilla) override;
     bool TeclaTablero(Rejilla& rejilla, int codigo) override;
     bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) override;
     bool CaracterTablero(Rejilla& rejilla, QChar caracter) override;
 
 private:
-    class PantallaAje;
-    friend class PantallaAje;
-
-    // Runs a session step with the frame's shared fields brought in and written back.
+    // Runs a session step, then brings the board's orientation, the clocks and the menus up to date.
     template <typename Paso>
     void ConSesion(Paso&& paso);
-    void TraerEstado();
-    void DevolverEstado();
 
     QAction* Accion(QMenu* menu, const QString& texto, void (FormAje::*manejador)());
     void PrepararCuadricula();
     void EscribirCabeceras();
-    void DibujarTablero();
     void DibujarCasilla(int col, int fila);
-    void MoverCursor(ajedrez::Casilla casilla);
     void AlEntrarCelda();
     void MostrarRelojes();
-    void MostrarEntorno();
     void ActualizarMenus();
     void SeguirColorPropio();
-    int ElegirPromocion();
-    void InsertarFicha();
+
+    // What the session draws.
+    void DibujarTablero() override;
+    void PonerCursor(ajedrez::Casilla casilla) override;
+    void MostrarEntorno() override;
+    void Jugadas(std::string_view texto, bool vaciar) override;
 
     void AbrirPartida();
     void GuardarPartida();
@@ -116,13 +110,13 @@ private:
     void VaciarTablero();
     void EstablecerDatos();
 
-    std::unique_ptr<PantallaAje> pantalla_;
     std::unique_ptr<ajedrez::SesionAjedrez> sesion_;
-    ajedrez::RecomposicionAjedrez recomposicion_;
     bool dibujando_ = false;
     bool primeraPartida_ = false;
     bool blancasPropias_ = true;  // the colour the board's orientation follows
     QString ficheroActual_;
 };
+
+const DescriptorJuego& DescriptorAjedrez();
 
 }  // namespace quintaval

@@ -1,5 +1,6 @@
 #include "games/ajedrez/mensajes.h"
 
+#include <iterator>
 #include <vector>
 
 #include "comun/texto_vb.h"
@@ -8,7 +9,7 @@ namespace quintaval::ajedrez {
 
 namespace {
 
-constexpr std::size_t kLargoFichero = 255;
+constexpr std::size_t LargoFichero = 255;
 
 std::vector<std::string_view> PartirEnEspacios(std::string_view texto) {
     std::vector<std::string_view> campos;
@@ -35,12 +36,10 @@ std::optional<int16_t> Entero(std::string_view campo, int minimo, int maximo) {
 
 }  // namespace
 
-std::string_view DatosDe(std::string_view texto, EtiquetaAjedrez e) {
-    // After the tag where it stands: a tag joined behind another message keeps its data.
-    const std::string_view etiqueta = TextoEtiqueta(e);
-    const std::size_t donde = texto.find(etiqueta);
-    if (donde == std::string_view::npos) return {};
-    return texto.substr(donde + etiqueta.size());
+std::optional<EtiquetaAjedrez> EtiquetaDe(const Mensaje& mensaje) {
+    for (std::size_t i = 0; i < std::size(MensajesAjedrez); ++i)
+        if (mensaje.Es(MensajesAjedrez[i].Clave)) return static_cast<EtiquetaAjedrez>(i);
+    return std::nullopt;
 }
 
 std::optional<JugadaRecibida> DecodificarJugada(std::string_view datos) {
@@ -85,67 +84,11 @@ std::string CodificarTurnos(const TurnosRecibidos& t) {
 }
 
 std::string DecodificarFichero(std::string_view datos) {
-    if (datos.size() <= kLargoFichero) return std::string(datos);
-    std::size_t corte = kLargoFichero;
+    if (datos.size() <= LargoFichero) return std::string(datos);
+    std::size_t corte = LargoFichero;
     // Never split a UTF-8 sequence: back up over continuation bytes.
     while (corte > 0 && (static_cast<unsigned char>(datos[corte]) & 0xC0) == 0x80) --corte;
     return std::string(datos.substr(0, corte));
-}
-
-namespace {
-
-// Whether the data of a message with `campos` space-separated fields is all there.
-bool CamposCompletos(std::string_view datos, std::size_t campos) {
-    const std::vector<std::string_view> partes = PartirEnEspacios(datos);
-    return partes.size() >= campos && !partes[campos - 1].empty();
-}
-
-}  // namespace
-
-std::string RecomposicionAjedrez::Recomponer(std::string_view recibido) {
-    std::string texto = std::move(retenido_);
-    retenido_.clear();
-    texto += recibido;
-    if (texto.size() > kMaximo) return texto;
-
-    // The last tag of the text decides whether its message may still be incomplete.
-    std::size_t ultimo = std::string_view::npos;
-    EtiquetaAjedrez cual = EtiquetaAjedrez::Jugada;
-    for (std::size_t i = 0; i < kEtiquetasAjedrez.size(); ++i) {
-        const std::size_t donde = texto.rfind(kEtiquetasAjedrez[i]);
-        if (donde != std::string::npos && (ultimo == std::string::npos || donde > ultimo)) {
-            ultimo = donde;
-            cual = static_cast<EtiquetaAjedrez>(i);
-        }
-    }
-    std::size_t finMensaje = 0;
-    if (ultimo != std::string::npos) {
-        const std::size_t datos = ultimo + TextoEtiqueta(cual).size();
-        const std::string_view resto = std::string_view(texto).substr(datos);
-        std::size_t campos = 0;
-        if (cual == EtiquetaAjedrez::Jugada) campos = 6;
-        if (cual == EtiquetaAjedrez::CargPTurnos) campos = 3;
-        if (campos > 0 && !CamposCompletos(resto, campos)) {
-            retenido_ = texto.substr(ultimo);
-            return texto.substr(0, ultimo);
-        }
-        // A file name or a position runs to the end of the text: nothing after it is a tag.
-        if (cual == EtiquetaAjedrez::CargPartida || cual == EtiquetaAjedrez::DatosPartida) return texto;
-        finMensaje = datos;
-    }
-    // A tag cut at the very end of the text.
-    for (std::size_t largo = 12; largo >= 1; --largo) {
-        if (largo > texto.size() - finMensaje) continue;
-        const std::string_view cola = std::string_view(texto).substr(texto.size() - largo);
-        for (const std::string_view etiqueta : kEtiquetasAjedrez) {
-            if (etiqueta.size() > largo && etiqueta.substr(0, largo) == cola) {
-                retenido_ = std::string(cola);
-                texto.resize(texto.size() - largo);
-                return texto;
-            }
-        }
-    }
-    return texto;
 }
 
 }  // namespace quintaval::ajedrez

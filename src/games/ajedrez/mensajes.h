@@ -1,13 +1,15 @@
-// The chess messages on the wire: their tags in the dispatcher's order and typed
+// The chess messages on the wire: their table for the frame's splitter and typed
 // decoders for their data. Plain C++; texts are UTF-8.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "comun/separador.h"
 #include "games/ajedrez/posicion.h"
 
 namespace quintaval::ajedrez {
@@ -17,22 +19,33 @@ enum class EtiquetaAjedrez : int16_t {
     CargPartida, CargPSi, CargPNo, DatosPartida, CargPTurnos, ModoLibre,
 };
 
-// The twelve tags in the order the dispatcher tests them.
-inline constexpr std::array<std::string_view, 12> kEtiquetasAjedrez = {
-    "JUG|", "JMate|", "Abandona|", "SolTablas|", "SolTablasSi|", "SolTablasNo|",
-    "cargpartida|", "cargpsi|", "cargpno|", "datospartida|", "cargpturnos|", "modolibre|",
+// The twelve messages in the order of EtiquetaAjedrez, with their shapes as the
+// sender writes them. Within one text they go after the replay answers, in this
+// order; but a message that ends the game and a replay answer go in the order
+// they came, as an answer only counts for a game that is over.
+inline constexpr TipoMensaje MensajesAjedrez[] = {
+    {.Clave = "JUG|", .Forma = FormaMensaje::Campos, .Largo = 6, .Orden = OrdenTrasSeguir, .SeparadorCampos = ' '},
+    {.Clave = "JMate|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
+    {.Clave = "Abandona|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
+    // The two that ask the player wait while another question of his is open.
+    {.Clave = "SolTablas|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 3, .Pregunta = true},
+    {.Clave = "SolTablasSi|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
+    {.Clave = "SolTablasNo|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 5},
+    // A file name and a position run to the next message; an unreadable file is sent empty.
+    {.Clave = "cargpartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir + 6, .Pregunta = true,
+     .PuedeIrVacio = true},
+    {.Clave = "cargpsi|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 7},
+    {.Clave = "cargpno|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 8},
+    {.Clave = "datospartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir + 9, .PuedeIrVacio = true},
+    {.Clave = "cargpturnos|", .Forma = FormaMensaje::Campos, .Largo = 3, .Orden = OrdenTrasSeguir + 10, .SeparadorCampos = ' '},
+    {.Clave = "modolibre|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 11},
 };
 
-inline std::string_view TextoEtiqueta(EtiquetaAjedrez e) { return kEtiquetasAjedrez[static_cast<std::size_t>(e)]; }
+static_assert(std::size(MensajesAjedrez) == std::size_t(EtiquetaAjedrez::ModoLibre) + 1);
 
-// Whether the tag occurs anywhere in the received text (case-sensitive).
-inline bool Contiene(std::string_view texto, EtiquetaAjedrez e) {
-    return texto.find(TextoEtiqueta(e)) != std::string_view::npos;
-}
-
-// The data of a message, taken from the fixed position after its tag counted from the
-// start of the text, whatever stands before the tag.
-std::string_view DatosDe(std::string_view texto, EtiquetaAjedrez e);
+constexpr std::string_view TextoEtiqueta(EtiquetaAjedrez e) { return MensajesAjedrez[std::size_t(e)].Clave; }
+// The tag of a message of the table; nullopt for any other.
+std::optional<EtiquetaAjedrez> EtiquetaDe(const Mensaje& mensaje);
 
 // "JUG|" data: six fields split at single spaces; the four coordinates 1..8 and the
 // promotion 0 or 2..5; field 5 is not read.
@@ -56,21 +69,5 @@ std::string CodificarTurnos(const TurnosRecibidos& turnos);
 
 // "cargpartida|" data: the file's name as sent, cut to a length a message box can show.
 std::string DecodificarFichero(std::string_view datos);
-
-// Puts back together chess messages that TCP split: a move or a turns message
-// cut inside its fields, or a tag cut at the end of a text, is held back and put
-// in front of the next text. Texts that run to their end (a file name, a
-// position) are never held, nor is anything once the held text grows large.
-class RecomposicionAjedrez {
-public:
-    std::string Recomponer(std::string_view recibido);
-    const std::string& Retenido() const { return retenido_; }
-    void Vaciar() { retenido_.clear(); }
-
-    static constexpr std::size_t kMaximo = 4096;
-
-private:
-    std::string retenido_;
-};
 
 }  // namespace quintaval::ajedrez

@@ -1,21 +1,26 @@
 #include "games/ajedrez/posicion.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quintaval::ajedrez {
 
 namespace {
 
-constexpr std::string_view kNombres[6] = {"Peón", "Torre", "Caballo", "Alfil", "Dama", "Rey"};
-constexpr std::string_view kLetras[6] = {"", "T", "C", "A", "D", "R"};
+constexpr std::string_view Nombres[6] = {"Peón", "Torre", "Caballo", "Alfil", "Dama", "Rey"};
+constexpr std::string_view Letras[6] = {"", "T", "C", "A", "D", "R"};
 
-constexpr int kRectas[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-constexpr int kDiagonales[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr int kSaltos[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+constexpr int Rectas[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+constexpr int Diagonales[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+constexpr int Saltos[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
-constexpr int16_t kFilaInicial[8] = {2, 3, 4, 5, 6, 4, 3, 2};
+constexpr int16_t FilaInicial[8] = {2, 3, 4, 5, 6, 4, 3, 2};
 
 int Tipo(int codigo) { return codigo % 10; }
+
+int16_t Acotar(long long valor, int minimo, int maximo) {
+    return static_cast<int16_t>(std::clamp<long long>(valor, minimo, maximo));
+}
 
 int16_t Sumar(int16_t contador) { return contador < INT16_MAX ? static_cast<int16_t>(contador + 1) : contador; }
 
@@ -23,9 +28,9 @@ int16_t Sumar(int16_t contador) { return contador < INT16_MAX ? static_cast<int1
 
 bool EsCodigoFicha(int codigo) { return (codigo >= 1 && codigo <= 6) || (codigo >= 11 && codigo <= 16); }
 
-std::string_view NombreFicha(int codigo) { return EsCodigoFicha(codigo) ? kNombres[Tipo(codigo) - 1] : ""; }
+std::string_view NombreFicha(int codigo) { return EsCodigoFicha(codigo) ? Nombres[Tipo(codigo) - 1] : ""; }
 
-std::string_view LetraFicha(int codigo) { return EsCodigoFicha(codigo) ? kLetras[Tipo(codigo) - 1] : ""; }
+std::string_view LetraFicha(int codigo) { return EsCodigoFicha(codigo) ? Letras[Tipo(codigo) - 1] : ""; }
 
 std::string_view SufijoGenero(int codigo) {
     const int tipo = Tipo(codigo);
@@ -52,22 +57,17 @@ void PosicionAjedrez::PosicionInicial() {
         for (auto& casilla : columna) casilla = Vacia;
     }
     for (int col = 1; col <= 8; ++col) {
-        Tablero[col][1] = kFilaInicial[col - 1];
+        Tablero[col][1] = FilaInicial[col - 1];
         Tablero[col][2] = PeonBlanco;
         Tablero[col][7] = PeonNegro;
-        Tablero[col][8] = static_cast<int16_t>(kFilaInicial[col - 1] + 10);
+        Tablero[col][8] = static_cast<int16_t>(FilaInicial[col - 1] + 10);
     }
-    SelCol = 1;
-    SelFila = 1;
-    SelFicha = 0;
-    ListaDestinos.Vaciar();
     ColReyBlanco = 5;
     FilaReyBlanco = 1;
     ColReyNegro = 5;
     FilaReyNegro = 8;
     EnroqueCortoBlancas = EnroqueLargoBlancas = EnroqueCortoNegras = EnroqueLargoNegras = true;
-    // Stale en-passant and castling squares from the last game must not survive a new one.
-    DestinoEnroqueCorto = DestinoEnroqueLargo = {};
+    // Stale en-passant squares from the last game must not survive a new one.
     AlPasoBlancas = AlPasoNegras = CasillaAlPaso = {};
     ColorMueve = 0;
     MediosMovimientos = 1;
@@ -82,53 +82,35 @@ int PosicionAjedrez::ColorEn(int col, int fila) const {
     return codigo >= 10 ? 1 : 0;
 }
 
-bool PosicionAjedrez::Seleccionar(int col, int fila) {
-    if (!EnTablero(col, fila) || Tablero[col][fila] == Vacia) {
-        CancelarSeleccion();
-        return false;
-    }
-    SelCol = static_cast<int16_t>(col);
-    SelFila = static_cast<int16_t>(fila);
-    SelFicha = Tablero[col][fila];
-    GenerarDestinos(true);
-    return true;
-}
-
-void PosicionAjedrez::CancelarSeleccion() {
-    SelFicha = 0;
-    ListaDestinos.Vaciar();
-}
-
-bool PosicionAjedrez::EnLista(int col, int fila) const { return ListaDestinos.Contiene(col, fila); }
-
-void PosicionAjedrez::ListarPeon(int col, int fila, int color) {
+void PosicionAjedrez::ListarPeon(int col, int fila, int color, ListaCasillas& lista) const {
     const int avance = color == 0 ? 1 : -1;
     const int salida = color == 0 ? 2 : 7;
     const Casilla alPaso = color == 0 ? AlPasoBlancas : AlPasoNegras;
     // The double step is listed before the single one, as players are used to seeing it.
     if (fila == salida && Tablero[col][fila + avance] == Vacia && Tablero[col][fila + 2 * avance] == Vacia) {
-        ListaDestinos.Agregar(col, fila + 2 * avance);
+        lista.Agregar(col, fila + 2 * avance);
     }
     // A pawn on its far row (only after editing) would step onto the border: not a square.
     if (EnTablero(col, fila + avance) && Tablero[col][fila + avance] == Vacia) {
-        ListaDestinos.Agregar(col, fila + avance);
+        lista.Agregar(col, fila + avance);
     }
     for (const int c : {col - 1, col + 1}) {
         const int f = fila + avance;
         if (!EnTablero(c, f)) continue;
         const bool alPasoAqui = !alPaso.Ninguna() && alPaso.Col == c && alPaso.Fila == f;
-        if (ColorEn(c, f) == 1 - color || alPasoAqui) ListaDestinos.Agregar(c, f);
+        if (ColorEn(c, f) == 1 - color || alPasoAqui) lista.Agregar(c, f);
     }
 }
 
-void PosicionAjedrez::ListarDeslizando(int col, int fila, int color, const int (*direcciones)[2], int cuantas) {
+void PosicionAjedrez::ListarDeslizando(int col, int fila, int color, const int (*direcciones)[2], int cuantas,
+                                       ListaCasillas& lista) const {
     for (int d = 0; d < cuantas; ++d) {
         int c = col + direcciones[d][0];
         int f = fila + direcciones[d][1];
         while (EnTablero(c, f)) {
             const int otro = ColorEn(c, f);
             if (otro == color) break;
-            ListaDestinos.Agregar(c, f);
+            lista.Agregar(c, f);
             if (otro != -1) break;
             c += direcciones[d][0];
             f += direcciones[d][1];
@@ -136,55 +118,62 @@ void PosicionAjedrez::ListarDeslizando(int col, int fila, int color, const int (
     }
 }
 
-void PosicionAjedrez::GenerarDestinos(bool completo) {
-    ListaDestinos.Vaciar();
-    if (!EnTablero(SelCol, SelFila) || !EsCodigoFicha(SelFicha)) return;
-    const int col = SelCol;
-    const int fila = SelFila;
-    const int color = SelFicha / 10;
-    switch (Tipo(SelFicha)) {
+ListaCasillas PosicionAjedrez::Destinos(Casilla casilla) const {
+    ListaCasillas lista;
+    ListarDestinos(casilla, lista);
+    return lista;
+}
+
+void PosicionAjedrez::ListarDestinos(Casilla casilla, ListaCasillas& lista) const {
+    lista.Vaciar();
+    const int col = casilla.Col;
+    const int fila = casilla.Fila;
+    if (!EnTablero(col, fila)) return;
+    const int ficha = Tablero[col][fila];
+    if (!EsCodigoFicha(ficha)) return;
+    const int color = ficha / 10;
+    switch (Tipo(ficha)) {
     case 1:
-        ListarPeon(col, fila, color);
+        ListarPeon(col, fila, color, lista);
         break;
     case 2:
-        ListarDeslizando(col, fila, color, kRectas, 4);
+        ListarDeslizando(col, fila, color, Rectas, 4, lista);
         break;
     case 3:
-        for (const auto& salto : kSaltos) {
+        for (const auto& salto : Saltos) {
             const int c = col + salto[0];
             const int f = fila + salto[1];
-            if (EnTablero(c, f) && ColorEn(c, f) != color) ListaDestinos.Agregar(c, f);
+            if (EnTablero(c, f) && ColorEn(c, f) != color) lista.Agregar(c, f);
         }
         break;
     case 4:
-        ListarDeslizando(col, fila, color, kDiagonales, 4);
+        ListarDeslizando(col, fila, color, Diagonales, 4, lista);
         break;
     case 5:
-        ListarDeslizando(col, fila, color, kRectas, 4);
-        ListarDeslizando(col, fila, color, kDiagonales, 4);
+        ListarDeslizando(col, fila, color, Rectas, 4, lista);
+        ListarDeslizando(col, fila, color, Diagonales, 4, lista);
         break;
     case 6:
         for (int c = col - 1; c <= col + 1; ++c) {
             for (int f = fila - 1; f <= fila + 1; ++f) {
-                if (EnTablero(c, f) && ColorEn(c, f) != color) ListaDestinos.Agregar(c, f);
+                if (EnTablero(c, f) && ColorEn(c, f) != color) lista.Agregar(c, f);
             }
         }
-        if (completo) AgregarEnroques();
+        AgregarEnroques(col, fila, ficha, lista);
         break;
     default:
         break;
     }
 }
 
-void PosicionAjedrez::AgregarEnroques() {
-    DestinoEnroqueCorto = DestinoEnroqueLargo = {};
-    const int color = SelFicha / 10;
-    const int fila = color == 0 ? 1 : 8;
+void PosicionAjedrez::AgregarEnroques(int col, int fila, int ficha, ListaCasillas& lista) const {
+    const int color = ficha / 10;
+    const int filaBase = color == 0 ? 1 : 8;
     const int16_t torre = color == 0 ? TorreBlanca : TorreNegra;
     const bool corto = color == 0 ? EnroqueCortoBlancas : EnroqueCortoNegras;
     const bool largo = color == 0 ? EnroqueLargoBlancas : EnroqueLargoNegras;
     // A right from a loaded or edited position means nothing without king and rook at home.
-    if (SelCol != 5 || SelFila != fila) return;
+    if (col != 5 || fila != filaBase) return;
     const auto libres = [&](int desde, int hasta) {
         for (int c = desde; c <= hasta; ++c) {
             if (Tablero[c][fila] != Vacia) return false;
@@ -197,14 +186,8 @@ void PosicionAjedrez::AgregarEnroques() {
         }
         return true;
     };
-    if (corto && Tablero[8][fila] == torre && libres(6, 7) && seguras(5, 7)) {
-        ListaDestinos.Agregar(7, fila);
-        DestinoEnroqueCorto = {7, static_cast<int16_t>(fila)};
-    }
-    if (largo && Tablero[1][fila] == torre && libres(2, 4) && seguras(3, 5)) {
-        ListaDestinos.Agregar(3, fila);
-        DestinoEnroqueLargo = {3, static_cast<int16_t>(fila)};
-    }
+    if (corto && Tablero[8][fila] == torre && libres(6, 7) && seguras(5, 7)) lista.Agregar(7, fila);
+    if (largo && Tablero[1][fila] == torre && libres(2, 4) && seguras(3, 5)) lista.Agregar(3, fila);
 }
 
 bool PosicionAjedrez::CasillaAtacada(int col, int fila, int color) const {
@@ -220,7 +203,7 @@ bool PosicionAjedrez::CasillaAtacada(int col, int fila, int color) const {
     const int filaPeon = rival == 0 ? fila - 1 : fila + 1;
     if (Tablero[col - 1][filaPeon] == base + 1 || Tablero[col + 1][filaPeon] == base + 1) return true;
 
-    for (const auto& salto : kSaltos) {
+    for (const auto& salto : Saltos) {
         const int c = col + salto[0];
         const int f = fila + salto[1];
         if (EnTablero(c, f) && Tablero[c][f] == base + 3) return true;
@@ -246,68 +229,83 @@ bool PosicionAjedrez::CasillaAtacada(int col, int fila, int color) const {
         }
         return false;
     };
-    return rayo(kRectas, 2) || rayo(kDiagonales, 4);
+    return rayo(Rectas, 2) || rayo(Diagonales, 4);
 }
 
-Jugada PosicionAjedrez::HacerJugada(int col, int fila) {
-    Jugada jugada;
-    if (!EnTablero(col, fila) || !EnTablero(SelCol, SelFila) || !EsCodigoFicha(SelFicha) ||
-        Tablero[SelCol][SelFila] != SelFicha || !EnLista(col, fila)) {
-        return jugada;
-    }
-    jugada.Ficha = SelFicha;
-    jugada.Origen = {SelCol, SelFila};
-    jugada.Destino = {static_cast<int16_t>(col), static_cast<int16_t>(fila)};
-    jugada.Capturada = Tablero[col][fila];
-    Tablero[col][fila] = SelFicha;
-    Tablero[SelCol][SelFila] = Vacia;
+JugadaHecha PosicionAjedrez::Colocar(Casilla origen, Casilla destino) {
+    JugadaHecha hecha;
+    const int16_t ficha = Tablero[origen.Col][origen.Fila];
+    const int col = destino.Col;
+    const int fila = destino.Fila;
+    hecha.Ficha = ficha;
+    hecha.Origen = origen;
+    hecha.Destino = destino;
+    hecha.Capturada = Tablero[col][fila];
+    Tablero[col][fila] = ficha;
+    Tablero[origen.Col][origen.Fila] = Vacia;
 
-    const Casilla alPaso = SelFicha == PeonBlanco ? AlPasoBlancas : SelFicha == PeonNegro ? AlPasoNegras : Casilla{};
-    if (!alPaso.Ninguna() && jugada.Destino == alPaso && col != SelCol) {
-        jugada.AlPaso = true;
-        jugada.CasillaPeonAlPaso = {static_cast<int16_t>(col), static_cast<int16_t>(SelFicha == PeonBlanco ? fila - 1 : fila + 1)};
-        jugada.PeonAlPaso = Tablero[col][jugada.CasillaPeonAlPaso.Fila];
-        Tablero[col][jugada.CasillaPeonAlPaso.Fila] = Vacia;
+    const Casilla alPaso = ficha == PeonBlanco ? AlPasoBlancas : ficha == PeonNegro ? AlPasoNegras : Casilla{};
+    if (!alPaso.Ninguna() && destino == alPaso && col != origen.Col) {
+        hecha.AlPaso = true;
+        hecha.CasillaPeonAlPaso = {static_cast<int16_t>(col), static_cast<int16_t>(ficha == PeonBlanco ? fila - 1 : fila + 1)};
+        hecha.PeonAlPaso = Tablero[col][hecha.CasillaPeonAlPaso.Fila];
+        Tablero[col][hecha.CasillaPeonAlPaso.Fila] = Vacia;
     }
 
-    const int color = SelFicha / 10;
+    const int color = ficha / 10;
     int colRey = col;
     int filaRey = fila;
-    if (Tipo(SelFicha) != 6) {
+    if (Tipo(ficha) != 6) {
         colRey = color == 0 ? ColReyBlanco : ColReyNegro;
         filaRey = color == 0 ? FilaReyBlanco : FilaReyNegro;
     }
     if (CasillaAtacada(colRey, filaRey, color)) {
-        DeshacerJugada(jugada);
-        CancelarSeleccion();
-        jugada.Resultado = ResultadoJugada::ReyEnJaque;
-        return jugada;
+        Deshacer(hecha);
+        hecha.Resultado = ResultadoJugada::ReyEnJaque;
+        return hecha;
     }
-    jugada.Resultado = ResultadoJugada::Aceptada;
-    return jugada;
+    hecha.Resultado = ResultadoJugada::Aceptada;
+    return hecha;
 }
 
-void PosicionAjedrez::DeshacerJugada(const Jugada& jugada) {
-    if (!EnTablero(jugada.Origen.Col, jugada.Origen.Fila) || !EnTablero(jugada.Destino.Col, jugada.Destino.Fila)) {
-        return;
-    }
-    Tablero[jugada.Origen.Col][jugada.Origen.Fila] = jugada.Ficha;
-    Tablero[jugada.Destino.Col][jugada.Destino.Fila] = jugada.Capturada;
-    if (jugada.AlPaso && EnTablero(jugada.CasillaPeonAlPaso.Col, jugada.CasillaPeonAlPaso.Fila)) {
-        Tablero[jugada.CasillaPeonAlPaso.Col][jugada.CasillaPeonAlPaso.Fila] = jugada.PeonAlPaso;
-    }
+void PosicionAjedrez::Deshacer(const JugadaHecha& hecha) {
+    Tablero[hecha.Origen.Col][hecha.Origen.Fila] = hecha.Ficha;
+    Tablero[hecha.Destino.Col][hecha.Destino.Fila] = hecha.Capturada;
+    if (hecha.AlPaso) Tablero[hecha.CasillaPeonAlPaso.Col][hecha.CasillaPeonAlPaso.Fila] = hecha.PeonAlPaso;
 }
 
 bool PosicionAjedrez::RequierePromocion(const Jugada& jugada) const {
-    return (jugada.Ficha == PeonBlanco && jugada.Destino.Fila == 8) ||
-           (jugada.Ficha == PeonNegro && jugada.Destino.Fila == 1);
+    if (!EnTablero(jugada.Origen.Col, jugada.Origen.Fila)) return false;
+    return Promociona(Tablero[jugada.Origen.Col][jugada.Origen.Fila], jugada.Destino);
 }
 
-bool PosicionAjedrez::ActualizarTrasJugada(const Jugada& jugada, int promocion) {
-    if (jugada.Resultado != ResultadoJugada::Aceptada || !EsCodigoFicha(jugada.Ficha) ||
-        !EnTablero(jugada.Origen.Col, jugada.Origen.Fila) || !EnTablero(jugada.Destino.Col, jugada.Destino.Fila)) {
-        return false;
-    }
+ResultadoJugada PosicionAjedrez::Comprobar(const Jugada& jugada) const {
+    if (!Destinos(jugada.Origen).Contiene(jugada.Destino.Col, jugada.Destino.Fila)) return ResultadoJugada::NoListada;
+    PosicionAjedrez tanteo = *this;
+    return tanteo.Colocar(jugada.Origen, jugada.Destino).Resultado;
+}
+
+MovimientoHecho PosicionAjedrez::Jugar(const Jugada& jugada, bool anotar) {
+    MovimientoHecho hecho;
+    // The list is the whole check: empty for an empty or outside square, on the board otherwise.
+    if (!Destinos(jugada.Origen).Contiene(jugada.Destino.Col, jugada.Destino.Fila)) return hecho;
+    hecho.Hecha = Colocar(jugada.Origen, jugada.Destino);
+    if (!hecho.Jugado()) return hecho;
+    const JugadaHecha& j = hecho.Hecha;
+    hecho.PosibilidadAlPaso = Actualizar(j, Promociona(j.Ficha, j.Destino) ? jugada.Promocion : 0);
+    hecho.Promocion = PromocionElegida;
+    if (anotar) hecho.Anotada = AnotarJugada(j.Ficha, j.Origen, j.Capturada, j.Destino, j.AlPaso, PromocionElegida);
+    PasarTurno();
+    return hecho;
+}
+
+std::vector<Jugada> PosicionAjedrez::JugadasLegales() const {
+    std::vector<Jugada> jugadas;
+    RecorrerJugadasLegales([&](const Jugada& j) { jugadas.push_back(j); });
+    return jugadas;
+}
+
+bool PosicionAjedrez::Actualizar(const JugadaHecha& jugada, int promocion) {
     const int ficha = jugada.Ficha;
     const int color = ficha / 10;
     const Casilla origen = jugada.Origen;
@@ -319,9 +317,9 @@ bool PosicionAjedrez::ActualizarTrasJugada(const Jugada& jugada, int promocion) 
         (color == 0 ? EnroqueLargoBlancas : EnroqueLargoNegras) = false;
         (color == 0 ? ColReyBlanco : ColReyNegro) = destino.Col;
         (color == 0 ? FilaReyBlanco : FilaReyNegro) = destino.Fila;
+        // A listed king move of two squares is a castling: the only one the list holds.
         const bool enroque = origen.Col == 5 && origen.Fila == filaBase && destino.Fila == filaBase &&
-                             std::abs(destino.Col - origen.Col) == 2 &&
-                             (destino == DestinoEnroqueCorto || destino == DestinoEnroqueLargo);
+                             std::abs(destino.Col - origen.Col) == 2;
         if (enroque) {
             const int desde = destino.Col == 7 ? 8 : 1;
             const int hasta = destino.Col == 7 ? 6 : 4;
@@ -358,7 +356,7 @@ bool PosicionAjedrez::ActualizarTrasJugada(const Jugada& jugada, int promocion) 
     }
 
     PromocionElegida = 0;
-    if (RequierePromocion(jugada)) {
+    if (Promociona(ficha, destino)) {
         PromocionElegida = static_cast<int16_t>(promocion >= 2 && promocion <= 5 ? promocion : 5);
         Tablero[destino.Col][destino.Fila] = static_cast<int16_t>(color * 10 + PromocionElegida);
     }
@@ -375,25 +373,9 @@ bool PosicionAjedrez::ActualizarTrasJugada(const Jugada& jugada, int promocion) 
     return posibilidadAlPaso;
 }
 
-void PosicionAjedrez::CompletarMovimiento(MovimientoHecho& hecho, int promocion, bool anotar) {
-    const Jugada& j = hecho.Hecha;
-    hecho.PosibilidadAlPaso = ActualizarTrasJugada(j, promocion);
-    hecho.Promocion = PromocionElegida;
-    if (anotar) hecho.Anotada = AnotarJugada(j.Ficha, j.Origen, j.Capturada, j.Destino, j.AlPaso, PromocionElegida);
-    PasarTurno();
-}
-
-MovimientoHecho PosicionAjedrez::Mover(Casilla origen, Casilla destino, int promocion, bool anotar) {
-    if (!Seleccionar(origen.Col, origen.Fila)) return {};
-    MovimientoHecho hecho = MoverSeleccionada(destino.Col, destino.Fila, promocion, anotar);
-    if (!hecho.Jugado()) CancelarSeleccion();
-    return hecho;
-}
-
 void PosicionAjedrez::PasarTurno() {
     if (ColorMueve == 1) NumeroJugada = Sumar(NumeroJugada);
     ColorMueve = static_cast<int16_t>(1 - ColorMueve);
-    CancelarSeleccion();
 }
 
 bool PosicionAjedrez::ReyAtacado(int color) const {
@@ -405,10 +387,22 @@ bool PosicionAjedrez::ReyAtacado(int color) const {
 bool PosicionAjedrez::PonerFicha(int col, int fila, int codigo) {
     if (!EnTablero(col, fila) || (codigo != Vacia && !EsCodigoFicha(codigo))) return false;
     Tablero[col][fila] = static_cast<int16_t>(codigo);
-    CancelarSeleccion();
     LocalizarReyes();
     return true;
 }
+
+void PosicionAjedrez::VaciarTablero() {
+    for (int col = 1; col <= 8; ++col) {
+        for (int fila = 1; fila <= 8; ++fila) Tablero[col][fila] = Vacia;
+    }
+    LocalizarReyes();
+}
+
+void PosicionAjedrez::PonerNumeroJugada(long long numero) { NumeroJugada = Acotar(numero, 1, INT16_MAX); }
+
+void PosicionAjedrez::PonerColorMueve(long long color) { ColorMueve = Acotar(color, 0, 1); }
+
+void PosicionAjedrez::PonerMediosMovimientos(long long medios) { MediosMovimientos = Acotar(medios, 0, INT16_MAX); }
 
 void PosicionAjedrez::LocalizarReyes() {
     ColReyBlanco = FilaReyBlanco = ColReyNegro = FilaReyNegro = 0;

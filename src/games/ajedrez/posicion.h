@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quintaval::ajedrez {
 
@@ -56,8 +57,17 @@ enum class ResultadoJugada : int16_t {
     ReyEnJaque,  // "Movimiento incorrecto. El rey quedaría en jaque."
 };
 
-// A move made on the board by HacerJugada, before the updates that follow it.
+// A move as a value: the piece on Origen goes to Destino. Promocion is the piece kind a
+// pawn reaching its far row becomes (2..5; any other value gives a queen) and 0 otherwise.
 struct Jugada {
+    Casilla Origen;
+    Casilla Destino;
+    int16_t Promocion = 0;
+    friend bool operator==(const Jugada&, const Jugada&) = default;
+};
+
+// What a move did on the board, before the updates that follow it.
+struct JugadaHecha {
     ResultadoJugada Resultado = ResultadoJugada::NoListada;
     int16_t Ficha = 0;      // code of the moved piece
     Casilla Origen;
@@ -77,7 +87,7 @@ struct Anotacion {
 
 // One whole move as the game plays it, from the check of the list to the turn passed.
 struct MovimientoHecho {
-    Jugada Hecha;                   // Resultado says whether it was played
+    JugadaHecha Hecha;                   // Resultado says whether it was played
     bool PosibilidadAlPaso = false; // the move gave the other side an en-passant capture
     int16_t Promocion = 0;          // piece kind a pawn became (2..5), 0 when none
     Anotacion Anotada;              // empty when the record was not asked for
@@ -97,11 +107,6 @@ public:
     // Column first (1..8 = a..h), then row (1..8); index 0 and 9 form an empty border.
     int16_t Tablero[10][10]{};
 
-    ListaCasillas ListaDestinos;
-    int16_t SelCol = 1;
-    int16_t SelFila = 1;
-    int16_t SelFicha = 0;
-
     int16_t ColReyBlanco = 5, FilaReyBlanco = 1;
     int16_t ColReyNegro = 5, FilaReyNegro = 8;
 
@@ -109,8 +114,6 @@ public:
     bool EnroqueLargoBlancas = true;
     bool EnroqueCortoNegras = true;
     bool EnroqueLargoNegras = true;
-    Casilla DestinoEnroqueCorto;
-    Casilla DestinoEnroqueLargo;
 
     Casilla AlPasoBlancas;  // where a white pawn may take en passant now
     Casilla AlPasoNegras;   // the same for a black pawn
@@ -126,58 +129,77 @@ public:
     // -1 empty (or outside the array), 0 white, 1 black.
     int ColorEn(int col, int fila) const;
 
-    // Selects the piece on the square (0 when empty) and lists its destinations with castling.
-    bool Seleccionar(int col, int fila);
-    void CancelarSeleccion();
-    void GenerarDestinos(bool completo);
-    bool EnLista(int col, int fila) const;
+    // The squares the piece standing on the square may go to, whichever its colour,
+    // castling included; empty for an empty square. The king test comes when moving.
+    ListaCasillas Destinos(Casilla casilla) const;
 
     // Whether a piece of colour 1 - color attacks the square; color -1 takes the colour
-    // standing there. Never touches the selection or ListaDestinos.
+    // standing there.
     bool CasillaAtacada(int col, int fila, int color) const;
 
-    // Moves the selected piece to a listed square and keeps it only when the mover's king
-    // is not attacked afterwards; a refused move is undone and the selection cleared.
-    Jugada HacerJugada(int col, int fila);
-    // Takes an accepted move back, before ActualizarTrasJugada has run.
-    void DeshacerJugada(const Jugada& jugada);
+    // What Jugar would answer, without playing: not listed, own king left attacked, or accepted.
+    ResultadoJugada Comprobar(const Jugada& jugada) const;
+    // Whether the move takes a pawn to its far row, so that it needs a piece to become.
     bool RequierePromocion(const Jugada& jugada) const;
-    // Castling rook, rights, king squares, en-passant squares, promotion (any piece outside
-    // 2..5 becomes a queen), half-move counter and CasillaAlPaso. True when an en-passant
-    // capture has just become possible ("posibilidad al paso").
-    bool ActualizarTrasJugada(const Jugada& jugada, int promocion);
-    // Move number after a black move, colour to move, selection cleared.
-    void PasarTurno();
 
-    // The one move entry: moves the selected piece to (col, fila) when listed, keeps it only
-    // when the own king is safe, asks `elegirPromocion` for the piece (2..5; anything else
-    // gives a queen) only when a pawn promotes, updates, records (unless `anotar` is false)
-    // and passes the turn. A refused move leaves the board as it was and nothing selected
-    // when the king test refused it; an unlisted target keeps the selection.
-    template <typename Eleccion>
-    MovimientoHecho MoverSeleccionada(int col, int fila, Eleccion&& elegirPromocion, bool anotar = true) {
-        MovimientoHecho hecho;
-        hecho.Hecha = HacerJugada(col, fila);
-        if (!hecho.Jugado()) return hecho;
-        const int promocion = RequierePromocion(hecho.Hecha) ? static_cast<int>(elegirPromocion()) : 0;
-        CompletarMovimiento(hecho, promocion, anotar);
-        return hecho;
+    // The one move entry: plays a listed move of the piece on the origin, whatever its colour,
+    // when the own king is safe afterwards; then castling rook, rights, en passant, promotion,
+    // counters, the record (unless `anotar` is false) and the turn passed. A refused move
+    // leaves the position as it was.
+    MovimientoHecho Jugar(const Jugada& jugada, bool anotar = true);
+
+    // Every move of the side to move that passes the king test, handed to `visitar` pieces
+    // by column then row, each in its list's order; a promotion once per piece (queen, rook,
+    // knight, bishop).
+    template <typename Visitante>
+    void RecorrerJugadasLegales(Visitante&& visitar) const {
+        PosicionAjedrez tanteo = *this;
+        ListaCasillas destinos;  // one list for every piece: clearing it is cheaper than a new one
+        const Casilla rey = ColorMueve == 0 ? Casilla{ColReyBlanco, FilaReyBlanco} : Casilla{ColReyNegro, FilaReyNegro};
+        // Out of check, a piece that stands on no line through its own king cannot expose it
+        // by leaving, so only the king, en passant and the pieces on those lines are tried.
+        const bool sinJaque = !CasillaAtacada(rey.Col, rey.Fila, ColorMueve);
+        const Casilla alPaso = ColorMueve == 0 ? AlPasoBlancas : AlPasoNegras;
+        for (int16_t col = 1; col <= 8; ++col) {
+            for (int16_t fila = 1; fila <= 8; ++fila) {
+                const int16_t codigo = Tablero[col][fila];
+                if (codigo == 0 || codigo / 10 != ColorMueve) continue;
+                const Casilla origen{col, fila};
+                const bool segura = sinJaque && codigo % 10 != 6 && !EnLinea(origen, rey);
+                ListarDestinos(origen, destinos);
+                for (const Casilla destino : destinos) {
+                    if (!segura || (codigo % 10 == 1 && destino == alPaso)) {
+                        const JugadaHecha hecha = tanteo.Colocar(origen, destino);
+                        if (hecha.Resultado != ResultadoJugada::Aceptada) continue;
+                        tanteo.Deshacer(hecha);
+                    }
+                    if (!Promociona(codigo, destino)) {
+                        visitar(Jugada{origen, destino, 0});
+                        continue;
+                    }
+                    for (const int16_t pieza : {int16_t{5}, int16_t{2}, int16_t{3}, int16_t{4}}) {
+                        visitar(Jugada{origen, destino, pieza});
+                    }
+                }
+            }
+        }
     }
-    MovimientoHecho MoverSeleccionada(int col, int fila, int promocion, bool anotar = true) {
-        return MoverSeleccionada(col, fila, [promocion] { return promocion; }, anotar);
-    }
-    // Selects the piece on the origin and moves it: the same entry from two squares.
-    MovimientoHecho Mover(Casilla origen, Casilla destino, int promocion = 0, bool anotar = true);
+    // The same moves as a list.
+    std::vector<Jugada> JugadasLegales() const;
 
     // Whose king is attacked: the test behind accepting mate.
     bool ReyAtacado(int color) const;
     bool PuedeAceptarMate() const { return ReyAtacado(ColorMueve); }
 
-    // Free-mode edits: the king squares follow the board.
+    // Free-mode edits: the king squares follow the board; the counters are held in range.
     bool PonerFicha(int col, int fila, int codigo);
+    void VaciarTablero();
     void LocalizarReyes();
+    void PonerNumeroJugada(long long numero);
+    void PonerColorMueve(long long color);
+    void PonerMediosMovimientos(long long medios);
 
-    // Call after ActualizarTrasJugada and before PasarTurno.
+    // Call after the board and counters are updated and before the turn passes.
     Anotacion AnotarJugada(int ficha, Casilla origen, int capturada, Casilla destino, bool alPaso,
                            int promocion) const;
     std::string MostrarEntorno() const;
@@ -187,10 +209,28 @@ public:
     ResultadoCarga CargarPosicion(std::string_view texto);
 
 private:
-    void CompletarMovimiento(MovimientoHecho& hecho, int promocion, bool anotar);
-    void AgregarEnroques();
-    void ListarPeon(int col, int fila, int color);
-    void ListarDeslizando(int col, int fila, int color, const int (*direcciones)[2], int cuantas);
+    void ListarDestinos(Casilla casilla, ListaCasillas& lista) const;
+    // Moves the piece on the origin to an already listed target and keeps it only when the
+    // mover's king is not attacked afterwards; a refused move is undone.
+    JugadaHecha Colocar(Casilla origen, Casilla destino);
+    // Takes an accepted move back, before Actualizar has run.
+    void Deshacer(const JugadaHecha& hecha);
+    static bool Promociona(int ficha, Casilla destino) {
+        return (ficha == PeonBlanco && destino.Fila == 8) || (ficha == PeonNegro && destino.Fila == 1);
+    }
+    // Same row, column or diagonal.
+    static bool EnLinea(Casilla a, Casilla b) {
+        const int dc = a.Col - b.Col;
+        const int df = a.Fila - b.Fila;
+        return dc == 0 || df == 0 || dc == df || dc == -df;
+    }
+    // True when an en-passant capture has just become possible ("posibilidad al paso").
+    bool Actualizar(const JugadaHecha& hecha, int promocion);
+    void PasarTurno();
+    void AgregarEnroques(int col, int fila, int ficha, ListaCasillas& lista) const;
+    void ListarPeon(int col, int fila, int color, ListaCasillas& lista) const;
+    void ListarDeslizando(int col, int fila, int color, const int (*direcciones)[2], int cuantas,
+                          ListaCasillas& lista) const;
 };
 
 }  // namespace quintaval::ajedrez

@@ -41,7 +41,7 @@ std::optional<int32_t> LeerTiempo(std::string_view respuesta) {
     const double segundos = NumeroInicial(respuesta.substr(dos + 1));
     if (!(segundos < 60) || segundos < 0 || minutos < 0) return std::nullopt;
     const std::optional<long long> total = RedondearPar(minutos * 60 + segundos);
-    if (!total || *total < 0 || *total > kTiempoMaximo) return std::nullopt;
+    if (!total || *total < 0 || *total > TiempoMaximo) return std::nullopt;
     return static_cast<int32_t>(*total);
 }
 

@@ -24,7 +24,7 @@ std::string TiempoPropuesto(int32_t segundos);
 // for anything else, for negative times and for more than 32767 seconds.
 std::optional<int32_t> LeerTiempo(std::string_view respuesta);
 
-inline constexpr int32_t kTiempoMaximo = 32767;
+inline constexpr int32_t TiempoMaximo = 32767;
 
 class RelojAjedrez {
 public:

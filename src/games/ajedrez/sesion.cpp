@@ -8,15 +8,9 @@ namespace quintaval::ajedrez {
 
 namespace {
 
-const std::string kNoEsSuTurno = "No es su turno de mover";
-const std::string kHaPerdido = "Ha perdido la partida. Pulse sobre el tablero para continuar.";
-const std::string kHaGanado = "Ha ganado la partida, pulse en el tablero para continuar.";
-
-std::string Letra(int col) { return std::string(1, static_cast<char>(64 + col)); }
-
-int16_t Acotar(long long valor, int minimo, int maximo) {
-    return static_cast<int16_t>(std::clamp<long long>(valor, minimo, maximo));
-}
+constexpr std::string_view NoEsSuTurno = "No es su turno de mover";
+constexpr std::string_view HaPerdido = "Ha perdido la partida. Pulse sobre el tablero para continuar.";
+constexpr std::string_view HaGanado = "Ha ganado la partida, pulse en el tablero para continuar.";
 
 // Sets a flag for the length of a scope, whatever leaves it.
 class Bandera {
@@ -56,15 +50,6 @@ std::vector<std::pair<int, std::string>> OpcionesInsertar() {
     return opciones;
 }
 
-std::string TextoPuntos(int mediosPuntos) {
-    const bool negativo = mediosPuntos < 0;
-    const long long m = negativo ? -static_cast<long long>(mediosPuntos) : mediosPuntos;
-    std::string texto = negativo ? "-" : "";
-    texto += std::to_string(m / 2);
-    if (m % 2 != 0) texto += ",5";
-    return texto;
-}
-
 Celda CeldaDeCasilla(Casilla c, bool girado) {
     if (girado) return {c.Fila, 9 - c.Col};
     return {9 - c.Fila, c.Col};
@@ -84,7 +69,7 @@ Casilla CasillaDeCelda(Celda celda, bool girado) {
 void SesionAjedrez::NuevaPartida() {
     Posicion.PosicionInicial();
     Relojes.Reiniciar();
-    PartidaTerminada = false;
+    CancelarSeleccion();
     ofertaTablas_ = esperaDatos_ = esperaTurnos_ = false;
     rutaPartida_.clear();
 }
@@ -92,15 +77,15 @@ void SesionAjedrez::NuevaPartida() {
 std::string SesionAjedrez::DescribirCasilla(Casilla c) const {
     std::string texto;
     const PosicionAjedrez& p = Posicion;
-    if (p.SelFicha >= 1 && p.ListaDestinos.Cantidad() >= 1 && p.EnLista(c.Col, c.Fila) && ModoAprendizaje) {
+    if (seleccion_.Ficha != 0 && seleccion_.Destinos.Contiene(c.Col, c.Fila) && ModoAprendizaje) {
         texto = "Disponible ";
     }
     if (EnTablero(c.Col, c.Fila)) texto += NombreConColor(p.Tablero[c.Col][c.Fila]);
-    return texto + " " + Letra(c.Col) + std::to_string(c.Fila);
+    return texto + " " + LetraColumna(c.Col) + std::to_string(c.Fila);
 }
 
 std::string SesionAjedrez::TextoF1() const {
-    return "jugador: " + std::to_string(MiIndice) + " Turno actual:" + std::to_string(TurnoActual) +
+    return "jugador: " + std::to_string(estado_.MiIndice) + " Turno actual:" + std::to_string(estado_.TurnoActual) +
            "; mueven: " + std::to_string(Posicion.ColorMueve);
 }
 
@@ -110,142 +95,157 @@ void SesionAjedrez::Pulsar(Casilla casilla) {
 }
 
 void SesionAjedrez::PulsarCasilla(Casilla c, const JugadaRecibida* remota) {
-    if (PartidaTerminada) {
-        pantalla_.OtraPartida();
+    if (estado_.PartidaTerminada) {
+        interfaz_.OtraPartida();
         return;
     }
-    if (TurnoActual != MiIndice && remota == nullptr) {
-        pantalla_.Avisar(kNoEsSuTurno);
+    if (TurnoDelOtro() && remota == nullptr) {
+        (void)Avisar(NoEsSuTurno);
         return;
     }
     if (!EnTablero(c.Col, c.Fila)) return;
     PosicionAjedrez& p = Posicion;
-    if (p.SelFicha != 0) {
-        if (c.Col == p.SelCol && c.Fila == p.SelFila) {
-            pantalla_.Estado("Selección cancelada");
-            p.CancelarSeleccion();
+    if (seleccion_.Ficha != 0) {
+        if (c == seleccion_.Origen) {
+            interfaz_.Estado("Selección cancelada");
+            CancelarSeleccion();
             return;
         }
-        const auto elegir = [&]() -> int {
-            if (remota != nullptr) return remota->Promocion;
-            pantalla_.Estado("Indique por qué ficha desea sustituir el peón promocionado");
-            // Shown again until a piece is chosen; a closed window gets the queen.
-            while (!pantalla_.Cerrada()) {
-                const int pieza = pantalla_.ElegirPromocion();
-                if (pieza >= 2 && pieza <= 5) return pieza;
-            }
-            return 5;
-        };
         MovimientoHecho hecho;
         {
             const Bandera enCurso(moviendo_);
-            hecho = p.MoverSeleccionada(c.Col, c.Fila, elegir);
+            hecho = MoverSeleccionada(c, remota);
         }
         if (hecho.Hecha.Resultado == ResultadoJugada::ReyEnJaque) {
+            CancelarSeleccion();
             // Redrawn first: the cursor's description must not replace the reason.
-            pantalla_.DibujarTablero();
-            pantalla_.Estado("Movimiento incorrecto. El rey quedaría en jaque.");
+            vista_.DibujarTablero();
+            interfaz_.Estado("Movimiento incorrecto. El rey quedaría en jaque.");
             return;
         }
         if (!hecho.Jugado()) {
-            pantalla_.Estado("Movimiento incorrecto. ");
+            interfaz_.Estado("Movimiento incorrecto. ");
             return;
         }
+        CancelarSeleccion();
         CompletarMovimiento(hecho, remota != nullptr);
         return;
     }
     const int codigo = p.Tablero[c.Col][c.Fila];
     if (codigo == Vacia) return;
     if (codigo / 10 == p.ColorMueve || ModoLibre) {
-        p.Seleccionar(c.Col, c.Fila);
-        pantalla_.Estado(std::string(NombreFicha(codigo)) + " seleccionad" + std::string(SufijoGenero(codigo)));
+        seleccion_ = {c, static_cast<int16_t>(codigo), p.Destinos(c)};
+        interfaz_.Estado(std::string(NombreFicha(codigo)) + " seleccionad" + std::string(SufijoGenero(codigo)));
         return;
     }
-    pantalla_.Avisar(std::string("Le toca mover a las ") + (p.ColorMueve == 0 ? "blancas." : "negras."));
+    (void)Avisar(std::string("Le toca mover a las ") + (p.ColorMueve == 0 ? "blancas." : "negras."));
+}
+
+MovimientoHecho SesionAjedrez::MoverSeleccionada(Casilla destino, const JugadaRecibida* remota) {
+    Jugada jugada{seleccion_.Origen, destino, 0};
+    const Casilla o = seleccion_.Origen;
+    // The list is the one the player was shown, for the piece that was picked.
+    if (!seleccion_.Destinos.Contiene(destino.Col, destino.Fila) || Posicion.Tablero[o.Col][o.Fila] != seleccion_.Ficha) {
+        return {};
+    }
+    if (const ResultadoJugada r = Posicion.Comprobar(jugada); r != ResultadoJugada::Aceptada) {
+        MovimientoHecho rechazado;
+        rechazado.Hecha.Resultado = r;
+        return rechazado;
+    }
+    if (Posicion.RequierePromocion(jugada)) {
+        if (remota != nullptr) {
+            jugada.Promocion = remota->Promocion;
+        } else {
+            interfaz_.Estado("Indique por qué ficha desea sustituir el peón promocionado");
+            // Rook, knight, bishop, queen: the piece codes 2 to 5.
+            static const std::vector<OpcionMenu> piezas = {{"&Torre"}, {"&Caballo"}, {"&Alfil"}, {"&Dama"}};
+            // Shown again until a piece is chosen; a closed window gets the queen.
+            jugada.Promocion = 5;
+            while (!interfaz_.Cerrada()) {
+                const std::optional<int> elegida = interfaz_.Menu(piezas, LugarMenu::CeldaActual);
+                if (elegida && *elegida >= 0 && *elegida < 4) {
+                    jugada.Promocion = static_cast<int16_t>(*elegida + 2);
+                    break;
+                }
+            }
+        }
+    }
+    // Played on the position as it is after the pop-up: whatever changed meanwhile is checked again.
+    return Posicion.Jugar(jugada);
 }
 
 void SesionAjedrez::CompletarMovimiento(const MovimientoHecho& hecho, bool remota) {
     const int movio = 1 - Posicion.ColorMueve;  // the entry has already passed the turn
-    if (hecho.PosibilidadAlPaso) pantalla_.Estado("posibilidad al paso");
-    TurnoActual = 1 - TurnoActual;
+    if (hecho.PosibilidadAlPaso) interfaz_.Estado("posibilidad al paso");
+    estado_.PasarTurno();
     SeguirColor();
     if (movio == 0 && !Relojes.Encendido()) Relojes.Encender();
-    pantalla_.DibujarTablero();
-    pantalla_.PonerCursor(hecho.Hecha.Destino);
-    pantalla_.AgregarMensaje(hecho.Anotada.Frase);
-    pantalla_.Jugadas(hecho.Anotada.Registro, false);
-    pantalla_.MostrarEntorno();
+    vista_.DibujarTablero();
+    vista_.PonerCursor(hecho.Hecha.Destino);
+    interfaz_.Registrar(hecho.Anotada.Frase);
+    vista_.Jugadas(hecho.Anotada.Registro, false);
+    vista_.MostrarEntorno();
     if (!remota) {
-        pantalla_.Enviar(CodificarJugada(hecho.Hecha.Origen, hecho.Hecha.Destino, hecho.Hecha.AlPaso, hecho.Promocion),
-                         false);
+        interfaz_.Enviar(CodificarJugada(hecho.Hecha.Origen, hecho.Hecha.Destino, hecho.Hecha.AlPaso, hecho.Promocion));
     }
 }
 
 void SesionAjedrez::AplicarJugadaRemota(std::string_view datos) {
     const std::optional<JugadaRecibida> jugada = DecodificarJugada(datos);
     if (!jugada) return;
-    PosicionAjedrez& p = Posicion;
-    p.CancelarSeleccion();
-    pantalla_.PonerCursor(jugada->Origen);
+    CancelarSeleccion();
+    vista_.PonerCursor(jugada->Origen);
     PulsarCasilla(jugada->Origen, &*jugada);
-    if (pantalla_.Cerrada() || p.SelFicha == 0) return;
-    const int antes = TurnoActual;
-    pantalla_.PonerCursor(jugada->Destino);
+    if (interfaz_.Cerrada() || seleccion_.Ficha == 0) return;
+    const int antes = estado_.TurnoActual;
+    vista_.PonerCursor(jugada->Destino);
     PulsarCasilla(jugada->Destino, &*jugada);
     // A refused replay must not leave its piece selected for the next one.
-    if (TurnoActual == antes) p.CancelarSeleccion();
+    if (estado_.TurnoActual == antes) CancelarSeleccion();
 }
 
-void SesionAjedrez::Recibir(std::string_view texto) {
-    for (std::size_t i = 0; i < kEtiquetasAjedrez.size(); ++i) {
-        const auto etiqueta = static_cast<EtiquetaAjedrez>(i);
-        if (!Contiene(texto, etiqueta)) continue;
-        Atender(etiqueta, texto);
-        if (pantalla_.Cerrada()) return;
-    }
-}
-
-bool SesionAjedrez::Atender(EtiquetaAjedrez etiqueta, std::string_view texto) {
-    const bool turnoDelOtro = TurnoActual != MiIndice;
-    switch (etiqueta) {
+bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
+    const std::optional<EtiquetaAjedrez> etiqueta = EtiquetaDe(mensaje);
+    if (!etiqueta) return false;
+    const bool turnoDelOtro = TurnoDelOtro();
+    const int yo = estado_.MiIndice;
+    switch (*etiqueta) {
     case EtiquetaAjedrez::Jugada:
-        if (PartidaTerminada || !turnoDelOtro || moviendo_) return false;
-        AplicarJugadaRemota(DatosDe(texto, etiqueta));
+        if (estado_.PartidaTerminada || !turnoDelOtro || moviendo_) return false;
+        AplicarJugadaRemota(mensaje.Datos);
         return true;
     case EtiquetaAjedrez::JMate:
-        if (PartidaTerminada || !turnoDelOtro) return false;
-        Terminar(MiIndice);
-        pantalla_.Avisar(OtroNombre() + " se ha declarado en jaque mate.");
-        if (!pantalla_.Cerrada()) pantalla_.Avisar(kHaGanado);
+        if (estado_.PartidaTerminada || !turnoDelOtro) return false;
+        Terminar(yo);
+        if (Avisar(estado_.NombreOtro() + " se ha declarado en jaque mate.")) (void)Avisar(HaGanado);
         return true;
     case EtiquetaAjedrez::Abandona:
-        if (PartidaTerminada || !turnoDelOtro) return false;
-        Terminar(MiIndice);
-        pantalla_.Jugadas(std::string(" y las ") + (MiIndice != JugadorBlancas ? "blancas" : "negras") +
-                              " abandonan.  ",
-                          false);
-        pantalla_.Avisar(OtroNombre() + " abandona la partida.");
-        if (!pantalla_.Cerrada()) pantalla_.Avisar(kHaGanado);
+        if (estado_.PartidaTerminada || !turnoDelOtro) return false;
+        Terminar(yo);
+        vista_.Jugadas(std::string(" y las ") + (yo != JugadorBlancas ? "blancas" : "negras") + " abandonan.  ",
+                       false);
+        if (Avisar(estado_.NombreOtro() + " abandona la partida.")) (void)Avisar(HaGanado);
         return true;
     case EtiquetaAjedrez::SolTablas: {
         // One question at a time: a repeated offer does not stack boxes.
-        if (PartidaTerminada || !turnoDelOtro || preguntandoTablas_) return false;
-        bool acepta = false;
+        if (estado_.PartidaTerminada || !turnoDelOtro || preguntandoTablas_) return false;
+        Respuesta respuesta = Respuesta::No;
         {
             const Bandera abierta(preguntandoTablas_);
-            acepta = pantalla_.PreguntarSiNo(
-                "El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?",
+            respuesta = interfaz_.Preguntar(
+                "El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?", Botones::SiNo,
                 "Quintaval - ajedrez");
         }
         // The game may have ended while the question was open.
-        if (pantalla_.Cerrada() || PartidaTerminada) return true;
-        if (acepta) {
+        if (respuesta == Respuesta::Cerrada || estado_.PartidaTerminada) return true;
+        if (respuesta == Respuesta::Si) {
             TerminarEnTablas();
-            pantalla_.Enviar("SolTablasSi|", false);
-            pantalla_.Avisar("La partida termina en tablas, pulse en el tablero para continuar.");
+            interfaz_.Enviar("SolTablasSi|");
+            (void)Avisar("La partida termina en tablas, pulse en el tablero para continuar.");
         } else {
-            pantalla_.Enviar("SolTablasNo|", false);
-            pantalla_.AgregarMensaje("Le toca mover al otro jugador.");
+            interfaz_.Enviar("SolTablasNo|");
+            interfaz_.Registrar("Le toca mover al otro jugador.");
         }
         return true;
     }
@@ -253,93 +253,93 @@ bool SesionAjedrez::Atender(EtiquetaAjedrez etiqueta, std::string_view texto) {
         if (!ofertaTablas_) return false;
         ofertaTablas_ = false;
         TerminarEnTablas();
-        pantalla_.Avisar(
+        (void)Avisar(
             "El otro jugador ha aceptado su propuesta. La partida termina en tablas, pulse en el tablero para "
             "continuar.");
         return true;
     case EtiquetaAjedrez::SolTablasNo:
         if (!ofertaTablas_) return false;
         ofertaTablas_ = false;
-        pantalla_.Avisar("El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
+        (void)Avisar("El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
         return true;
     case EtiquetaAjedrez::CargPartida: {
         if (preguntandoReanudar_) return false;
-        const std::string fichero = DecodificarFichero(DatosDe(texto, etiqueta));
+        const std::string fichero = DecodificarFichero(mensaje.Datos);
         esperaDatos_ = esperaTurnos_ = false;
-        bool acepta = false;
+        Respuesta respuesta = Respuesta::No;
         {
             const Bandera abierta(preguntandoReanudar_);
-            acepta = pantalla_.PreguntarSiNo(OtroNombre() + " desea reanudar la partida " + fichero +
-                                                 " . ¿Quiere usted también continuar jugando esa partida?",
-                                             "Reanudar partida");
+            respuesta = interfaz_.Preguntar(estado_.NombreOtro() + " desea reanudar la partida " + fichero +
+                                                " . ¿Quiere usted también continuar jugando esa partida?",
+                                            Botones::SiNo, "Reanudar partida");
         }
-        if (pantalla_.Cerrada()) return true;
+        if (respuesta == Respuesta::Cerrada) return true;
+        const bool acepta = respuesta == Respuesta::Si;
         // Set before the wait: the position may arrive while the answer is still leaving.
         esperaDatos_ = acepta;
-        pantalla_.Enviar(acepta ? "cargpsi|" : "cargpno|", true);
+        interfaz_.EnviarYEsperar(acepta ? "cargpsi|" : "cargpno|");
         return true;
     }
     case EtiquetaAjedrez::CargPSi: {
         if (rutaPartida_.empty()) return false;
         const std::string ruta = std::move(rutaPartida_);
         rutaPartida_.clear();
-        pantalla_.AgregarMensaje("Se aceptó la solicitud, cargando la partida.");
-        const std::optional<std::string> linea = pantalla_.LeerFichero(ruta);
-        if (pantalla_.Cerrada()) return true;
+        interfaz_.Registrar("Se aceptó la solicitud, cargando la partida.");
+        const std::optional<std::string> linea = leer_(ruta);
         // The other side waits for the position: an unreadable file sends an empty one it refuses too.
-        pantalla_.Enviar("datospartida|" + linea.value_or(std::string{}), true);
-        if (pantalla_.Cerrada()) return true;
+        interfaz_.EnviarYEsperar("datospartida|" + linea.value_or(std::string{}));
+        if (interfaz_.Cerrada()) return true;
         if (!linea) {
-            pantalla_.Avisar("No se ha podido leer el archivo " + ruta + ". Continúa la partida actual.");
+            (void)Avisar("No se ha podido leer el archivo " + ruta + ". Continúa la partida actual.");
             return true;
         }
-        if (!CargarTexto(*linea) || pantalla_.Cerrada()) return true;
+        if (!CargarTexto(*linea) || interfaz_.Cerrada()) return true;
         std::optional<double> respuesta;
         while (!respuesta || *respuesta < 1 || *respuesta > 2) {
-            respuesta = LeerNumeroInicial(
-                pantalla_.PedirTexto("¿Quién juega con blancas?: 1=Yo, 2=El otro jugador", "Asignación de bandos", ""));
-            if (pantalla_.Cerrada()) return true;
+            const std::optional<std::string> texto =
+                interfaz_.PedirTexto("¿Quién juega con blancas?: 1=Yo, 2=El otro jugador", "Asignación de bandos", "");
+            if (!texto) return true;
+            respuesta = LeerNumeroInicial(*texto);
         }
-        JugadorBlancas = *respuesta == 1 ? MiIndice : 1 - MiIndice;
-        TurnoActual = Posicion.ColorMueve == 0 ? JugadorBlancas : 1 - JugadorBlancas;
-        PartidaTerminada = false;
+        JugadorBlancas = *respuesta == 1 ? yo : 1 - yo;
+        estado_.TurnoActual = Posicion.ColorMueve == 0 ? JugadorBlancas : 1 - JugadorBlancas;
+        estado_.PartidaTerminada = false;
         ofertaTablas_ = false;
-        pantalla_.Enviar(CodificarTurnos({static_cast<int16_t>(JugadorBlancas), Posicion.ColorMueve,
-                                          static_cast<int16_t>(TurnoActual)}),
-                         true);
+        interfaz_.EnviarYEsperar(CodificarTurnos({static_cast<int16_t>(JugadorBlancas), Posicion.ColorMueve,
+                                                  static_cast<int16_t>(estado_.TurnoActual)}));
         return true;
     }
     case EtiquetaAjedrez::CargPNo:
         if (rutaPartida_.empty()) return false;
         rutaPartida_.clear();
-        pantalla_.Avisar(OtroNombre() +
-                         " rechazó la solicitud de jugar la partida guardada en el disco. Continúa la partida actual.");
+        (void)Avisar(estado_.NombreOtro() +
+                     " rechazó la solicitud de jugar la partida guardada en el disco. Continúa la partida actual.");
         return true;
     case EtiquetaAjedrez::DatosPartida:
         if (!esperaDatos_ || moviendo_) return false;
         esperaDatos_ = false;
-        esperaTurnos_ = CargarTexto(std::string(DatosDe(texto, etiqueta)));
+        esperaTurnos_ = CargarTexto(mensaje.Datos);
         return true;
     case EtiquetaAjedrez::CargPTurnos: {
         if (!esperaTurnos_ || moviendo_) return false;
-        const std::optional<TurnosRecibidos> turnos = DecodificarTurnos(DatosDe(texto, etiqueta));
+        const std::optional<TurnosRecibidos> turnos = DecodificarTurnos(mensaje.Datos);
         if (!turnos) return false;
         esperaTurnos_ = false;
         JugadorBlancas = turnos->JugadorBlancas;
-        Posicion.ColorMueve = turnos->ColorMueve;
-        TurnoActual = turnos->TurnoActual;
+        Posicion.PonerColorMueve(turnos->ColorMueve);
+        estado_.TurnoActual = turnos->TurnoActual;
         SeguirColor();
         // A resumed game is a game in progress, even when the last one had ended.
-        PartidaTerminada = false;
+        estado_.PartidaTerminada = false;
         ofertaTablas_ = false;
-        pantalla_.AgregarMensaje(std::string("Posición cargada. Usted juega con ") +
-                                 (JugadorBlancas == MiIndice ? " blancas" : " negras") + ". Mueven " +
-                                 (Posicion.ColorMueve == 0 ? " blancas" : " negras") + ".");
-        pantalla_.MostrarEntorno();
+        interfaz_.Registrar(std::string("Posición cargada. Usted juega con ") +
+                            (JugadorBlancas == yo ? " blancas" : " negras") + ". Mueven " +
+                            (Posicion.ColorMueve == 0 ? " blancas" : " negras") + ".");
+        vista_.MostrarEntorno();
         return true;
     }
     case EtiquetaAjedrez::ModoLibre:
-        pantalla_.Avisar(OtroNombre() + " ha activado el modo libre.");
+        (void)Avisar(estado_.NombreOtro() + " ha activado el modo libre.");
         return true;
     }
     return false;
@@ -348,68 +348,67 @@ bool SesionAjedrez::Atender(EtiquetaAjedrez etiqueta, std::string_view texto) {
 bool SesionAjedrez::CargarTexto(const std::string& texto) {
     const ResultadoCarga carga = Posicion.CargarPosicion(texto);
     if (!carga.Cargada) {
-        pantalla_.Avisar(carga.Motivo + " Continúa la partida actual.");
+        (void)Avisar(carga.Motivo + " Continúa la partida actual.");
         return false;
     }
+    // The old selection does not belong to this board.
+    CancelarSeleccion();
     SeguirColor();
-    pantalla_.Jugadas(carga.Registro, true);
-    pantalla_.DibujarTablero();
-    pantalla_.MostrarEntorno();
+    vista_.Jugadas(carga.Registro, true);
+    vista_.DibujarTablero();
+    vista_.MostrarEntorno();
     return true;
 }
 
 void SesionAjedrez::Terminar(int ganador) {
-    PartidaTerminada = true;
+    estado_.PartidaTerminada = true;
     ofertaTablas_ = false;
-    MediosPuntos[static_cast<std::size_t>(ganador & 1)] += 2;
-    pantalla_.MostrarMarcador();
+    estado_.Ganar(ganador);
 }
 
 void SesionAjedrez::TerminarEnTablas() {
-    PartidaTerminada = true;
+    estado_.PartidaTerminada = true;
     ofertaTablas_ = false;
-    MediosPuntos[0] += 1;
-    MediosPuntos[1] += 1;
-    pantalla_.Jugadas(" y los jugadores acuerdan tablas.", false);
-    pantalla_.MostrarMarcador();
+    estado_.Empatar();
+    vista_.Jugadas(" y los jugadores acuerdan tablas.", false);
 }
 
 void SesionAjedrez::AceptarMate() {
-    if (TurnoActual != MiIndice) {
-        pantalla_.Avisar(kNoEsSuTurno);
+    if (TurnoDelOtro()) {
+        (void)Avisar(NoEsSuTurno);
         return;
     }
     // Once per game: the other side takes no second win for the same game.
-    if (PartidaTerminada) return;
+    if (estado_.PartidaTerminada) return;
     if (!Posicion.PuedeAceptarMate()) {
-        pantalla_.Avisar("Su rey no está en jaque, por lo que no puede ser jaque mate. ");
+        (void)Avisar("Su rey no está en jaque, por lo que no puede ser jaque mate. ");
         return;
     }
-    Terminar(1 - MiIndice);
-    pantalla_.Enviar("JMate|", false);
-    pantalla_.Avisar(kHaPerdido);
+    Terminar(estado_.Otro());
+    interfaz_.Enviar("JMate|");
+    (void)Avisar(HaPerdido);
 }
 
 void SesionAjedrez::Abandonar() {
-    if (TurnoActual != MiIndice) {
-        pantalla_.Avisar(kNoEsSuTurno);
+    if (TurnoDelOtro()) {
+        (void)Avisar(NoEsSuTurno);
         return;
     }
-    if (PartidaTerminada) return;
-    Terminar(1 - MiIndice);
-    pantalla_.Enviar("Abandona|", false);
-    pantalla_.Avisar(kHaPerdido);
+    if (estado_.PartidaTerminada) return;
+    Terminar(estado_.Otro());
+    interfaz_.Enviar("Abandona|");
+    (void)Avisar(HaPerdido);
 }
 
 void SesionAjedrez::SolicitarTablas() {
-    if (TurnoActual != MiIndice) {
-        pantalla_.Avisar(kNoEsSuTurno);
+    if (TurnoDelOtro()) {
+        (void)Avisar(NoEsSuTurno);
         return;
     }
-    if (PartidaTerminada || ofertaTablas_) return;
+    if (estado_.PartidaTerminada || ofertaTablas_) return;
     ofertaTablas_ = true;
-    pantalla_.Enviar("SolTablas|", false);
-    pantalla_.AgregarMensaje(
+    interfaz_.Enviar("SolTablas|");
+    interfaz_.Registrar(
         "Ha solicitado al otro jugador que la partida termine en tablas. Por favor, espere a que él responda antes "
         "de realizar cualquier otra acción.");
 }
@@ -418,26 +417,26 @@ void SesionAjedrez::OfrecerPartida(const std::string& ruta, const std::string& n
     if (ruta.empty()) return;
     // Set before the wait: the answer may arrive while the request is still leaving.
     rutaPartida_ = ruta;
-    pantalla_.Enviar("cargpartida|" + nombreFichero, true);
-    if (pantalla_.Cerrada()) return;
-    pantalla_.Avisar("Se ha enviado a " + OtroNombre() +
+    interfaz_.EnviarYEsperar("cargpartida|" + nombreFichero);
+    if (interfaz_.Cerrada()) return;
+    (void)Avisar("Se ha enviado a " + estado_.NombreOtro() +
                      " un mensaje preguntándole si desea continuar jugando contra usted la partida " + nombreFichero +
                      ". Si responde que sí, se cargará automáticamente la partida.");
 }
 
 void SesionAjedrez::AlternarModoLibre() {
     if (!ModoLibre) {
-        const bool seguro = pantalla_.PreguntarSiNo(
+        const Respuesta seguro = interfaz_.Preguntar(
             "¿Seguro que desea activar el modo libre? Este modo permite reajustar las fichas que hay sobre el "
             "tablero, establecer valores sobre enroques y otros aspectos, así como parar y modificar los "
             "relojes,pero si está en medio de una partida contra otra persona es posible que aparezcan errores por "
             "discordancias entre los dos tableros, ya que los cambios que haga no se transmitirán. Si activa el "
             "modo libre se informará de ello a su rival.",
-            "Activar modo libre");
-        if (pantalla_.Cerrada() || !seguro) return;
+            Botones::SiNo, "Activar modo libre");
+        if (seguro != Respuesta::Si) return;
     }
     ModoLibre = !ModoLibre;
-    if (ModoLibre) pantalla_.Enviar("modolibre|", true);
+    if (ModoLibre) interfaz_.EnviarYEsperar("modolibre|");
 }
 
 void SesionAjedrez::PararEncenderRelojes() {
@@ -447,69 +446,85 @@ void SesionAjedrez::PararEncenderRelojes() {
     } else {
         Relojes.Encender();
     }
-    pantalla_.Estado(std::string("Relojes ") + (Relojes.Encendido() ? " activados." : " parados."));
+    interfaz_.Estado(std::string("Relojes ") + (Relojes.Encendido() ? " activados." : " parados."));
 }
 
 void SesionAjedrez::EstablecerTiempos() {
     if (!ModoLibre) return;
-    const std::string titulo = "Establecer tiempos";
-    const std::optional<int32_t> blancas = LeerTiempo(pantalla_.PedirTexto(
-        "Establezca el tiempo de las blancas(minutos:segundos)", titulo, TiempoPropuesto(Relojes.Segundos(0))));
-    if (pantalla_.Cerrada() || !blancas) return;
-    const std::optional<int32_t> negras = LeerTiempo(pantalla_.PedirTexto(
-        "Establezca el tiempo de las negras(minutos:segundos)", titulo, TiempoPropuesto(Relojes.Segundos(1))));
-    if (pantalla_.Cerrada() || !negras) return;
+    const auto preguntar = [&](std::string_view pregunta, int color) -> std::optional<int32_t> {
+        const std::optional<std::string> texto =
+            interfaz_.PedirTexto(pregunta, "Establecer tiempos", TiempoPropuesto(Relojes.Segundos(color)));
+        if (!texto) return std::nullopt;
+        return LeerTiempo(*texto);
+    };
+    const std::optional<int32_t> blancas = preguntar("Establezca el tiempo de las blancas(minutos:segundos)", 0);
+    if (!blancas) return;
+    const std::optional<int32_t> negras = preguntar("Establezca el tiempo de las negras(minutos:segundos)", 1);
+    if (!negras) return;
     Relojes.Establecer(*blancas, *negras);
-    pantalla_.AgregarMensaje("Establecido " + Relojes.Texto());
+    interfaz_.Registrar("Establecido " + Relojes.Texto());
 }
 
 void SesionAjedrez::EstablecerDatos() {
     if (!ModoLibre) return;
     const std::string titulo = "Establecer datos";
     PosicionAjedrez& p = Posicion;
-    const auto preguntar = [&](const std::string& pregunta, int actual, double minimo,
+    const auto preguntar = [&](std::string_view pregunta, int actual, double minimo,
                                double maximo) -> std::optional<long long> {
-        const std::optional<double> valor = LeerNumeroInicial(pantalla_.PedirTexto(pregunta, titulo, std::to_string(actual)));
-        if (pantalla_.Cerrada() || !valor || *valor < minimo || *valor > maximo) return std::nullopt;
+        const std::optional<std::string> texto = interfaz_.PedirTexto(pregunta, titulo, std::to_string(actual));
+        if (!texto) return std::nullopt;
+        const std::optional<double> valor = LeerNumeroInicial(*texto);
+        if (!valor || *valor < minimo || *valor > maximo) return std::nullopt;
         return RedondearPar(*valor);
     };
-    constexpr double kSinLimite = 1e300;
-    const auto jugada = preguntar("Número de jugada actual: ", p.NumeroJugada, 1, kSinLimite);
+    constexpr double SinLimite = 1e300;
+    const auto jugada = preguntar("Número de jugada actual: ", p.NumeroJugada, 1, SinLimite);
     if (!jugada) return;
-    p.NumeroJugada = Acotar(*jugada, 1, INT16_MAX);
-    pantalla_.MostrarEntorno();
+    p.PonerNumeroJugada(*jugada);
+    vista_.MostrarEntorno();
     const auto color = preguntar("Color que mueve ficha (0 blancas, 1 negras):", p.ColorMueve, 0, 1);
     if (!color) return;
-    p.ColorMueve = Acotar(*color, 0, 1);
+    p.PonerColorMueve(*color);
     SeguirColor();
-    pantalla_.MostrarEntorno();
-    const auto medios = preguntar("Número de medios movimientos:", p.MediosMovimientos, 0, kSinLimite);
+    vista_.MostrarEntorno();
+    const auto medios = preguntar("Número de medios movimientos:", p.MediosMovimientos, 0, SinLimite);
     if (!medios) return;
-    p.MediosMovimientos = Acotar(*medios, 0, INT16_MAX);
-    pantalla_.MostrarEntorno();
+    p.PonerMediosMovimientos(*medios);
+    vista_.MostrarEntorno();
 }
 
 void SesionAjedrez::Quitar(Casilla c) {
     if (!ModoLibre) {
-        pantalla_.Pitido();
+        interfaz_.Pitido();
         return;
     }
-    if (Posicion.PonerFicha(c.Col, c.Fila, Vacia)) pantalla_.DibujarTablero();
+    if (!Posicion.PonerFicha(c.Col, c.Fila, Vacia)) return;
+    CancelarSeleccion();
+    vista_.DibujarTablero();
 }
 
 void SesionAjedrez::Insertar(Casilla c, int codigo) {
     if (!ModoLibre) return;
-    if (Posicion.PonerFicha(c.Col, c.Fila, codigo)) pantalla_.DibujarTablero();
+    if (!Posicion.PonerFicha(c.Col, c.Fila, codigo)) return;
+    CancelarSeleccion();
+    vista_.DibujarTablero();
+}
+
+void SesionAjedrez::InsertarDelMenu(Casilla c) {
+    if (!ModoLibre) return;
+    const std::vector<std::pair<int, std::string>> fichas = OpcionesInsertar();
+    std::vector<OpcionMenu> opciones;
+    for (const auto& [codigo, texto] : fichas) opciones.push_back({texto});
+    const std::optional<int> elegida = interfaz_.Menu(opciones, LugarMenu::CeldaActual);
+    if (!elegida || *elegida < 0 || std::size_t(*elegida) >= fichas.size()) return;
+    Insertar(c, fichas[std::size_t(*elegida)].first);
 }
 
 void SesionAjedrez::VaciarTablero() {
     if (!ModoLibre) return;
-    for (int col = 1; col <= 8; ++col) {
-        for (int fila = 1; fila <= 8; ++fila) Posicion.Tablero[col][fila] = Vacia;
-    }
-    Posicion.CancelarSeleccion();
-    Posicion.LocalizarReyes();
-    pantalla_.DibujarTablero();
+    Posicion.VaciarTablero();
+    CancelarSeleccion();
+    vista_.DibujarTablero();
 }
 
 }  // namespace quintaval::ajedrez
