@@ -31,6 +31,9 @@ struct TipoMensaje {
     // Only read where a message may begin: at the start of a text or right after
     // another message, never inside other text.
     bool AlPrincipio = false;
+    // Handed to the game even before both sides know who starts (a deployment
+    // the other player sent while this one was still answering the handshake).
+    bool AntesDelPrimerTurno = false;
 };
 
 // A whole message: its kind and what follows the keyword.

@@ -465,8 +465,9 @@ void VentanaJuego::ProcesarMensaje(const QString& texto) {
     for (const Mensaje& m : corte.Mensajes) {
         if (cerrada_) return;
         if (!EsDelMarco(m)) {
-            // No game message counts before both sides know who starts.
-            if (estado_.PrimerTurnoResuelto) RecibirMensaje(m);
+            // No game message counts before both sides know who starts, unless
+            // its kind says it may come that early.
+            if (estado_.PrimerTurnoResuelto || m.Tipo->AntesDelPrimerTurno) RecibirMensaje(m);
         } else if (m.Es("Nombre|")) {
             RecibirNombre(m.Datos);
         } else if (m.Es("turno|")) {
