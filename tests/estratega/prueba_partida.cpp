@@ -32,9 +32,8 @@ const QString JugarOtro = QStringLiteral("Ambos jugadores están listos para emp
 const QString Ana = NombreFijo(QStringLiteral("Ana"));
 const QString Luis = NombreFijo(QStringLiteral("Luis"));
 
-QString L(int c) { return QString(QChar(64 + c)); }
-QString Casilla(int c, int r) { return L(c) + QString::number(r); }
-QString Rango(int k) { return QString::fromStdString(std::string(es::NombreRango(k))); }
+QString Casilla(int c, int r) { return Q(LetraColumna(c)) + QString::number(r); }
+QString Rango(int k) { return Q(es::NombreRango(k)); }
 
 // Per edition: the columns the scripted game uses, chosen clear of water.
 struct CasoEdicion {
@@ -57,7 +56,7 @@ protected:
     const es::Edicion& Ed() { return S()->Ed(); }
     int NC() { return Ed().NumColumnas; }
     int FZ() { return Ed().FilasZona; }
-    QString Titulo() { return QString::fromStdString(std::string(Ed().TituloDespliegue)); }
+    QString Titulo() { return Q(Ed().TituloDespliegue); }
 
     // The deployment both sides use, in own coordinates: the pieces the game
     // below needs in the front row, everything else in rank order.
@@ -369,7 +368,7 @@ protected:
         EXPECT_FALSE(dialogos.Pendientes());
     }
     const es::Edicion& Ed() { return v->Ed(); }
-    QString Titulo() { return QString::fromStdString(std::string(Ed().TituloDespliegue)); }
+    QString Titulo() { return Q(Ed().TituloDespliegue); }
     void Tecla(Qt::Key tecla) {
         QWidget* w = v->focusWidget();
         QTest::keyClick(w ? w : v.data(), tecla);
@@ -393,7 +392,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
     ASSERT_TRUE(peer.Conectar(programa.Puerto));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Nombre|Servidor")));
-    EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Solicitud aceptada|") + QString(Ed().Etiqueta.data())));
+    EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Solicitud aceptada|") + Q(Ed().Etiqueta)));
     peer.Enviar(QStringLiteral("Nombre|Pepe"));
     ASSERT_TRUE(EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); }));
     peer.Enviar(QStringLiteral("turno|1"));
@@ -411,7 +410,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     ASSERT_GE(datos, 0);
     const QString campos = recibido.mid(datos + 6, recibido.indexOf(QStringLiteral("Listo|")) - datos - 6);
     EXPECT_EQ(campos.size(), Ed().TotalPiezas * 4);
-    EXPECT_TRUE(es::DecodificarEjercito(campos.toStdString(), Ed(), 0).has_value());
+    EXPECT_TRUE(es::DecodificarEjercito(S(campos), Ed(), 0).has_value());
     EXPECT_TRUE(v->Reglas().Esperando);
 
     // Readiness without an army, and a bad army: nothing starts, one error box.
@@ -421,14 +420,14 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     std::string malo = bueno;
     malo.replace(6, 4, "005,");
     dialogos.Agregar(Caja(QStringLiteral("Error en el procedimiento de recepción  de datos."), Aplicacion));
-    Enviar(QString::fromStdString(malo));
+    Enviar(Q(malo));
     EXPECT_FALSE(v->Reglas().EjercitoRecibido);
     EXPECT_EQ(v->Reglas().Valor(1, Ed().NumFilas), 0);
 
     // The army and its readiness in one text.
     dialogos.Agregar(Caja(CombateOtro, Aplicacion));
     if (GetParam().mini) dialogos.Agregar(Caja(JugarOtro, Aplicacion));
-    peer.Enviar(QString::fromStdString(bueno) + QStringLiteral("Listo|"));
+    peer.Enviar(Q(bueno) + QStringLiteral("Listo|"));
     ASSERT_TRUE(EsperarHasta([&] { return v->Reglas().EnCombate() && !dialogos.Pendientes(); }));
     EXPECT_EQ(v->Reglas().Valor(Ed().NumColumnas, Ed().NumFilas), 101) << "the flag of the client's A1";
     EXPECT_EQ(v->FG1->TextoCelda(v->FilaRejilla(Ed().NumFilas), Ed().NumColumnas), QStringLiteral("*"));
@@ -436,7 +435,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     // A second army is ignored.
     es::prueba::Mesa otro(Ed(), 1);
     otro.p.ColocarAlAzar([] { return 0.7; });
-    Enviar(QString::fromStdString(otro.p.MensajeEjercito()));
+    Enviar(Q(otro.p.MensajeEjercito()));
     EXPECT_EQ(v->Reglas().Valor(Ed().NumColumnas, Ed().NumFilas), 101);
 
     // A pass on the client's turn counts; out of turn neither a pass nor a move does.
@@ -484,16 +483,15 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     EXPECT_EQ(v->Reglas().FilaActual, Ed().NumFilas + 1 - fila);
 
     // F2 lists the ranks at any time.
-    dialogos.Agregar(Caja(QString::fromStdString(es::ListaRangos()), Aplicacion));
+    dialogos.Agregar(Caja(Q(es::ListaRangos()), Aplicacion));
     Tecla(Qt::Key_F2);
 }
 
 TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
-    const auto texto = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
-    EXPECT_EQ(v->windowTitle(), texto(Ed().TituloVentana));
-    EXPECT_EQ(v->Textos().Etiqueta, texto(Ed().Etiqueta));
-    EXPECT_EQ(v->Textos().SufijoTitulo, texto(Ed().SufijoTitulo));
-    EXPECT_EQ(v->Textos().NombreJuego, texto(Ed().TituloOtraPartida));
+    EXPECT_EQ(v->windowTitle(), Q(Ed().TituloVentana));
+    EXPECT_EQ(v->Textos().Etiqueta, Q(Ed().Etiqueta));
+    EXPECT_EQ(v->Textos().SufijoTitulo, Q(Ed().SufijoTitulo));
+    EXPECT_EQ(v->Textos().NombreJuego, Q(Ed().TituloOtraPartida));
     EXPECT_EQ(v->Textos().FraseMarcador, QStringLiteral("Comenzará jugando {N}. Coloque su ejército."));
     EXPECT_FALSE(v->Textos().PreguntarAlSalir);
     EXPECT_TRUE(v->Textos().Pitido);
