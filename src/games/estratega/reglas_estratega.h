@@ -67,7 +67,8 @@ public:
 };
 
 // One game of either edition as the window plays it: the player's clicks and
-// keys, and the other player's messages with their state checks.
+// keys, and the other player's messages with their state checks. Each step
+// changes the state before it opens a box, since a box lets other events in.
 class Partida {
 public:
     Partida(const Edicion& edicion, EstadoPartida& estado, Interfaz& interfaz, VistaEstratega& vista);
