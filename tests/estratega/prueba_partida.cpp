@@ -487,6 +487,51 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     Tecla(Qt::Key_F2);
 }
 
+TEST_P(ClienteCrudo, LaBanderaYElSiDelOtroEnUnTextoLlevanALaRevanchaQueAbreElGanador) {
+    dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
+    dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+    ASSERT_TRUE(peer.Conectar(programa.Puerto));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Nombre|Servidor")));
+    peer.Enviar(QStringLiteral("Nombre|Pepe"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); }));
+    peer.Enviar(QStringLiteral("turno|1"));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
+    dialogos.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(Espere, Aplicacion));
+    Tecla(Qt::Key_F1);
+    Tecla(Qt::Key_F3);
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+    dialogos.Agregar(Caja(CombateOtro, Aplicacion));
+    if (GetParam().mini) dialogos.Agregar(Caja(JugarOtro, Aplicacion));
+    peer.Enviar(Q(EjercitoCliente(Ed())) + QStringLiteral("Listo|"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Reglas().EnCombate() && !dialogos.Pendientes(); }));
+
+    // The other player takes the flag and answers the replay question at once:
+    // the yes counts, as the game is over before it is read.
+    dialogos.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) +
+                              QStringLiteral(" ha conseguido capturar la bandera, ganando la partida.\r\n"
+                                             "Pulse sobre el tablero para continuar."),
+                          QStringLiteral("Ha perdido")));
+    peer.Enviar(QStringLiteral("Haganado|Seguir|Si"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Partida().Seguir[1] && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Partida().MediosPuntos, (std::array<int, 2>{0, 2}));
+
+    dialogos.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), v->Textos().NombreJuego, Botones::SiNo,
+                          Respuesta::Si));
+    dialogos.Agregar(Caja(QStringLiteral("Marcador actual: \r\nServidor  0 : Pepe 1\r\nComenzará jugando Pepe. "
+                                         "Coloque su ejército."),
+                          QStringLiteral("Nueva partida")));
+    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(v->FilaRejilla(1), 1).center());
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Seguir|Si")));
+    ASSERT_TRUE(EsperarHasta([&] { return !v->Partida().PartidaTerminada && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
+    EXPECT_TRUE(v->Reglas().Colocando);
+    EXPECT_FALSE(v->Reglas().EjercitoRecibido);
+    EXPECT_EQ(v->Reglas().PorColocar, Ed().TotalPiezas);
+    EXPECT_EQ(v->Reglas().Valor(1, Ed().NumFilas), 0) << "the other army is gone";
+}
+
 TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
     EXPECT_EQ(v->windowTitle(), Q(Ed().TituloVentana));
     EXPECT_EQ(v->Textos().Etiqueta, Q(Ed().Etiqueta));
