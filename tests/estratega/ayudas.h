@@ -9,7 +9,7 @@
 #include "comun/separador.h"
 #include "games/estratega/reglas_estratega.h"
 
-namespace quintaval::estratega::prueba {
+namespace quintaval::estratega::pruebas {
 
 inline const std::string NombreRojo = "Rojo           ";  // stored 15-character forms
 inline const std::string NombreAzul = "Azul           ";
@@ -174,4 +174,4 @@ inline int Cuenta(const Dichos& d, Dicho::Tipo tipo) {
     return n;
 }
 
-}  // namespace quintaval::estratega::prueba
+}  // namespace quintaval::estratega::pruebas

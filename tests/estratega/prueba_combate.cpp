@@ -3,7 +3,7 @@
 #include "ayudas.h"
 
 using namespace quintaval::estratega;
-using namespace quintaval::estratega::prueba;
+using namespace quintaval::estratega::pruebas;
 using T = Dicho::Tipo;
 using I = Mesa::Inicio;
 

@@ -347,10 +347,10 @@ struct CasoCrudo {
 };
 
 // The other side's army: ranks in order from its A1 onwards, as the rules lay them.
-std::string EjercitoCliente(const es::Edicion& ed) { return es::prueba::EjercitoDe(ed, 1); }
+std::string EjercitoCliente(const es::Edicion& ed) { return es::pruebas::EjercitoDe(ed, 1); }
 // The rank that army has on its cell (c, r).
 int RangoCliente(const es::Edicion& ed, int c, int r) {
-    const es::prueba::Mesa m(ed, 1, es::prueba::Mesa::Inicio::Desplegada);
+    const es::pruebas::Mesa m(ed, 1, es::pruebas::Mesa::Inicio::Desplegada);
     return es::Rango(m.p.Valor(c, r));
 }
 
@@ -433,7 +433,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     EXPECT_EQ(v->FG1->TextoCelda(v->FilaRejilla(Ed().NumFilas), Ed().NumColumnas), QStringLiteral("*"));
 
     // A second army is ignored.
-    es::prueba::Mesa otro(Ed(), 1);
+    es::pruebas::Mesa otro(Ed(), 1);
     otro.p.ColocarAlAzar([] { return 0.7; });
     Enviar(Q(otro.p.MensajeEjercito()));
     EXPECT_EQ(v->Reglas().Valor(Ed().NumColumnas, Ed().NumFilas), 101);
