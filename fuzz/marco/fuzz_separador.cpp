@@ -16,7 +16,7 @@ namespace {
 const std::vector<TipoMensaje> Tabla = {
     {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
     {"Nombre|", FormaMensaje::HastaElFinal, 0, 10},
-    {"turno|", FormaMensaje::HastaElFinal, 0, 20, true},
+    {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
     {"Turnodef|", FormaMensaje::Fija, 2, 30},
     {"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir},
     {"Jug|", FormaMensaje::Campos, 2, OrdenTrasSeguir},

@@ -39,6 +39,9 @@ struct TipoMensaje {
     // A HastaElFinal message that may carry nothing: its bare keyword at the end
     // of a text is whole, not a start to wait on.
     bool PuedeIrVacio = false;
+    // Handed to the game even before both sides know who starts (a deployment
+    // the other player sent while this one was still answering the handshake).
+    bool AntesDelPrimerTurno = false;
 };
 
 // A whole message: its kind and what follows the keyword.

@@ -52,7 +52,7 @@ QString ConNombre(QString plantilla, const QString& nombre) {
 const TipoMensaje MensajesMarco[] = {
     {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
     {"Nombre|", FormaMensaje::HastaElFinal, 0, 10},
-    {"turno|", FormaMensaje::HastaElFinal, 0, 20, true},
+    {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
     {"Turnodef|", FormaMensaje::Fija, 2, 30},
     {"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir},
 };
@@ -519,8 +519,9 @@ void VentanaJuego::AtenderEnEspera() {
 void VentanaJuego::Despachar(const Mensaje& m) {
     const std::string anterior = std::exchange(causa_, std::string(m.Clave()));
     if (!EsDelMarco(m)) {
-        // No game message counts before both sides know who starts.
-        if (estado_.PrimerTurnoResuelto) RecibirMensaje(m);
+        // No game message counts before both sides know who starts, unless
+        // its kind says it may come that early.
+        if (estado_.PrimerTurnoResuelto || m.Tipo->AntesDelPrimerTurno) RecibirMensaje(m);
     } else if (m.Es("Nombre|")) {
         RecibirNombre(m.Datos);
     } else if (m.Es("turno|")) {

@@ -117,7 +117,7 @@ protected:
     // Right after the first turn has been logged.
     virtual void EmpezarPrimeraPartida(LugarPrimerTurno) {}
     // One whole message of the game's table, in the order they came; only once
-    // both sides know who starts.
+    // both sides know who starts, but for kinds marked AntesDelPrimerTurno.
     virtual void RecibirMensaje(const Mensaje&) {}
     // A board grid (FG1, or one added with AgregarRejilla) was clicked, or Enter
     // or Space pressed on it.

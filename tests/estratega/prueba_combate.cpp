@@ -3,7 +3,9 @@
 #include "ayudas.h"
 
 using namespace quintaval::estratega;
-using namespace quintaval::estratega::prueba;
+using namespace quintaval::estratega::pruebas;
+using T = Dicho::Tipo;
+using I = Mesa::Inicio;
 
 struct CasoAtaque {
     int a, d, resultado;
@@ -38,17 +40,18 @@ class Seleccion : public testing::Test {
 protected:
     // Red's view: a scout on A1, a captain on C1, the flag on D1, a bomb on E1,
     // an exploded bomb on F1, a blue piece on C2.
-    Partida p = [] {
-        Partida q = EnCombate(EdicionMini(), 0);
-        q.PonerValor(1, 1, 4);
-        q.PonerValor(3, 1, 8);
-        q.PonerValor(4, 1, 1);
-        q.PonerValor(5, 1, 2);
-        q.PonerValor(6, 1, 13);
-        q.PonerValor(3, 2, 107);
-        return q;
-    }();
-    std::string Clic(int c, int r) { return p.Pulsar(c, r).estado; }
+    void SetUp() override {
+        m.p.PonerValor(1, 1, 4);
+        m.p.PonerValor(3, 1, 8);
+        m.p.PonerValor(4, 1, 1);
+        m.p.PonerValor(5, 1, 2);
+        m.p.PonerValor(6, 1, 13);
+        m.p.PonerValor(3, 2, 107);
+    }
+    // The status line after a click.
+    std::string Clic(int c, int r) { return Ultimo(m.Pulsar(c, r), T::Estado); }
+    Mesa m{EdicionMini(), 0, I::EnCombate};
+    Partida& p = m.p;
 };
 
 TEST_F(Seleccion, RechazosDeLaPrimeraCasilla) {
@@ -59,7 +62,7 @@ TEST_F(Seleccion, RechazosDeLaPrimeraCasilla) {
     EXPECT_EQ(Clic(2, 2), "Casilla vacía");
     EXPECT_EQ(Clic(2, 4), "Casilla vacía");
     EXPECT_EQ(p.SelCol, 0);
-    p.TurnoActual = 1;
+    m.estado.TurnoActual = 1;
     EXPECT_EQ(Clic(3, 1), "No es su turno de jugar.");
     EXPECT_EQ(p.SelCol, 0);
 }
@@ -76,10 +79,10 @@ TEST_F(Seleccion, RechazosDelDestino) {
         << "an own piece two cells away is refused by the move test first";
     EXPECT_EQ(Clic(4, 2), "Un Capitán no puede moverse más de una casilla en un turno ni mover en diagonal.");
     EXPECT_EQ(p.SelCol, 3) << "a refused move keeps the selection";
-    const auto ataque = p.Pulsar(3, 2);
-    EXPECT_EQ(ataque.accion, Accion::Atacar);
-    EXPECT_EQ(ataque.estado, "El Capitán se enfrenta a un Teniente y sale vencedor.");
-    EXPECT_EQ(ataque.mensaje, "Jug|03,01,03,02,01,");
+    EXPECT_EQ(Cuenta(m.Tomar(), T::Envio), 0);
+    const auto ataque = m.Pulsar(3, 2);
+    EXPECT_EQ(Ultimo(ataque, T::Estado), "El Capitán se enfrenta a un Teniente y sale vencedor.");
+    EXPECT_EQ(Texto(ataque, T::Envio), "Jug|03,01,03,02,01,");
 }
 
 TEST_F(Seleccion, AlAguaSeCancela) {
@@ -92,9 +95,13 @@ TEST_F(Seleccion, AlAguaSeCancela) {
 TEST_F(Seleccion, ElExploradorCorrePeroNoSaltaNiVaEnDiagonal) {
     Clic(1, 1);
     EXPECT_EQ(Clic(2, 2), "No se puede mover en diagonal.");
-    const auto carrera = p.Pulsar(1, 8);
-    EXPECT_EQ(carrera.accion, Accion::Mover);
-    EXPECT_EQ(carrera.mensaje, "Jug|01,01,01,08,01,");
+    EXPECT_EQ(Texto(m.Pulsar(1, 8), T::Envio), "Jug|01,01,01,08,01,");
+    EXPECT_EQ(p.Valor(1, 8), 4);
+    // Back to A1 and on turn again for the refusals.
+    p.PonerValor(1, 8, 0);
+    p.PonerValor(1, 1, 4);
+    m.estado.TurnoActual = 0;
+    Clic(1, 1);
     // Across the row: C1 holds the captain.
     EXPECT_EQ(Clic(4, 1), "Hay algún obstáculo en el camino a recorrer que impide llegar hasta ahí");
     // Through water: a scout on B3 to B8 crosses B4 and B5.
@@ -107,7 +114,9 @@ TEST_F(Seleccion, ElExploradorCorrePeroNoSaltaNiVaEnDiagonal) {
     p.PonerValor(7, 1, 4);
     p.SelCol = 0;
     Clic(7, 1);
-    EXPECT_EQ(p.Pulsar(7, 8).accion, Accion::Atacar);
+    const auto ataque = m.Pulsar(7, 8);
+    EXPECT_EQ(Ultimo(ataque, T::Estado), "El Explorador se enfrenta a un Mariscal y muere en el intento.");
+    EXPECT_EQ(Texto(ataque, T::Envio), "Jug|07,01,07,08,00,");
 }
 
 struct CasoCambio {
@@ -118,31 +127,28 @@ class CambioTablero : public testing::TestWithParam<CasoCambio> {};
 
 TEST_P(CambioTablero, DelLadoDelAtacanteYDelQueRecibe) {
     const auto& k = GetParam();
-    // Attacker's side: red on C3 attacks the blue piece on C4... in the small
-    // board C4 is free land, D4 too; use D3 -> D4.
-    Partida rojo = EnCombate(EdicionMini(), 0);
-    rojo.PonerValor(4, 3, k.atacante);
-    rojo.PonerValor(4, 4, 100 + k.defensor);
+    // Attacker's side: red on D3 attacks the blue piece on D4.
+    Mesa rojo(EdicionMini(), 0, I::EnCombate);
+    rojo.p.PonerValor(4, 3, k.atacante);
+    rojo.p.PonerValor(4, 4, 100 + k.defensor);
     rojo.Pulsar(4, 3);
-    const auto clic = rojo.Pulsar(4, 4);
-    ASSERT_EQ(clic.accion, Accion::Atacar);
-    ASSERT_EQ(clic.jugada.resultado, k.resultado);
-    const auto e = rojo.AplicarJugadaPropia(clic.jugada);
-    EXPECT_EQ(Texto(e, Efecto::Tipo::Registro), "Le toca jugar a" + NombreAzul);
-    EXPECT_EQ(rojo.Valor(4, 3), k.origenDespues);
-    EXPECT_EQ(rojo.Valor(4, 4), k.destinoDespues == 0 ? 0 : k.destinoDespues);
-    EXPECT_EQ(rojo.TurnoActual, 1);
+    const auto e = rojo.Pulsar(4, 4);
+    const std::string enviado = Texto(e, T::Envio);
+    ASSERT_EQ(enviado, MensajeJugada({4, 3, 4, 4, k.resultado}));
+    EXPECT_EQ(Texto(e, T::Registro), "Le toca jugar a" + NombreAzul);
+    EXPECT_EQ(rojo.p.Valor(4, 3), k.origenDespues);
+    EXPECT_EQ(rojo.p.Valor(4, 4), k.destinoDespues == 0 ? 0 : k.destinoDespues);
+    EXPECT_EQ(rojo.estado.TurnoActual, 1);
     // Receiver's side: the same board turned, the move as it travels.
-    Partida azul = EnCombate(EdicionMini(), 1);
-    azul.TurnoActual = 0;
-    azul.PonerValor(4, 6, k.atacante);
-    azul.PonerValor(4, 5, 100 + k.defensor);
-    Despacho d(azul);
-    const auto r = d.Procesar(clic.mensaje);
-    EXPECT_EQ(Cuenta(r, Efecto::Tipo::Caja), 1);
-    EXPECT_EQ(azul.Valor(4, 6), k.origenDespues);
-    EXPECT_EQ(azul.Valor(4, 5), k.destinoDespues);
-    EXPECT_EQ(azul.TurnoActual, 1);
+    Mesa azul(EdicionMini(), 1, I::EnCombate);
+    azul.estado.TurnoActual = 0;
+    azul.p.PonerValor(4, 6, k.atacante);
+    azul.p.PonerValor(4, 5, 100 + k.defensor);
+    const auto r = azul.Recibir(enviado);
+    EXPECT_EQ(Cuenta(r, T::Caja), 1);
+    EXPECT_EQ(azul.p.Valor(4, 6), k.origenDespues);
+    EXPECT_EQ(azul.p.Valor(4, 5), k.destinoDespues);
+    EXPECT_EQ(azul.estado.TurnoActual, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codigos, CambioTablero,
@@ -155,65 +161,74 @@ INSTANTIATE_TEST_SUITE_P(Codigos, CambioTablero,
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(Movimiento, PlanoDejaTextosConElNombreRellenoYPasaElTurno) {
-    Partida p = EnCombate(EdicionMini(), 0);
-    p.PonerValor(3, 2, 8);
-    p.Pulsar(3, 2);
-    const auto clic = p.Pulsar(3, 3);
-    ASSERT_EQ(clic.accion, Accion::Mover);
-    EXPECT_EQ(clic.mensaje, "Jug|03,02,03,03,01,");
-    const auto e = p.AplicarJugadaPropia(clic.jugada);
-    EXPECT_EQ(Texto(e, Efecto::Tipo::Estado), "Capitán movido");
-    EXPECT_EQ(Texto(e, Efecto::Tipo::Registro), "Capitán movido. Le toca jugar aAzul           ");
-    EXPECT_EQ(p.Valor(3, 3), 8);
-    EXPECT_EQ(p.Valor(3, 2), 0);
-    EXPECT_EQ(p.TurnoActual, 1);
-    EXPECT_EQ(p.SelCol, 0);
+    Mesa m(EdicionMini(), 0, I::EnCombate);
+    m.p.PonerValor(3, 2, 8);
+    m.Pulsar(3, 2);
+    const auto e = m.Pulsar(3, 3);
+    EXPECT_EQ(Texto(e, T::Envio), "Jug|03,02,03,03,01,");
+    EXPECT_EQ(Ultimo(e, T::Estado), "Capitán movido");
+    EXPECT_EQ(Texto(e, T::Registro), "Capitán movido. Le toca jugar aAzul           ");
+    EXPECT_EQ(m.p.Valor(3, 3), 8);
+    EXPECT_EQ(m.p.Valor(3, 2), 0);
+    EXPECT_EQ(m.estado.TurnoActual, 1);
+    EXPECT_EQ(m.p.SelCol, 0);
 }
 
 TEST(Movimiento, CapturarLaBanderaTerminaSinPasarElTurno) {
-    Partida p = EnCombate(EdicionMini(), 1);
-    p.PonerValor(1, 5, 103);
-    p.PonerValor(1, 6, 1);
-    p.Pulsar(1, 5);
-    const auto clic = p.Pulsar(1, 6);
-    ASSERT_EQ(clic.accion, Accion::Capturar);
-    EXPECT_EQ(clic.mensaje, "Haganado|");
-    const auto e = p.AplicarCaptura();
-    EXPECT_TRUE(p.PartidaTerminada);
-    EXPECT_EQ(p.Marcador[1], 1);
-    EXPECT_EQ(p.TurnoActual, 1);
-    EXPECT_EQ(e[0].titulo, "Ha ganado");
-    EXPECT_EQ(e[0].texto, "¡Enhorabuena, ha capturado la bandera enemiga!");
-    EXPECT_EQ(p.Escape().tipo, RespuestaEsc::Tipo::Nada) << "no pass once the game is over";
+    Mesa m(EdicionMini(), 1, I::EnCombate);
+    m.p.PonerValor(1, 5, 103);
+    m.p.PonerValor(1, 6, 1);
+    m.Pulsar(1, 5);
+    const auto e = m.Pulsar(1, 6);
+    EXPECT_EQ(Texto(e, T::Envio), "Haganado|");
+    EXPECT_EQ(Cuenta(e, T::Envio), 1);
+    EXPECT_TRUE(m.estado.PartidaTerminada);
+    EXPECT_EQ(m.estado.MediosPuntos[1], 2);
+    EXPECT_EQ(m.estado.TurnoActual, 1);
+    ASSERT_EQ(Cuenta(e, T::Caja), 1);
+    for (const auto& x : e)
+        if (x.tipo == T::Caja) {
+            EXPECT_EQ(x.titulo, "Ha ganado");
+            EXPECT_EQ(x.texto, "¡Enhorabuena, ha capturado la bandera enemiga!");
+        }
+    m.p.Escape();
+    EXPECT_TRUE(m.Tomar().empty()) << "no pass once the game is over";
+    EXPECT_EQ(m.estado.TurnoActual, 1);
 }
 
 TEST(Busqueda, OrdenDeColumnasYPiezasEncerradas) {
-    Partida p = EnCombate(EdicionMini(), 0);
+    Mesa m(EdicionMini(), 0, I::EnCombate);
+    Partida& p = m.p;
     // Column 1: flag on A1 boxed in by bombs; a lieutenant on A3 free to move.
     p.PonerValor(1, 1, 1);
     p.PonerValor(1, 2, 2);
     p.PonerValor(2, 1, 2);
     p.PonerValor(3, 3, 7);
     p.PonerValor(1, 3, 9);
-    EXPECT_EQ(p.Escape().texto, "Puede mover el Comandante de A3.");
+    p.Escape();
+    EXPECT_EQ(Texto(m.Tomar(), T::Registro), "Puede mover el Comandante de A3.");
     // Box every movable piece in: the comandante by own pieces, the lieutenant by water and pieces.
     p.PonerValor(1, 4, 2);
     p.PonerValor(2, 3, 2);
     p.PonerValor(3, 3, 0);
     p.PonerValor(2, 3, 2);
-    const auto pasa = p.Escape();
-    EXPECT_EQ(pasa.tipo, RespuestaEsc::Tipo::Pasar);
-    EXPECT_EQ(pasa.texto, "Pasa el turno al otro jugador. Le toca mover a " + NombreAzul);
-    EXPECT_EQ(pasa.mensaje, "Pasaturno|");
-    EXPECT_EQ(p.TurnoActual, 1);
-    EXPECT_EQ(p.Escape().tipo, RespuestaEsc::Tipo::NoEsTurno);
+    p.Escape();
+    const auto pasa = m.Tomar();
+    EXPECT_EQ(Texto(pasa, T::Registro), "Pasa el turno al otro jugador. Le toca mover a " + NombreAzul);
+    EXPECT_EQ(Texto(pasa, T::Envio), "Pasaturno|");
+    EXPECT_EQ(m.estado.TurnoActual, 1);
+    EXPECT_FALSE(p.Escape()) << "out of turn the board does not take the keyboard";
+    const auto fuera = m.Tomar();
+    EXPECT_EQ(Texto(fuera, T::Estado), "No es su turno de jugar.");
+    EXPECT_EQ(Cuenta(fuera, T::Envio), 0);
 }
 
 TEST(Busqueda, UnaPiezaJuntoAUnEnemigoPuedeMover) {
-    Partida p = EnCombate(EdicionMini(), 0);
+    Mesa m(EdicionMini(), 0, I::EnCombate);
     for (int c = 1; c <= 7; ++c)
-        for (int r = 1; r <= 3; ++r) p.PonerValor(c, r, 2);
-    p.PonerValor(7, 3, 6);
-    p.PonerValor(7, 4, 112);
-    EXPECT_EQ(p.Escape().texto, "Puede mover el Sargento de G3.");
+        for (int r = 1; r <= 3; ++r) m.p.PonerValor(c, r, 2);
+    m.p.PonerValor(7, 3, 6);
+    m.p.PonerValor(7, 4, 112);
+    m.p.Escape();
+    EXPECT_EQ(Texto(m.Tomar(), T::Registro), "Puede mover el Sargento de G3.");
 }

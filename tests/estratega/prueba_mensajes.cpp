@@ -3,7 +3,9 @@
 #include "ayudas.h"
 
 using namespace quintaval::estratega;
-using namespace quintaval::estratega::prueba;
+using namespace quintaval::estratega::pruebas;
+using T = Dicho::Tipo;
+using I = Mesa::Inicio;
 
 namespace {
 
@@ -13,35 +15,34 @@ std::string Campos(const std::string& mensaje) { return mensaje.substr(6); }
 
 TEST(Ejercito, MensajeYDondeCaeCadaCampo) {
     for (const Edicion* ed : {&EdicionMini(), &EdicionCompleta()}) {
-        Partida rojo = Desplegada(*ed, 0);
+        Mesa rojo(*ed, 0, I::Desplegada);
         // Make the first field recognisable: swap a miner into the top right cell of the zone.
         for (int c = 1; c <= ed->NumColumnas; ++c)
             for (int r = 1; r <= ed->FilasZona; ++r)
-                if (rojo.Valor(c, r) == 5) {
-                    rojo.PonerValor(c, r, rojo.Valor(ed->NumColumnas, ed->FilasZona));
-                    rojo.PonerValor(ed->NumColumnas, ed->FilasZona, 5);
+                if (rojo.p.Valor(c, r) == 5) {
+                    rojo.p.PonerValor(c, r, rojo.p.Valor(ed->NumColumnas, ed->FilasZona));
+                    rojo.p.PonerValor(ed->NumColumnas, ed->FilasZona, 5);
                 }
-        const std::string m = rojo.MensajeEjercito();
+        const std::string m = rojo.p.MensajeEjercito();
         ASSERT_EQ(int(m.size()), ed->LargoEjercito());
         EXPECT_EQ(m.substr(0, 10), "Datos|005,");
-        Partida azul(*ed, 1);
-        Despacho d(azul);
-        const auto e = d.Procesar(m);
-        EXPECT_EQ(Cuenta(e, Efecto::Tipo::Caja), 0);
-        EXPECT_EQ(Texto(e, Efecto::Tipo::Registro), "El otro jugador ya ha colocado su ejército y está esperando");
+        Mesa azul(*ed, 1);
+        const auto e = azul.Recibir(m);
+        EXPECT_EQ(Cuenta(e, T::Caja), 0);
+        EXPECT_EQ(Texto(e, T::Registro), "El otro jugador ya ha colocado su ejército y está esperando");
         // First field: the sender's top right cell of its zone, here the first cell of the enemy rows.
         const int primera = ed->NumFilas - ed->FilasZona + 1;
-        EXPECT_EQ(azul.Valor(1, primera), 5);
+        EXPECT_EQ(azul.p.Valor(1, primera), 5);
         // Last field: the sender's A1 (its flag), here the top right cell.
-        EXPECT_EQ(azul.Valor(ed->NumColumnas, ed->NumFilas), 1);
+        EXPECT_EQ(azul.p.Valor(ed->NumColumnas, ed->NumFilas), 1);
         for (int c = 1; c <= ed->NumColumnas; ++c)
             for (int r = 1; r <= ed->NumFilas; ++r) {
-                const auto [cs, rs] = azul.Girar(c, r);
+                const auto [cs, rs] = azul.p.Girar(c, r);
                 if (r >= primera) {
-                    EXPECT_EQ(azul.Valor(c, r), rojo.Valor(cs, rs));
+                    EXPECT_EQ(azul.p.Valor(c, r), rojo.p.Valor(cs, rs));
                 }
             }
-        EXPECT_TRUE(azul.Listo[0]);
+        EXPECT_TRUE(azul.p.Listo[0]);
     }
 }
 
@@ -54,16 +55,15 @@ class EjercitoMalo : public testing::TestWithParam<CasoEjercitoMalo> {};
 
 TEST_P(EjercitoMalo, UnaCajaDeErrorYNadaGuardado) {
     const auto& k = GetParam();
-    std::string campos = Campos(Desplegada(EdicionMini(), 0).MensajeEjercito());
+    std::string campos = Campos(EjercitoDe(EdicionMini(), 0));
     campos.replace(4 * k.campo, 4, k.valor);
-    Partida azul(EdicionMini(), 1);
-    Despacho d(azul);
-    const auto e = d.Procesar("Datos|" + campos);
-    EXPECT_EQ(Cuenta(e, Efecto::Tipo::Caja), 1);
-    EXPECT_EQ(Texto(e, Efecto::Tipo::Caja), "Error en el procedimiento de recepción  de datos.");
+    Mesa azul(EdicionMini(), 1);
+    const auto e = azul.Recibir("Datos|" + campos);
+    EXPECT_EQ(Cuenta(e, T::Caja), 1);
+    EXPECT_EQ(Texto(e, T::Caja), "Error en el procedimiento de recepción  de datos.");
     for (int c = 1; c <= 7; ++c)
-        for (int r = 6; r <= 8; ++r) EXPECT_EQ(azul.Valor(c, r), 0);
-    EXPECT_FALSE(azul.Listo[0]);
+        for (int r = 6; r <= 8; ++r) EXPECT_EQ(azul.p.Valor(c, r), 0);
+    EXPECT_FALSE(azul.p.Listo[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,80 +76,75 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(Ejercito, ConListoYTextoSobranteNoHayCajasDeError) {
-    Partida azul(EdicionMini(), 1);
-    azul.Nombre = {NombreRojo, NombreAzul};
-    Despacho d(azul);
+    Mesa azul(EdicionMini(), 1);
+    azul.estado.Nombre = {NombreRojo, NombreAzul};
     // Datos and Listo joined, then eight extra characters on top (a 92-character tail).
-    const auto e = d.Procesar(Desplegada(EdicionMini(), 0).MensajeEjercito() + "Listo|12");
-    EXPECT_EQ(Cuenta(e, Efecto::Tipo::Caja), 0);
-    EXPECT_EQ(azul.Valor(7, 8), 1);
-    EXPECT_TRUE(azul.ListoRecibido);
+    const auto e = azul.Recibir(EjercitoDe(EdicionMini(), 0) + "Listo|12");
+    EXPECT_EQ(Cuenta(e, T::Caja), 0);
+    EXPECT_EQ(azul.p.Valor(7, 8), 1);
+    EXPECT_TRUE(azul.p.ListoRecibido);
     // Same sequence as when the two arrive apart: the army line, then the readiness line.
-    ASSERT_EQ(Cuenta(e, Efecto::Tipo::Registro), 2);
+    ASSERT_EQ(Cuenta(e, T::Registro), 2);
     EXPECT_EQ(e.back().texto, "El otro jugador ha terminado de colocar su ejército y está esperando.");
 }
 
 TEST(Ejercito, SoloUnoPorPartida) {
-    Partida azul(EdicionMini(), 1);
-    Despacho d(azul);
-    d.Procesar(Desplegada(EdicionMini(), 0).MensajeEjercito());
-    Partida otro = Desplegada(EdicionMini(), 0);
-    otro.ColocarAlAzar([] { return 0.5; });
-    EXPECT_TRUE(d.Procesar(otro.MensajeEjercito()).empty());
-    EXPECT_EQ(azul.Valor(7, 8), 1);
+    Mesa azul(EdicionMini(), 1);
+    azul.Recibir(EjercitoDe(EdicionMini(), 0));
+    Mesa otro(EdicionMini(), 0, I::Desplegada);
+    otro.p.ColocarAlAzar([] { return 0.5; });
+    EXPECT_TRUE(azul.Recibir(otro.p.MensajeEjercito()).empty());
+    EXPECT_EQ(azul.p.Valor(7, 8), 1);
 }
 
 TEST(Ejercito, ListoSinEjercitoNoEmpiezaElCombate) {
-    Partida azul = Desplegada(EdicionMini(), 1);
-    azul.Nombre = {NombreRojo, NombreAzul};
-    azul.TerminarDespliegue();
-    azul.TrasEnviarEjercito();
-    Despacho d(azul);
-    EXPECT_TRUE(d.Procesar("Listo|").empty());
-    EXPECT_FALSE(azul.EnCombate());
+    Mesa azul(EdicionMini(), 1, I::Desplegada);
+    azul.estado.Nombre = {NombreRojo, NombreAzul};
+    azul.p.TerminarDespliegue();
+    azul.p.EnviarEjercito();
+    azul.Tomar();
+    EXPECT_TRUE(azul.Recibir("Listo|").empty());
+    EXPECT_FALSE(azul.p.EnCombate());
     // The army then completes both steps, in the order of separate arrivals.
-    const auto e = d.Procesar(Desplegada(EdicionMini(), 0).MensajeEjercito());
-    ASSERT_EQ(Cuenta(e, Efecto::Tipo::Caja), 2);
-    EXPECT_TRUE(azul.EnCombate());
+    const auto e = azul.Recibir(EjercitoDe(EdicionMini(), 0));
+    ASSERT_EQ(Cuenta(e, T::Caja), 2);
+    EXPECT_TRUE(azul.p.EnCombate());
     std::vector<std::string> cajas;
     for (const auto& x : e)
-        if (x.tipo == Efecto::Tipo::Caja) cajas.push_back(x.texto);
+        if (x.tipo == T::Caja) cajas.push_back(x.texto);
     EXPECT_EQ(cajas[0], "Ambos jugadores están listos para empezar el combate,  le toca mover al otro jugador.");
     EXPECT_EQ(cajas[1], "Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador.");
 }
 
 TEST(Ejercito, LaEdicionCompletaNoMuestraLaCajaDeListo) {
-    Partida rojo = Desplegada(EdicionCompleta(), 0);
-    rojo.TerminarDespliegue();
-    EXPECT_EQ(Texto(rojo.TrasEnviarEjercito(), Efecto::Tipo::Caja),
-              "Espere a que el otro jugador termine de colocar su ejército");
-    EXPECT_TRUE(rojo.Esperando);
-    Despacho d(rojo);
-    const auto e = d.Procesar(Desplegada(EdicionCompleta(), 1).MensajeEjercito() + "Listo|");
-    EXPECT_EQ(Cuenta(e, Efecto::Tipo::Caja), 1);
-    EXPECT_EQ(Texto(e, Efecto::Tipo::Caja), "Ambos jugadores están listos para empezar el combate,  es su turno.");
-    EXPECT_FALSE(rojo.Esperando);
-    EXPECT_TRUE(rojo.EnCombate());
+    Mesa rojo(EdicionCompleta(), 0, I::Desplegada);
+    rojo.p.TerminarDespliegue();
+    rojo.p.EnviarEjercito();
+    EXPECT_EQ(Texto(rojo.Tomar(), T::Caja), "Espere a que el otro jugador termine de colocar su ejército");
+    EXPECT_TRUE(rojo.p.Esperando);
+    const auto e = rojo.Recibir(EjercitoDe(EdicionCompleta(), 1) + "Listo|");
+    EXPECT_EQ(Cuenta(e, T::Caja), 1);
+    EXPECT_EQ(Texto(e, T::Caja), "Ambos jugadores están listos para empezar el combate,  es su turno.");
+    EXPECT_FALSE(rojo.p.Esperando);
+    EXPECT_TRUE(rojo.p.EnCombate());
 }
 
 TEST(Reensamblado, ElEjercitoPartidoSeJuntaYLoQueNoSigueSeDescarta) {
-    Partida azul(EdicionCompleta(), 1);
-    Despacho d(azul);
-    const std::string m = Desplegada(EdicionCompleta(), 0).MensajeEjercito() + "Listo|";
-    EXPECT_TRUE(d.Procesar(m.substr(0, 50)).empty());
-    EXPECT_EQ(d.Pendiente(), m.substr(0, 50));
-    d.Procesar(m.substr(50, 60));
-    EXPECT_FALSE(azul.EjercitoRecibido);
-    d.Procesar(m.substr(110));
-    EXPECT_TRUE(azul.EjercitoRecibido);
-    EXPECT_TRUE(azul.ListoRecibido);
-    EXPECT_TRUE(d.Pendiente().empty());
+    Mesa azul(EdicionCompleta(), 1);
+    const std::string m = EjercitoDe(EdicionCompleta(), 0) + "Listo|";
+    EXPECT_TRUE(azul.Recibir(m.substr(0, 50)).empty());
+    EXPECT_EQ(azul.separador.Retenido(), m.substr(0, 50));
+    azul.Recibir(m.substr(50, 60));
+    EXPECT_FALSE(azul.p.EjercitoRecibido);
+    azul.Recibir(m.substr(110));
+    EXPECT_TRUE(azul.p.EjercitoRecibido);
+    EXPECT_TRUE(azul.p.ListoRecibido);
+    EXPECT_TRUE(azul.separador.Retenido().empty());
     // A tail followed by a text that starts a new message is dropped.
-    Partida otra(EdicionCompleta(), 1);
-    Despacho d2(otra);
-    d2.Procesar("Datos|001,");
-    d2.Procesar("Nombre|x");
-    EXPECT_TRUE(d2.Pendiente().empty());
+    Mesa otra(EdicionCompleta(), 1);
+    otra.Recibir("Datos|001,");
+    otra.Recibir("Nombre|x");
+    EXPECT_TRUE(otra.separador.Retenido().empty());
 }
 
 TEST(Jugada, LosEjemplosDeAmbasEdiciones) {
@@ -161,42 +156,40 @@ TEST(Jugada, LosEjemplosDeAmbasEdiciones) {
     for (const Caso& k : {Caso{&EdicionMini(), 7, 8, 7, 7, "Rojo            mueve una ficha de G8 a G7. Es su turno."},
                           Caso{&EdicionCompleta(), 10, 10, 10, 9,
                                "Rojo            mueve una ficha de J10 a J9. Es su turno."}}) {
-        Partida azul = EnCombate(*k.ed, 1);
-        azul.TurnoActual = 0;
-        azul.PonerValor(k.c1, k.r1, 7);
-        Despacho d(azul);
-        const auto e = d.Procesar("Jug|01,01,01,02,01,");
-        EXPECT_EQ(Texto(e, Efecto::Tipo::Caja), k.caja);
-        EXPECT_EQ(azul.Valor(k.c2, k.r2), 7);
-        EXPECT_EQ(azul.Valor(k.c1, k.r1), 0);
-        EXPECT_EQ(azul.TurnoActual, 1);
+        Mesa azul(*k.ed, 1, I::EnCombate);
+        azul.estado.TurnoActual = 0;
+        azul.p.PonerValor(k.c1, k.r1, 7);
+        const auto e = azul.Recibir("Jug|01,01,01,02,01,");
+        EXPECT_EQ(Texto(e, T::Caja), k.caja);
+        EXPECT_EQ(azul.p.Valor(k.c2, k.r2), 7);
+        EXPECT_EQ(azul.p.Valor(k.c1, k.r1), 0);
+        EXPECT_EQ(azul.estado.TurnoActual, 1);
     }
 }
 
 TEST(Jugada, TextosDeCadaCodigo) {
-    Partida azul = EnCombate(EdicionMini(), 1);
-    azul.TurnoActual = 0;
-    azul.PonerValor(4, 6, 12);
-    azul.PonerValor(4, 5, 102);
-    Despacho d(azul);
-    EXPECT_EQ(Texto(d.Procesar("Jug|04,03,04,04,00,"), Efecto::Tipo::Caja),
+    Mesa azul(EdicionMini(), 1, I::EnCombate);
+    azul.estado.TurnoActual = 0;
+    azul.p.PonerValor(4, 6, 12);
+    azul.p.PonerValor(4, 5, 102);
+    EXPECT_EQ(Texto(azul.Recibir("Jug|04,03,04,04,00,"), T::Caja),
               "Rojo            avanza con un Mariscal de D6 contra la bomba de D5 y resulta muerto. Es su turno.");
-    azul.TurnoActual = 0;
-    azul.PonerValor(4, 6, 12);
-    EXPECT_EQ(Texto(d.Procesar("Jug|04,03,04,04,00,"), Efecto::Tipo::Caja),
+    azul.estado.TurnoActual = 0;
+    azul.p.PonerValor(4, 6, 12);
+    EXPECT_EQ(Texto(azul.Recibir("Jug|04,03,04,04,00,"), T::Caja),
               "Rojo            ataca con un Mariscal de D6 al Bomba de D5 pero es derrotado. Es su turno.");
-    azul.TurnoActual = 0;
-    azul.PonerValor(4, 6, 5);
-    EXPECT_EQ(Texto(d.Procesar("Jug|04,03,04,04,01,"), Efecto::Tipo::Caja),
+    azul.estado.TurnoActual = 0;
+    azul.p.PonerValor(4, 6, 5);
+    EXPECT_EQ(Texto(azul.Recibir("Jug|04,03,04,04,01,"), T::Caja),
               "Rojo            ataca con un Minador de D6 al Bomba de D5 y le vence. Es su turno.");
-    azul.TurnoActual = 0;
-    azul.PonerValor(4, 6, 0);
-    azul.PonerValor(4, 4, 5);
-    azul.PonerValor(4, 3, 105);
-    EXPECT_EQ(Texto(d.Procesar("Jug|04,05,04,06,02,"), Efecto::Tipo::Caja),
+    azul.estado.TurnoActual = 0;
+    azul.p.PonerValor(4, 6, 0);
+    azul.p.PonerValor(4, 4, 5);
+    azul.p.PonerValor(4, 3, 105);
+    EXPECT_EQ(Texto(azul.Recibir("Jug|04,05,04,06,02,"), T::Caja),
               "Rojo            ataca con un Minador de D4 contra otro  Minador de D3 y ambos son destruídos. Es su turno.");
-    EXPECT_EQ(azul.Valor(4, 3), 0);
-    EXPECT_EQ(azul.Valor(4, 4), 0);
+    EXPECT_EQ(azul.p.Valor(4, 3), 0);
+    EXPECT_EQ(azul.p.Valor(4, 4), 0);
 }
 
 struct CasoJugadaIgnorada {
@@ -210,19 +203,17 @@ TEST_P(JugadaIgnorada, NiTableroNiTurnoCambian) {
     const auto& k = GetParam();
     // Blue's view: a red lieutenant on D6 (sent as D3), a red bomb on E6 (E3),
     // a red flag on C6 (C3), red piece on D7 (D2), blue piece on D5 (D4), water on B5.
-    Partida azul = EnCombate(EdicionMini(), 1);
-    azul.TurnoActual = k.turno;
-    azul.PonerValor(4, 6, 7);
-    azul.PonerValor(5, 6, 2);
-    azul.PonerValor(3, 6, 1);
-    azul.PonerValor(4, 7, 9);
-    azul.PonerValor(4, 5, 108);
-    Partida antes = azul;
-    Despacho d(azul);
-    EXPECT_TRUE(d.Procesar(k.mensaje).empty());
-    EXPECT_EQ(azul.TurnoActual, k.turno);
-    for (int c = 1; c <= 7; ++c)
-        for (int r = 1; r <= 8; ++r) EXPECT_EQ(azul.Valor(c, r), antes.Valor(c, r));
+    Mesa azul(EdicionMini(), 1, I::EnCombate);
+    azul.estado.TurnoActual = k.turno;
+    azul.p.PonerValor(4, 6, 7);
+    azul.p.PonerValor(5, 6, 2);
+    azul.p.PonerValor(3, 6, 1);
+    azul.p.PonerValor(4, 7, 9);
+    azul.p.PonerValor(4, 5, 108);
+    const auto antes = azul.Tablero();
+    EXPECT_TRUE(azul.Recibir(k.mensaje).empty());
+    EXPECT_EQ(azul.estado.TurnoActual, k.turno);
+    EXPECT_EQ(azul.Tablero(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,53 +233,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(Jugada, CodigoDesconocidoPasaElTurnoSinTocarElTablero) {
-    Partida azul = EnCombate(EdicionMini(), 1);
-    azul.TurnoActual = 0;
-    azul.PonerValor(4, 6, 7);
-    azul.PonerValor(4, 5, 108);
-    Despacho d(azul);
-    const auto e = d.Procesar("Jug|04,03,04,04,07,");
-    EXPECT_EQ(Cuenta(e, Efecto::Tipo::Caja), 0);
-    EXPECT_EQ(azul.TurnoActual, 1);
-    EXPECT_EQ(azul.Valor(4, 6), 7);
-    EXPECT_EQ(azul.Valor(4, 5), 108);
+    Mesa azul(EdicionMini(), 1, I::EnCombate);
+    azul.estado.TurnoActual = 0;
+    azul.p.PonerValor(4, 6, 7);
+    azul.p.PonerValor(4, 5, 108);
+    const auto e = azul.Recibir("Jug|04,03,04,04,07,");
+    EXPECT_EQ(Cuenta(e, T::Caja), 0);
+    EXPECT_EQ(azul.estado.TurnoActual, 1);
+    EXPECT_EQ(azul.p.Valor(4, 6), 7);
+    EXPECT_EQ(azul.p.Valor(4, 5), 108);
 }
 
 TEST(Jugada, PartidaEnDosTrozosYTrasElFinSeIgnora) {
-    Partida azul = EnCombate(EdicionMini(), 1);
-    azul.TurnoActual = 0;
-    azul.PonerValor(7, 8, 7);
-    Despacho d(azul);
-    EXPECT_TRUE(d.Procesar("Jug|01,01,0").empty());
-    EXPECT_EQ(Cuenta(d.Procesar("1,02,01,"), Efecto::Tipo::Caja), 1);
-    EXPECT_EQ(azul.Valor(7, 7), 7);
-    azul.TurnoActual = 0;
-    azul.PartidaTerminada = true;
-    EXPECT_TRUE(d.Procesar("Jug|01,02,01,03,01,").empty());
+    Mesa azul(EdicionMini(), 1, I::EnCombate);
+    azul.estado.TurnoActual = 0;
+    azul.p.PonerValor(7, 8, 7);
+    EXPECT_TRUE(azul.Recibir("Jug|01,01,0").empty());
+    EXPECT_EQ(Cuenta(azul.Recibir("1,02,01,"), T::Caja), 1);
+    EXPECT_EQ(azul.p.Valor(7, 7), 7);
+    azul.estado.TurnoActual = 0;
+    azul.estado.PartidaTerminada = true;
+    EXPECT_TRUE(azul.Recibir("Jug|01,02,01,03,01,").empty());
 }
 
 TEST(Fin, HaganadoYPasaturnoSoloDelOtroEnSuTurno) {
-    Partida rojo = EnCombate(EdicionMini(), 0);
-    Despacho d(rojo);
-    EXPECT_TRUE(d.Procesar("Haganado|").empty());
-    EXPECT_TRUE(d.Procesar("Pasaturno|").empty());
-    rojo.TurnoActual = 1;
-    const auto pasa = d.Procesar("Pasaturno|");
-    EXPECT_EQ(Texto(pasa, Efecto::Tipo::Registro), "El otro jugador no puede mover y pasa el turno. Rojo es su turno.");
-    EXPECT_EQ(rojo.TurnoActual, 0);
-    rojo.TurnoActual = 1;
-    const auto e = d.Procesar("Haganado|");
-    ASSERT_EQ(Cuenta(e, Efecto::Tipo::Caja), 1);
+    Mesa rojo(EdicionMini(), 0, I::EnCombate);
+    EXPECT_TRUE(rojo.Recibir("Haganado|").empty());
+    EXPECT_TRUE(rojo.Recibir("Pasaturno|").empty());
+    rojo.estado.TurnoActual = 1;
+    const auto pasa = rojo.Recibir("Pasaturno|");
+    EXPECT_EQ(Texto(pasa, T::Registro), "El otro jugador no puede mover y pasa el turno. Rojo es su turno.");
+    EXPECT_EQ(rojo.estado.TurnoActual, 0);
+    rojo.estado.TurnoActual = 1;
+    const auto e = rojo.Recibir("Haganado|");
+    ASSERT_EQ(Cuenta(e, T::Caja), 1);
     for (const auto& x : e)
-        if (x.tipo == Efecto::Tipo::Caja) {
+        if (x.tipo == T::Caja) {
             EXPECT_EQ(x.titulo, "Ha perdido");
             EXPECT_EQ(x.texto, NombreAzul +
                                    " ha conseguido capturar la bandera, ganando la partida.\r\nPulse sobre el tablero "
                                    "para continuar.");
         }
-    EXPECT_EQ(rojo.Marcador[1], 1);
-    EXPECT_TRUE(rojo.PartidaTerminada);
-    EXPECT_EQ(rojo.TurnoActual, 1);
-    EXPECT_TRUE(d.Procesar("Haganado|").empty());
-    EXPECT_EQ(rojo.Marcador[1], 1);
+    EXPECT_EQ(rojo.estado.MediosPuntos[1], 2);
+    EXPECT_TRUE(rojo.estado.PartidaTerminada);
+    EXPECT_EQ(rojo.estado.TurnoActual, 1);
+    EXPECT_TRUE(rojo.Recibir("Haganado|").empty());
+    EXPECT_EQ(rojo.estado.MediosPuntos[1], 2);
 }

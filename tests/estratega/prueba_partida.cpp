@@ -32,9 +32,8 @@ const QString JugarOtro = QStringLiteral("Ambos jugadores están listos para emp
 const QString Ana = NombreFijo(QStringLiteral("Ana"));
 const QString Luis = NombreFijo(QStringLiteral("Luis"));
 
-QString L(int c) { return QString(QChar(64 + c)); }
-QString Casilla(int c, int r) { return L(c) + QString::number(r); }
-QString Rango(int k) { return QString::fromStdString(std::string(es::NombreRango(k))); }
+QString Casilla(int c, int r) { return Q(LetraColumna(c)) + QString::number(r); }
+QString Rango(int k) { return Q(es::NombreRango(k)); }
 
 // Per edition: the columns the scripted game uses, chosen clear of water.
 struct CasoEdicion {
@@ -47,9 +46,8 @@ struct CasoEdicion {
 
 class PartidaEstratega : public testing::TestWithParam<CasoEdicion> {
 protected:
-    static VentanaJuego* Nueva(Programa& p, Dialogos& d, VentanaJuego::AlCerrar c) {
-        if (GetParam().mini) return new FormMES(p, d, std::move(c));
-        return new FormEST(p, d, std::move(c));
+    static VentanaJuego* Nueva(const Servicios& s) {
+        return (GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega()).Crear(s);
     }
     DosVentanas d{&PartidaEstratega::Nueva};
     FormEstratega* S() { return static_cast<FormEstratega*>(d.servidor.data()); }
@@ -58,7 +56,7 @@ protected:
     const es::Edicion& Ed() { return S()->Ed(); }
     int NC() { return Ed().NumColumnas; }
     int FZ() { return Ed().FilasZona; }
-    QString Titulo() { return QString::fromStdString(std::string(Ed().TituloDespliegue)); }
+    QString Titulo() { return Q(Ed().TituloDespliegue); }
 
     // The deployment both sides use, in own coordinates: the pieces the game
     // below needs in the front row, everything else in rank order.
@@ -131,7 +129,7 @@ protected:
                 for (const QString& t : cajasFinales) guion.Agregar(Caja(t, Aplicacion));
             }
             Pulsar(v, celda.first, celda.second);
-            ASSERT_EQ(v->Juego().Valor(celda.first, celda.second), 100 * v->MiIndice + rango)
+            ASSERT_EQ(v->Reglas().Valor(celda.first, celda.second), 100 * v->Partida().MiIndice + rango)
                 << v->TBEstado->text().toStdString();
         }
     }
@@ -140,8 +138,8 @@ protected:
     void MismoTablero() {
         for (int c = 1; c <= NC(); ++c)
             for (int r = 1; r <= Ed().NumFilas; ++r) {
-                const auto [c2, r2] = S()->Juego().Girar(c, r);
-                ASSERT_EQ(S()->Juego().Valor(c, r), C()->Juego().Valor(c2, r2)) << Casilla(c, r).toStdString();
+                const auto [c2, r2] = S()->Reglas().Girar(c, r);
+                ASSERT_EQ(S()->Reglas().Valor(c, r), C()->Reglas().Valor(c2, r2)) << Casilla(c, r).toStdString();
             }
     }
 
@@ -150,11 +148,11 @@ protected:
         FormEstratega* otro = quien == S() ? C() : S();
         Guion(otro).Agregar(Caja(caja, Aplicacion));
         Pulsar(quien, c1, r1);
-        ASSERT_EQ(quien->Juego().SelCol, c1) << quien->TBEstado->text().toStdString();
+        ASSERT_EQ(quien->Reglas().SelCol, c1) << quien->TBEstado->text().toStdString();
         Pulsar(quien, c2, r2);
-        ASSERT_TRUE(EsperarHasta([&] { return otro->TurnoActual == otro->MiIndice && !Guion(otro).Pendientes(); }))
+        ASSERT_TRUE(EsperarHasta([&] { return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes(); }))
             << quien->TBEstado->text().toStdString();
-        EXPECT_EQ(quien->TurnoActual, otro->MiIndice);
+        EXPECT_EQ(quien->Partida().TurnoActual, otro->Partida().MiIndice);
         MismoTablero();
     }
 };
@@ -166,8 +164,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
     EXPECT_EQ(S()->windowTitle(), QStringLiteral("Ana") + S()->Textos().SufijoTitulo);
-    ASSERT_EQ(S()->TurnoActual, 0);
-    ASSERT_EQ(C()->TurnoActual, 0);
+    ASSERT_EQ(S()->Partida().TurnoActual, 0);
+    ASSERT_EQ(C()->Partida().TurnoActual, 0);
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Coloque su ejército")));
     EXPECT_EQ(S()->FG1->TextoCelda(0, 1), QStringLiteral("A"));
     EXPECT_EQ(S()->FG1->TextoCelda(1, 0), QString::number(Ed().NumFilas));
@@ -176,7 +174,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     Pulsar(S(), 1, FZ() + 1);
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No puede colocar fichas fuera de su zona"));
     Desplegar(S(), {Espere});
-    ASSERT_TRUE(EsperarHasta([&] { return C()->Juego().ListoRecibido; }));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().ListoRecibido; }));
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("El otro jugador ya ha colocado su ejército y está esperando")));
     EXPECT_TRUE(LineasLog(*C()).contains(
         QStringLiteral("El otro jugador ha terminado de colocar su ejército y está esperando.")));
@@ -185,7 +183,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     for (const QString& t : finServidor) d.dialogosServidor.Agregar(Caja(t, Aplicacion));
     Desplegar(C(), {CombateOtro});
     ASSERT_TRUE(EsperarHasta([&] {
-        return S()->Juego().ListoRecibido && C()->Juego().ListoRecibido && !d.dialogosServidor.Pendientes();
+        return S()->Reglas().ListoRecibido && C()->Reglas().ListoRecibido && !d.dialogosServidor.Pendientes();
     }));
     MismoTablero();
     // Own pieces by name in the army's colour, the other army hidden.
@@ -216,7 +214,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
           Luis + QStringLiteral(" avanza con un Teniente de ") + Casilla(b, FZ() + 1) +
               QStringLiteral(" contra la bomba de ") + Casilla(b, FZ()) + QStringLiteral(" y resulta muerto. Es su turno."));
     EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("El Teniente encuentra una bomba y muere."));
-    EXPECT_EQ(S()->Juego().Valor(b, FZ()), 13);
+    EXPECT_EQ(S()->Reglas().Valor(b, FZ()), 13);
     EXPECT_EQ(C()->FG1->TextoCelda(C()->FilaRejilla(FZ() + 3), t), QStringLiteral("Bomba"));
     EXPECT_EQ(C()->FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t), FormEstratega::ColorRojo);
     Jugar(S(), cs, FZ() + 1, cs, FZ() + 2, mueve(Ana, Casilla(cc, FZ() + 2), Casilla(cc, FZ() + 1)));
@@ -228,7 +226,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     // Esc with pieces free to move is a hint, not a pass.
     Tecla(S(), Qt::Key_Escape);
     EXPECT_TRUE(LineasLog(*S()).last().startsWith(QStringLiteral("Puede mover el "))) << LineasLog(*S()).last().toStdString();
-    EXPECT_EQ(S()->TurnoActual, 0);
+    EXPECT_EQ(S()->Partida().TurnoActual, 0);
     Tecla(C(), Qt::Key_Escape);
     EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
 
@@ -239,13 +237,13 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
                                    QStringLiteral("Ha perdido")));
     Pulsar(S(), 1, FZ() + 2);
     Pulsar(S(), 1, FZ() + 3);
-    ASSERT_TRUE(EsperarHasta([&] { return C()->PartidaTerminada && !d.dialogosCliente.Pendientes(); }));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().PartidaTerminada && !d.dialogosCliente.Pendientes(); }));
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("El Minador ha capturado la bandera!!!"));
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Haga click en el tablero para continuar")));
-    EXPECT_TRUE(S()->PartidaTerminada);
-    EXPECT_EQ(S()->Marcador, (std::array<int, 2>{1, 0}));
-    EXPECT_EQ(C()->Marcador, (std::array<int, 2>{1, 0}));
-    EXPECT_EQ(C()->TurnoActual, 0);
+    EXPECT_TRUE(S()->Partida().PartidaTerminada);
+    EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_EQ(C()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_EQ(C()->Partida().TurnoActual, 0);
 
     // Replay; the winner starts.
     const QString otra = QStringLiteral("¿Desea jugar otra partida?");
@@ -253,31 +251,31 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
         QStringLiteral("Marcador actual: \r\nAna  1 : Luis 0\r\nComenzará jugando Ana. Coloque su ejército.");
     d.dialogosServidor.Agregar(Caja(otra, S()->Textos().NombreJuego, Botones::SiNo, Respuesta::Si));
     Pulsar(S(), 1, 1);
-    ASSERT_TRUE(EsperarHasta([&] { return C()->Seguir[0]; }));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().Seguir[0]; }));
     d.dialogosCliente.Agregar(Caja(otra, C()->Textos().NombreJuego, Botones::SiNo, Respuesta::Si));
     d.dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
     d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
     Pulsar(C(), 1, 1);
     ASSERT_TRUE(EsperarHasta([&] {
-        return !S()->PartidaTerminada && !C()->PartidaTerminada && !d.dialogosServidor.Pendientes() &&
+        return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada && !d.dialogosServidor.Pendientes() &&
                !d.dialogosCliente.Pendientes();
     }));
     EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(1), 1), QString()) << "the old army is gone from the screen";
-    EXPECT_EQ(S()->Juego().PorColocar, Ed().TotalPiezas);
+    EXPECT_EQ(S()->Reglas().PorColocar, Ed().TotalPiezas);
 
     // Game 2: the client deploys at random; the server answers No, changes a piece and confirms.
     d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
     d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
     Tecla(C(), Qt::Key_F3);
-    ASSERT_TRUE(EsperarHasta([&] { return S()->Juego().ListoRecibido; }));
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().ListoRecibido; }));
     d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::No));
     Tecla(S(), Qt::Key_F3);
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Realice algún cambio en la posición actual."));
-    EXPECT_EQ(S()->Juego().PorColocar, 0);
-    const int rango = es::Rango(S()->Juego().Valor(1, 1));
+    EXPECT_EQ(S()->Reglas().PorColocar, 0);
+    const int rango = es::Rango(S()->Reglas().Valor(1, 1));
     Pulsar(S(), 1, 1);
     EXPECT_EQ(LineasLog(*S()).last(), QStringLiteral("Ficha retirada"));
-    EXPECT_EQ(S()->Juego().PorColocar, 1);
+    EXPECT_EQ(S()->Reglas().PorColocar, 1);
     std::array<int, 14> uno{};
     uno[size_t(rango)] = 1;
     d.dialogosServidor.Agregar(MenuEmergente(Elementos(uno), Rango(rango) + QStringLiteral(" (1)")));
@@ -287,11 +285,11 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     if (k.mini) d.dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
     Pulsar(S(), 1, 1);
     ASSERT_TRUE(EsperarHasta([&] {
-        return S()->Juego().ListoRecibido && C()->Juego().ListoRecibido && !d.dialogosCliente.Pendientes();
+        return S()->Reglas().ListoRecibido && C()->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes();
     }));
     MismoTablero();
-    EXPECT_EQ(S()->TurnoActual, 0);
-    EXPECT_EQ(C()->TurnoActual, 0);
+    EXPECT_EQ(S()->Partida().TurnoActual, 0);
+    EXPECT_EQ(C()->Partida().TurnoActual, 0);
     EXPECT_FALSE(d.dialogosServidor.Pendientes());
 }
 
@@ -304,7 +302,7 @@ TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
     QTimer pulsador;
     turno.alAbrir = [&] {
         QObject::connect(&pulsador, &QTimer::timeout, [&] {
-            if (d.dialogosCliente.Pendientes() || C()->Juego().Colocando == false) return;
+            if (d.dialogosCliente.Pendientes() || C()->Reglas().Colocando == false) return;
             pulsador.stop();
             d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
             d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
@@ -313,13 +311,13 @@ TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
         });
         pulsador.start(20);
     };
-    turno.esperarHasta = [&] { return S()->Juego().ListoRecibido; };
+    turno.esperarHasta = [&] { return S()->Reglas().ListoRecibido; };
     d.dialogosServidor.Agregar(turno);
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
-    ASSERT_EQ(S()->TurnoActual, 0);
-    EXPECT_TRUE(S()->Juego().EjercitoRecibido);
-    EXPECT_EQ(S()->Juego().PorColocar, Ed().TotalPiezas);
+    ASSERT_EQ(S()->Partida().TurnoActual, 0);
+    EXPECT_TRUE(S()->Reglas().EjercitoRecibido);
+    EXPECT_EQ(S()->Reglas().PorColocar, Ed().TotalPiezas);
     d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(Caja(CombateSuTurno, Aplicacion));
     d.dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
@@ -327,7 +325,7 @@ TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
     Tecla(S(), Qt::Key_F1);
     Tecla(S(), Qt::Key_F3);
     ASSERT_TRUE(EsperarHasta([&] {
-        return S()->Juego().EnCombate() && C()->Juego().ListoRecibido && !d.dialogosCliente.Pendientes();
+        return S()->Reglas().EnCombate() && C()->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes();
     }));
     MismoTablero();
 }
@@ -349,17 +347,20 @@ struct CasoCrudo {
 };
 
 // The other side's army: ranks in order from its A1 onwards, as the rules lay them.
-es::Partida EjercitoCliente(const es::Edicion& ed) { return es::prueba::Desplegada(ed, 1); }
+std::string EjercitoCliente(const es::Edicion& ed) { return es::pruebas::EjercitoDe(ed, 1); }
+// The rank that army has on its cell (c, r).
+int RangoCliente(const es::Edicion& ed, int c, int r) {
+    const es::pruebas::Mesa m(ed, 1, es::pruebas::Mesa::Inicio::Desplegada);
+    return es::Rango(m.p.Valor(c, r));
+}
 
 }  // namespace
 
 class ClienteCrudo : public testing::TestWithParam<CasoCrudo> {
 protected:
     void SetUp() override {
-        if (GetParam().mini)
-            v = new FormMES(programa, dialogos, [this](bool) { ++cierres; });
-        else
-            v = new FormEST(programa, dialogos, [this](bool) { ++cierres; });
+        const DescriptorJuego& juego = GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega();
+        v = static_cast<FormEstratega*>(juego.Crear(ServiciosPrueba(programa, dialogos, [this](bool) { ++cierres; })));
         v->show();
     }
     void TearDown() override {
@@ -367,7 +368,7 @@ protected:
         EXPECT_FALSE(dialogos.Pendientes());
     }
     const es::Edicion& Ed() { return v->Ed(); }
-    QString Titulo() { return QString::fromStdString(std::string(Ed().TituloDespliegue)); }
+    QString Titulo() { return Q(Ed().TituloDespliegue); }
     void Tecla(Qt::Key tecla) {
         QWidget* w = v->focusWidget();
         QTest::keyClick(w ? w : v.data(), tecla);
@@ -391,12 +392,12 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
     ASSERT_TRUE(peer.Conectar(programa.Puerto));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Nombre|Servidor")));
-    EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Solicitud aceptada|") + QString(Ed().Etiqueta.data())));
+    EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Solicitud aceptada|") + Q(Ed().Etiqueta)));
     peer.Enviar(QStringLiteral("Nombre|Pepe"));
-    ASSERT_TRUE(EsperarHasta([&] { return v->Nombre[1] == NombreFijo(QStringLiteral("Pepe")); }));
+    ASSERT_TRUE(EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); }));
     peer.Enviar(QStringLiteral("turno|1"));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
-    ASSERT_EQ(v->TurnoActual, 1);
+    ASSERT_EQ(v->Partida().TurnoActual, 1);
 
     // Random deployment; the army leaves as exactly TotalPiezas fields, then "Listo|".
     dialogos.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
@@ -409,47 +410,47 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     ASSERT_GE(datos, 0);
     const QString campos = recibido.mid(datos + 6, recibido.indexOf(QStringLiteral("Listo|")) - datos - 6);
     EXPECT_EQ(campos.size(), Ed().TotalPiezas * 4);
-    EXPECT_TRUE(es::DecodificarEjercito(campos.toStdString(), Ed(), 0).has_value());
-    EXPECT_TRUE(v->Juego().Esperando);
+    EXPECT_TRUE(es::DecodificarEjercito(S(campos), Ed(), 0).has_value());
+    EXPECT_TRUE(v->Reglas().Esperando);
 
     // Readiness without an army, and a bad army: nothing starts, one error box.
     Enviar(QStringLiteral("Listo|"));
-    EXPECT_FALSE(v->Juego().EnCombate());
-    const std::string bueno = EjercitoCliente(Ed()).MensajeEjercito();
+    EXPECT_FALSE(v->Reglas().EnCombate());
+    const std::string bueno = EjercitoCliente(Ed());
     std::string malo = bueno;
     malo.replace(6, 4, "005,");
     dialogos.Agregar(Caja(QStringLiteral("Error en el procedimiento de recepción  de datos."), Aplicacion));
-    Enviar(QString::fromStdString(malo));
-    EXPECT_FALSE(v->Juego().EjercitoRecibido);
-    EXPECT_EQ(v->Juego().Valor(1, Ed().NumFilas), 0);
+    Enviar(Q(malo));
+    EXPECT_FALSE(v->Reglas().EjercitoRecibido);
+    EXPECT_EQ(v->Reglas().Valor(1, Ed().NumFilas), 0);
 
     // The army and its readiness in one text.
     dialogos.Agregar(Caja(CombateOtro, Aplicacion));
     if (GetParam().mini) dialogos.Agregar(Caja(JugarOtro, Aplicacion));
-    peer.Enviar(QString::fromStdString(bueno) + QStringLiteral("Listo|"));
-    ASSERT_TRUE(EsperarHasta([&] { return v->Juego().EnCombate() && !dialogos.Pendientes(); }));
-    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().NumFilas), 101) << "the flag of the client's A1";
+    peer.Enviar(Q(bueno) + QStringLiteral("Listo|"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Reglas().EnCombate() && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Reglas().Valor(Ed().NumColumnas, Ed().NumFilas), 101) << "the flag of the client's A1";
     EXPECT_EQ(v->FG1->TextoCelda(v->FilaRejilla(Ed().NumFilas), Ed().NumColumnas), QStringLiteral("*"));
 
     // A second army is ignored.
-    es::Partida otro(Ed(), 1);
-    otro.ColocarAlAzar([] { return 0.7; });
-    Enviar(QString::fromStdString(otro.MensajeEjercito()));
-    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().NumFilas), 101);
+    es::pruebas::Mesa otro(Ed(), 1);
+    otro.p.ColocarAlAzar([] { return 0.7; });
+    Enviar(Q(otro.p.MensajeEjercito()));
+    EXPECT_EQ(v->Reglas().Valor(Ed().NumColumnas, Ed().NumFilas), 101);
 
     // A pass on the client's turn counts; out of turn neither a pass nor a move does.
     Enviar(QStringLiteral("Pasaturno|"));
-    EXPECT_EQ(v->TurnoActual, 0);
+    EXPECT_EQ(v->Partida().TurnoActual, 0);
     EXPECT_EQ(LineasLog(*v).last(), QStringLiteral("El otro jugador no puede mover y pasa el turno. Servidor es su turno."));
     Enviar(QStringLiteral("Pasaturno|"));
     Enviar(QStringLiteral("Jug|01,%1,01,%2,01,").arg(Ed().FilasZona, 2, 10, QChar(u'0')).arg(Ed().FilasZona + 1, 2, 10, QChar(u'0')));
-    EXPECT_EQ(v->TurnoActual, 0);
-    EXPECT_EQ(v->Juego().Valor(Ed().NumColumnas, Ed().FilasZona + 3), 100 + es::Rango(EjercitoCliente(Ed()).Valor(1, Ed().FilasZona)));
+    EXPECT_EQ(v->Partida().TurnoActual, 0);
+    EXPECT_EQ(v->Reglas().Valor(Ed().NumColumnas, Ed().FilasZona + 3), 100 + RangoCliente(Ed(), 1, Ed().FilasZona));
 
     // A server move goes out as 19 characters.
     int c = 1;
-    while (c <= Ed().NumColumnas && (Ed().EsAgua(c, Ed().FilasZona + 1) || es::Rango(v->Juego().Valor(c, Ed().FilasZona)) < 3 ||
-                                     es::Rango(v->Juego().Valor(c, Ed().FilasZona)) > 12))
+    while (c <= Ed().NumColumnas && (Ed().EsAgua(c, Ed().FilasZona + 1) || es::Rango(v->Reglas().Valor(c, Ed().FilasZona)) < 3 ||
+                                     es::Rango(v->Reglas().Valor(c, Ed().FilasZona)) > 12))
         ++c;
     ASSERT_LE(c, Ed().NumColumnas);
     const auto celda = [&](int cc, int r) { return v->FG1->RectanguloCelda(v->FilaRejilla(r), cc).center(); };
@@ -461,7 +462,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
                                .arg(Ed().FilasZona + 1, 2, 10, QChar(u'0'));
     ASSERT_TRUE(peer.EsperarTexto(jugada));
     EXPECT_EQ(jugada.size(), 19);
-    EXPECT_EQ(v->TurnoActual, 1);
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
 
     // The client's answer split in two arrivals.
     const int fz = Ed().FilasZona, nc = Ed().NumColumnas;
@@ -471,33 +472,77 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
                           Aplicacion));
     const int fila = v->FG1->Fila(), columna = v->FG1->Columna();
     Enviar(respuesta.left(8));
-    EXPECT_EQ(v->TurnoActual, 1);
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
     peer.Enviar(respuesta.mid(8));
-    ASSERT_TRUE(EsperarHasta([&] { return v->TurnoActual == 0 && !dialogos.Pendientes(); }));
-    EXPECT_EQ(v->Juego().Valor(nc, fz + 2) % 100, es::Rango(EjercitoCliente(Ed()).Valor(1, fz)));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Partida().TurnoActual == 0 && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Reglas().Valor(nc, fz + 2) % 100, RangoCliente(Ed(), 1, fz));
     // Drawing the move leaves the highlighted cell, and what a click acts on, where it was.
     EXPECT_EQ(v->FG1->Fila(), fila);
     EXPECT_EQ(v->FG1->Columna(), columna);
-    EXPECT_EQ(v->ColActual, columna);
-    EXPECT_EQ(v->FilaActual, Ed().NumFilas + 1 - fila);
+    EXPECT_EQ(v->Reglas().ColActual, columna);
+    EXPECT_EQ(v->Reglas().FilaActual, Ed().NumFilas + 1 - fila);
 
     // F2 lists the ranks at any time.
-    dialogos.Agregar(Caja(QString::fromStdString(es::ListaRangos()), Aplicacion));
+    dialogos.Agregar(Caja(Q(es::ListaRangos()), Aplicacion));
     Tecla(Qt::Key_F2);
 }
 
+TEST_P(ClienteCrudo, LaBanderaYElSiDelOtroEnUnTextoLlevanALaRevanchaQueAbreElGanador) {
+    dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
+    dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+    ASSERT_TRUE(peer.Conectar(programa.Puerto));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Nombre|Servidor")));
+    peer.Enviar(QStringLiteral("Nombre|Pepe"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); }));
+    peer.Enviar(QStringLiteral("turno|1"));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
+    dialogos.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(Espere, Aplicacion));
+    Tecla(Qt::Key_F1);
+    Tecla(Qt::Key_F3);
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+    dialogos.Agregar(Caja(CombateOtro, Aplicacion));
+    if (GetParam().mini) dialogos.Agregar(Caja(JugarOtro, Aplicacion));
+    peer.Enviar(Q(EjercitoCliente(Ed())) + QStringLiteral("Listo|"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Reglas().EnCombate() && !dialogos.Pendientes(); }));
+
+    // The other player takes the flag and answers the replay question at once:
+    // the yes counts, as the game is over before it is read.
+    dialogos.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) +
+                              QStringLiteral(" ha conseguido capturar la bandera, ganando la partida.\r\n"
+                                             "Pulse sobre el tablero para continuar."),
+                          QStringLiteral("Ha perdido")));
+    peer.Enviar(QStringLiteral("Haganado|Seguir|Si"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Partida().Seguir[1] && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Partida().MediosPuntos, (std::array<int, 2>{0, 2}));
+
+    dialogos.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), v->Textos().NombreJuego, Botones::SiNo,
+                          Respuesta::Si));
+    dialogos.Agregar(Caja(QStringLiteral("Marcador actual: \r\nServidor  0 : Pepe 1\r\nComenzará jugando Pepe. "
+                                         "Coloque su ejército."),
+                          QStringLiteral("Nueva partida")));
+    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(v->FilaRejilla(1), 1).center());
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Seguir|Si")));
+    ASSERT_TRUE(EsperarHasta([&] { return !v->Partida().PartidaTerminada && !dialogos.Pendientes(); }));
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
+    EXPECT_TRUE(v->Reglas().Colocando);
+    EXPECT_FALSE(v->Reglas().EjercitoRecibido);
+    EXPECT_EQ(v->Reglas().PorColocar, Ed().TotalPiezas);
+    EXPECT_EQ(v->Reglas().Valor(1, Ed().NumFilas), 0) << "the other army is gone";
+}
+
 TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
-    const auto texto = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
-    EXPECT_EQ(v->windowTitle(), texto(Ed().TituloVentana));
-    EXPECT_EQ(v->Textos().Etiqueta, texto(Ed().Etiqueta));
-    EXPECT_EQ(v->Textos().SufijoTitulo, texto(Ed().SufijoTitulo));
-    EXPECT_EQ(v->Textos().NombreJuego, texto(Ed().TituloOtraPartida));
+    EXPECT_EQ(v->windowTitle(), Q(Ed().TituloVentana));
+    EXPECT_EQ(v->Textos().Etiqueta, Q(Ed().Etiqueta));
+    EXPECT_EQ(v->Textos().SufijoTitulo, Q(Ed().SufijoTitulo));
+    EXPECT_EQ(v->Textos().NombreJuego, Q(Ed().TituloOtraPartida));
     EXPECT_EQ(v->Textos().FraseMarcador, QStringLiteral("Comenzará jugando {N}. Coloque su ejército."));
     EXPECT_FALSE(v->Textos().PreguntarAlSalir);
     EXPECT_TRUE(v->Textos().Pitido);
     // Before the connection the board is hidden and F3 deploys nothing.
     Tecla(Qt::Key_F3);
-    EXPECT_EQ(v->Juego().PorColocar, Ed().TotalPiezas);
+    EXPECT_EQ(v->Reglas().PorColocar, Ed().TotalPiezas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ediciones, ClienteCrudo,

@@ -6,7 +6,9 @@
 #include "ayudas.h"
 
 using namespace quintaval::estratega;
-using namespace quintaval::estratega::prueba;
+using namespace quintaval::estratega::pruebas;
+using T = Dicho::Tipo;
+using I = Mesa::Inicio;
 
 namespace {
 
@@ -29,16 +31,17 @@ TEST_P(EdicionPrueba, AlAzarLlenaLaZonaYElTableroCuadra) {
     const auto& caso = GetParam();
     const Edicion& ed = *caso.ed;
     for (int yo = 0; yo < 2; ++yo) {
-        Partida p(ed, yo);
+        Mesa m(ed, yo);
+        Partida& p = m.p;
         ASSERT_TRUE(p.ColocarAlAzar(Azar(7)));
         EXPECT_EQ(p.PorColocar, 0);
         for (int k = 1; k <= 12; ++k) EXPECT_EQ(p.Restantes[size_t(k)], 0);
         // The other side sends the same kind of army; store it through the wire.
-        Partida rival(ed, 1 - yo);
-        ASSERT_TRUE(rival.ColocarAlAzar(Azar(11)));
-        const std::string datos = rival.MensajeEjercito();
+        Mesa rival(ed, 1 - yo);
+        ASSERT_TRUE(rival.p.ColocarAlAzar(Azar(11)));
+        const std::string datos = rival.p.MensajeEjercito();
         EXPECT_EQ(int(datos.size()), ed.LargoEjercito());
-        p.RecibirEjercito(std::string_view(datos).substr(6));
+        m.Recibir(datos);
         int agua = 0, vacias = 0;
         std::array<std::array<int, 14>, 2> cuenta{};
         for (int c = 1; c <= ed.NumColumnas; ++c)
@@ -64,7 +67,8 @@ TEST_P(EdicionPrueba, AlAzarLlenaLaZonaYElTableroCuadra) {
 
 TEST_P(EdicionPrueba, ElMedioGiroEsSuPropioInversoYLlevaAguaAAgua) {
     const Edicion& ed = *GetParam().ed;
-    Partida p(ed, 0);
+    Mesa m(ed, 0);
+    const Partida& p = m.p;
     for (int c = 1; c <= ed.NumColumnas; ++c)
         for (int r = 1; r <= ed.NumFilas; ++r) {
             const auto [c2, r2] = p.Girar(c, r);
@@ -77,31 +81,40 @@ TEST_P(EdicionPrueba, ElMedioGiroEsSuPropioInversoYLlevaAguaAAgua) {
 
 TEST_P(EdicionPrueba, ElMenuOcultaLoAgotadoYLaRetiradaLoDevuelve) {
     const Edicion& ed = *GetParam().ed;
-    Partida p(ed, 1);
+    Mesa m(ed, 1);
+    Partida& p = m.p;
     auto menu = p.Menu();
     ASSERT_EQ(menu.size(), 12u);
-    EXPECT_EQ(menu[0].texto, "Bandera (1)");
-    EXPECT_EQ(menu[5].visible, ed.Cantidad[6] > 0);  // no "Sargento" in the small edition
+    EXPECT_EQ(menu[0].Texto, "Bandera (1)");
+    EXPECT_EQ(menu[5].Visible, ed.Cantidad[6] > 0);  // no "Sargento" in the small edition
+    EXPECT_EQ(menu[5].Habilitado, menu[5].Visible);
     ASSERT_TRUE(p.Colocar(1, 1, 0));
     EXPECT_EQ(p.Valor(1, 1), 101);
-    EXPECT_FALSE(p.Menu()[0].visible);
+    EXPECT_FALSE(p.Menu()[0].Visible);
     EXPECT_FALSE(p.Colocar(2, 1, 0)) << "no flag left";
     EXPECT_FALSE(p.Colocar(1, 1, 1)) << "cell taken";
     EXPECT_FALSE(p.Colocar(1, ed.FilasZona + 1, 1)) << "outside the zone";
     EXPECT_EQ(p.PorColocar, ed.TotalPiezas - 1);
-    EXPECT_EQ(p.Pulsar(1, 1).accion, Accion::Retirada);
+    const auto retirada = m.Pulsar(1, 1);
+    EXPECT_EQ(Texto(retirada, T::Registro), "Ficha retirada");
+    EXPECT_EQ(Cuenta(retirada, T::Menu), 0);
     EXPECT_EQ(p.Valor(1, 1), 0);
     EXPECT_EQ(p.PorColocar, ed.TotalPiezas);
-    EXPECT_EQ(p.Menu()[0].texto, "Bandera (1)");
-    const auto fuera = p.Pulsar(1, ed.FilasZona + 1);
-    EXPECT_EQ(fuera.accion, Accion::Estado);
-    EXPECT_EQ(fuera.estado, "No puede colocar fichas fuera de su zona");
-    EXPECT_EQ(p.Pulsar(2, 1).accion, Accion::Menu);
+    EXPECT_EQ(p.Menu()[0].Texto, "Bandera (1)");
+    const auto fuera = m.Pulsar(1, ed.FilasZona + 1);
+    EXPECT_EQ(Cuenta(fuera, T::Menu), 0);
+    EXPECT_EQ(Ultimo(fuera, T::Estado), "No puede colocar fichas fuera de su zona");
+    EXPECT_EQ(Cuenta(m.Pulsar(2, 1), T::Menu), 1);
+    // The rank the menu gives goes on the cell it was opened for.
+    m.g.elecciones = {1};
+    m.Pulsar(2, 1);
+    EXPECT_EQ(p.Valor(2, 1), 102);
 }
 
 TEST_P(EdicionPrueba, LlenarLaZonaAManoPermiteTerminarYQuitarUnaLoImpide) {
     const Edicion& ed = *GetParam().ed;
-    Partida p(ed, 0);
+    Mesa m(ed, 0);
+    Partida& p = m.p;
     int c = 1, r = 1;
     for (int k = 1; k <= 12; ++k)
         for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
@@ -109,13 +122,19 @@ TEST_P(EdicionPrueba, LlenarLaZonaAManoPermiteTerminarYQuitarUnaLoImpide) {
             if (++c > ed.NumColumnas) c = 1, ++r;
         }
     EXPECT_EQ(p.PorColocar, 0);
-    p.Pulsar(1, 1);
+    m.Pulsar(1, 1);
     EXPECT_EQ(p.PorColocar, 1);
     EXPECT_FALSE(p.TerminarDespliegue());
-    EXPECT_EQ(p.Escape().tipo, RespuestaEsc::Tipo::Nada);
+    p.Escape();
+    EXPECT_EQ(Cuenta(m.Tomar(), T::Envio), 0);
+    EXPECT_TRUE(p.Colocando);
     ASSERT_TRUE(p.Colocar(1, 1, 0));
-    EXPECT_EQ(p.Escape().tipo, RespuestaEsc::Tipo::Confirmar);
-    EXPECT_TRUE(p.TerminarDespliegue());
+    // Esc on a full zone ends the deployment without a question and sends the army.
+    p.Escape();
+    const auto fin = m.Tomar();
+    EXPECT_EQ(Cuenta(fin, T::Pregunta), 0);
+    EXPECT_EQ(Texto(fin, T::Envio), p.MensajeEjercito());
+    EXPECT_EQ(Ultimo(fin, T::Envio), "Listo|");
     EXPECT_FALSE(p.Colocando);
 }
 
@@ -145,10 +164,10 @@ TEST(Rangos, NombresYListaDeCatorceLineas) {
 }
 
 TEST(Rangos, EsPropiaDelCeroSoloParaElJugadorCero) {
-    EXPECT_TRUE(Partida(EdicionMini(), 0).EsPropia(0));
-    EXPECT_FALSE(Partida(EdicionMini(), 1).EsPropia(0));
-    EXPECT_TRUE(Partida(EdicionMini(), 1).EsPropia(112));
-    EXPECT_FALSE(Partida(EdicionMini(), 1).EsPropia(12));
+    EXPECT_TRUE(Mesa(EdicionMini(), 0).p.EsPropia(0));
+    EXPECT_FALSE(Mesa(EdicionMini(), 1).p.EsPropia(0));
+    EXPECT_TRUE(Mesa(EdicionMini(), 1).p.EsPropia(112));
+    EXPECT_FALSE(Mesa(EdicionMini(), 1).p.EsPropia(12));
 }
 
 struct CasoCasilla {
@@ -159,9 +178,9 @@ class TextoCasillaPrueba : public testing::TestWithParam<CasoCasilla> {};
 
 TEST_P(TextoCasillaPrueba, UneNombreColorYCasilla) {
     const auto& caso = GetParam();
-    Partida p = EnCombate(EdicionMini(), caso.yo);
-    if (caso.valor != Agua) p.PonerValor(caso.c, caso.r, caso.valor);
-    EXPECT_EQ(p.TextoCasilla(caso.c, caso.r), caso.texto);
+    Mesa m(EdicionMini(), caso.yo, I::EnCombate);
+    if (caso.valor != Agua) m.p.PonerValor(caso.c, caso.r, caso.valor);
+    EXPECT_EQ(m.p.TextoCasilla(caso.c, caso.r), caso.texto);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,19 +192,36 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoCasilla{1, 1, 4, 8, " rojo . D8"}));
 
 TEST(Reinicio, ElEjercitoRecibidoSobreviveAlReinicioDelDespliegue) {
-    Partida p(EdicionMini(), 0);
-    Partida rival(EdicionMini(), 1);
-    rival.ColocarAlAzar(Azar(3));
-    p.RecibirEjercito(std::string_view(rival.MensajeEjercito()).substr(6));
+    Mesa m(EdicionMini(), 0);
+    Partida& p = m.p;
+    Mesa rival(EdicionMini(), 1);
+    rival.p.ColocarAlAzar(Azar(3));
+    m.Recibir(rival.p.MensajeEjercito());
     p.Colocar(1, 1, 0);
     const int arriba = p.Valor(1, 6);
-    p.ReiniciarTablero();
+    p.Reiniciar();
     EXPECT_EQ(p.Valor(1, 1), 0);
     EXPECT_EQ(p.Valor(1, 6), arriba);
     EXPECT_TRUE(p.Listo[1]);
-    p.PartidaTerminada = true;
     p.NuevaPartida();
     EXPECT_EQ(p.Valor(1, 6), 0);
     EXPECT_FALSE(p.Listo[1]);
-    EXPECT_FALSE(p.PartidaTerminada);
+}
+
+TEST(Reinicio, TrasUnaPartidaPerdidaLaRevanchaEmpiezaSinEjercitosYLaAbreElGanador) {
+    Mesa m(EdicionMini(), 0, I::EnCombate);
+    m.estado.TurnoActual = 1;
+    m.Recibir("Haganado|");
+    ASSERT_TRUE(m.estado.PartidaTerminada);
+    EXPECT_EQ(m.p.EmpiezaLaSiguiente(), 1);
+    // The frame's replay: who starts, the end flag down, then the game's reset.
+    m.estado.TurnoActual = m.p.EmpiezaLaSiguiente();
+    m.estado.PartidaTerminada = false;
+    m.p.Reiniciar();
+    EXPECT_TRUE(m.p.Colocando);
+    EXPECT_FALSE(m.p.EjercitoRecibido);
+    EXPECT_FALSE(m.p.ListoRecibido);
+    EXPECT_EQ(m.p.Listo, (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(m.p.PorColocar, EdicionMini().TotalPiezas);
+    EXPECT_EQ(Ultimo(m.Tomar(), T::Dibujo), "tablero");
 }

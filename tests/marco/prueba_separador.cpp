@@ -10,7 +10,7 @@ using namespace quintaval;
 namespace {
 
 const std::vector<TipoMensaje> Tabla = {
-    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10}, {"turno|", FormaMensaje::HastaElFinal, 0, 20, true},
+    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10}, {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
     {"Turnodef|", FormaMensaje::Fija, 2},       {"Seguir|", FormaMensaje::Fija, 2},
     {"Jug|", FormaMensaje::Campos, 2},          {"Haganado|", FormaMensaje::Fija, 1},
 };

@@ -9,6 +9,7 @@
 #include "games/ajedrez/form_aje.h"
 #include "games/estratega/form_estratega.h"
 #include "platform/rejilla.h"
+#include "platform/texto.h"
 
 namespace quintaval::capturas {
 
@@ -43,7 +44,7 @@ void Estrategia(DosVentanas& d) {
     auto* s = static_cast<FormEstratega*>(d.servidor.data());
     auto* c = static_cast<FormEstratega*>(d.cliente.data());
     const auto& ed = s->Ed();
-    const QString titulo = QString::fromUtf8(ed.TituloDespliegue.data(), qsizetype(ed.TituloDespliegue.size()));
+    const QString titulo = Q(ed.TituloDespliegue);
     const QString pregunta = QStringLiteral("¿Ha terminado de colocar sus fichas?");
     const QString app = QStringLiteral("Quintaval13");
     const auto tecla = [](VentanaJuego* v, Qt::Key k) {
@@ -55,7 +56,7 @@ void Estrategia(DosVentanas& d) {
         pruebas::Caja(QStringLiteral("Espere a que el otro jugador termine de colocar su ejército"), app));
     tecla(c, Qt::Key_F1);
     tecla(c, Qt::Key_F3);
-    ASSERT_TRUE(EsperarHasta([&] { return s->Juego().ListoRecibido; }));
+    ASSERT_TRUE(EsperarHasta([&] { return s->Reglas().ListoRecibido; }));
     d.dialogosServidor.Agregar(pruebas::Caja(pregunta, titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(
         pruebas::Caja(QStringLiteral("Ambos jugadores están listos para empezar el combate,  es su turno."), app));
@@ -66,16 +67,16 @@ void Estrategia(DosVentanas& d) {
             QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador."), app));
     tecla(s, Qt::Key_F1);
     tecla(s, Qt::Key_F3);
-    ASSERT_TRUE(EsperarHasta([&] { return c->Juego().ListoRecibido && !d.dialogosCliente.Pendientes(); }));
+    ASSERT_TRUE(EsperarHasta([&] { return c->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes(); }));
     // The first front-row piece that can step forward.
     const int fz = ed.FilasZona;
     int col = 1;
-    while (col <= ed.NumColumnas && (ed.EsAgua(col, fz + 1) || s->Juego().Valor(col, fz) % 100 < 3 ||
-                                     s->Juego().Valor(col, fz) % 100 > 12))
+    while (col <= ed.NumColumnas && (ed.EsAgua(col, fz + 1) || s->Reglas().Valor(col, fz) % 100 < 3 ||
+                                     s->Reglas().Valor(col, fz) % 100 > 12))
         ++col;
     ASSERT_LE(col, ed.NumColumnas);
     const int cc = ed.NumColumnas + 1 - col;
-    const QString letra(QChar(64 + cc));
+    const QString letra = Q(LetraColumna(cc));
     d.dialogosCliente.Agregar(pruebas::Caja(QStringLiteral("Ana             mueve una ficha de %1%2 a %1%3. Es su turno.")
                                                 .arg(letra)
                                                 .arg(ed.NumFilas + 1 - fz)
@@ -83,7 +84,7 @@ void Estrategia(DosVentanas& d) {
                                             app));
     Pulsar(s, s->FilaRejilla(fz), col);
     Pulsar(s, s->FilaRejilla(fz + 1), col);
-    ASSERT_TRUE(EsperarHasta([&] { return c->TurnoActual == 1 && !d.dialogosCliente.Pendientes(); }));
+    ASSERT_TRUE(EsperarHasta([&] { return c->Partida().TurnoActual == 1 && !d.dialogosCliente.Pendientes(); }));
 }
 
 // Naval battle: the same fleet on both sides (carrier A1-E1, battleship G1-J1,

@@ -1,5 +1,5 @@
 // Usage: capturas [GoogleTest options] [FOLDER]   (default: the project's docs/)
-// Writes FOLDER/<game>.png for every game of the launcher's table that has a window.
+// Writes FOLDER/<game>.png for every game the program registers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,10 +21,18 @@ namespace {
 
 QString Carpeta;
 
+const std::vector<const DescriptorJuego*>& Juegos() {
+    static const std::vector<const DescriptorJuego*> juegos = [] {
+        RegistrarJuegosDelPrograma();
+        return JuegosRegistrados();
+    }();
+    return juegos;
+}
+
 std::vector<size_t> JuegosConVentana() {
     std::vector<size_t> juegos;
-    for (size_t i = 0; i < TablaJuegos().size(); ++i)
-        if (TablaJuegos()[i].Crear) juegos.push_back(i);
+    for (size_t i = 0; i < Juegos().size(); ++i)
+        if (Juegos()[i]->Crear) juegos.push_back(i);
     return juegos;
 }
 
@@ -66,10 +74,10 @@ QImage Juntar(const QPixmap& servidor, const QString& rotuloServidor, const QPix
 class Captura : public testing::TestWithParam<size_t> {};
 
 TEST_P(Captura, JuegaLaAperturaYGuardaLasDosVentanas) {
-    const Juego& juego = TablaJuegos()[GetParam()];
+    const DescriptorJuego& juego = *Juegos()[GetParam()];
     const capturas::Apertura* apertura = nullptr;
     for (const capturas::Apertura& a : capturas::Aperturas())
-        if (a.Titulo == juego.Titulo) apertura = &a;
+        if (a.Titulo == juego.NombreLista) apertura = &a;
     DosVentanas d(juego.Crear);
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     if (apertura && apertura->Guion) apertura->Guion(d);
@@ -80,14 +88,14 @@ TEST_P(Captura, JuegaLaAperturaYGuardaLasDosVentanas) {
 
     const QImage imagen = Juntar(d.servidor->grab(), QStringLiteral("Servidor: Ana"), d.cliente->grab(),
                                  QStringLiteral("Cliente: Luis"));
-    const QString fichero = QDir(Carpeta).filePath(QString::fromStdString(NombreFichero(juego.Titulo)) + ".png");
+    const QString fichero = QDir(Carpeta).filePath(QString::fromStdString(NombreFichero(juego.NombreLista)) + ".png");
     ASSERT_TRUE(imagen.save(fichero)) << fichero.toStdString();
     std::printf("%s\n", qPrintable(fichero));
 }
 
 INSTANTIATE_TEST_SUITE_P(Juegos, Captura, testing::ValuesIn(JuegosConVentana()),
                          [](const testing::TestParamInfo<size_t>& i) {
-                             return NombreFichero(TablaJuegos()[i.param].Titulo);
+                             return NombreFichero(Juegos()[i.param]->NombreLista);
                          });
 
 int main(int argc, char** argv) {

@@ -15,8 +15,11 @@ inline constexpr int MaxFilas = 10;
 inline constexpr int RangoMaximo = 13;   // 13 is an exploded bomb
 inline constexpr int BombaExplotada = 13;
 
+// The tag and the titles live here alone: the frame's texts and the game
+// list are made from them.
 struct Edicion {
     std::string_view Etiqueta;           // game tag of the connection check
+    std::string_view NombreLista;        // the game's name in the program's list
     int NumColumnas;
     int NumFilas;
     int FilasZona;                       // deployment rows per player

@@ -11,19 +11,6 @@ namespace {
 
 std::string Nom(int rango) { return std::string(NombreRango(rango)); }
 
-Efecto Caja(std::string texto, std::string titulo = {}) {
-    return {Efecto::Tipo::Caja, std::move(texto), std::move(titulo)};
-}
-Efecto Registro(std::string texto) { return {Efecto::Tipo::Registro, std::move(texto), {}}; }
-Efecto LimpiarRegistro() { return {Efecto::Tipo::LimpiarRegistro, {}, {}}; }
-Efecto Estado(std::string texto) { return {Efecto::Tipo::Estado, std::move(texto), {}}; }
-Efecto DibujarTablero() { return {Efecto::Tipo::DibujarTablero, {}, {}}; }
-Efecto DibujarCasillas(int c1, int r1, int c2 = 0, int r2 = 0) {
-    return {Efecto::Tipo::DibujarCasillas, {}, {}, c1, r1, c2, r2};
-}
-
-std::string Letra(int c) { return std::string(1, char(64 + c)); }
-
 // A whole number read at the start of a field, or nullopt.
 std::optional<int> EnteroExacto(std::string_view campo) {
     const auto v = LeerNumeroInicial(campo);
@@ -34,7 +21,23 @@ std::optional<int> EnteroExacto(std::string_view campo) {
 
 bool Movil(int rango) { return rango >= 3 && rango <= 12; }
 
+constexpr std::string_view PreguntaTerminado = "¿Ha terminado de colocar sus fichas?";
+
 }  // namespace
+
+std::vector<TipoMensaje> MensajesEstratega(const Edicion& ed) {
+    return {
+        {.Clave = "Listo|", .Forma = FormaMensaje::Fija, .Orden = OrdenAntesDeSeguir, .AntesDelPrimerTurno = true},
+        {"Haganado|", FormaMensaje::Fija, 0, OrdenAntesDeSeguir + 1},
+        {"Jug|", FormaMensaje::Fija, 15, OrdenTrasSeguir},
+        {.Clave = "Datos|",
+         .Forma = FormaMensaje::Fija,
+         .Largo = ed.TotalPiezas * 4,
+         .Orden = OrdenTrasSeguir + 1,
+         .AntesDelPrimerTurno = true},
+        {"Pasaturno|", FormaMensaje::Fija, 0, OrdenTrasSeguir + 2},
+    };
+}
 
 Ataque ResolverAtaque(int a, int d) {
     const std::string A = Nom(a);
@@ -81,11 +84,20 @@ std::optional<std::vector<int>> DecodificarEjercito(std::string_view campos, con
 
 // ---- Partida ----
 
-Partida::Partida(const Edicion& edicion, int miIndice) : MiIndice(miIndice), ed_(&edicion) {
+Partida::Partida(const Edicion& edicion, EstadoPartida& estado, Interfaz& interfaz, VistaEstratega& vista)
+    : ed_(&edicion), estado_(estado), interfaz_(interfaz), vista_(vista) {
     ReiniciarTablero();
 }
 
 bool Partida::EnTablero(int c, int r) const { return c >= 1 && c <= ed_->NumColumnas && r >= 1 && r <= ed_->NumFilas; }
+
+void Partida::Reiniciar() {
+    if (ganador_ >= 0)
+        NuevaPartida();
+    else
+        ReiniciarTablero();
+    vista_.DibujarTablero();
+}
 
 void Partida::ReiniciarTablero() {
     // The other army may already be here (it is sent as soon as it is ready);
@@ -106,7 +118,7 @@ void Partida::ReiniciarTablero() {
     for (int k = 1; k <= 12; ++k) Restantes[size_t(k)] = ed_->Cantidad[size_t(k)];
     Colocando = true;
     PorColocar = ed_->TotalPiezas;
-    Listo[size_t(MiIndice)] = false;
+    Listo[size_t(estado_.MiIndice & 1)] = false;
     LimpiarSeleccion();
 }
 
@@ -114,67 +126,117 @@ void Partida::NuevaPartida() {
     Listo = {false, false};
     Esperando = false;
     EjercitoRecibido = ListoRecibido = ListoPendiente = false;
+    ganador_ = -1;
     ReiniciarTablero();
-    PartidaTerminada = false;
 }
 
-RespuestaClic Partida::Pulsar(int c, int r) {
-    RespuestaClic res;
-    if (PartidaTerminada || !EnTablero(c, r)) return res;
+void Partida::EmpezarDespliegue() { interfaz_.Registrar("Coloque su ejército"); }
+
+// ---- The player's clicks and keys ----
+
+void Partida::MostrarCasilla(int c, int r) {
+    if (!EnTablero(c, r)) return;
+    ColActual = c;
+    FilaActual = r;
+    RefrescarEstado();
+}
+
+void Partida::RefrescarEstado() { interfaz_.Estado(TextoCasilla(ColActual, FilaActual)); }
+
+void Partida::Pulsar(int c, int r, LugarMenu lugarMenu) {
+    if (estado_.PartidaTerminada) {
+        interfaz_.OtraPartida();
+        return;
+    }
+    if (!EnTablero(c, r)) return;
+    // The cell the player sees highlighted is the one acted on.
+    MostrarCasilla(c, r);
+    if (Colocando)
+        PulsarDespliegue(c, r, lugarMenu);
+    else
+        PulsarCombate(c, r);
+}
+
+void Partida::PulsarDespliegue(int c, int r, LugarMenu lugarMenu) {
+    if (r > ed_->FilasZona) {
+        interfaz_.Estado("No puede colocar fichas fuera de su zona");
+        return;
+    }
     const int v = Valor(c, r);
-    if (Colocando) {
-        if (r > ed_->FilasZona) return {Accion::Estado, "No puede colocar fichas fuera de su zona", {}, {}};
-        if (v == 0) return {Accion::Menu, {}, {}, {}};
-        if (v > 0 && EsPropia(v)) {
-            ++Restantes[size_t(Rango(v))];
-            PonerValor(c, r, 0);
-            ++PorColocar;
-            return {Accion::Retirada, {}, {}, {}};
-        }
-        return res;
+    if (v > 0 && EsPropia(v)) {
+        ++Restantes[size_t(Rango(v))];
+        PonerValor(c, r, 0);
+        ++PorColocar;
+        interfaz_.Registrar("Ficha retirada");
+        vista_.DibujarCasillas(c, r, 0, 0);
+        RefrescarEstado();
+        return;
     }
-    if (!EnCombate()) return res;  // waiting for the other army
-    if (TurnoActual != MiIndice) return {Accion::Estado, "No es su turno de jugar.", {}, {}};
+    if (v != 0) return;
+    const auto elegido = interfaz_.Menu(Menu(), lugarMenu);
+    // The piece goes on the cell the menu was opened for, if it is still free.
+    if (!elegido || !Colocar(c, r, *elegido)) return;
+    vista_.DibujarCasillas(c, r, 0, 0);
+    RefrescarEstado();
+    if (PorColocar == 0) PreguntarTerminado();
+}
+
+void Partida::PreguntarTerminado() {
+    if (interfaz_.Preguntar(PreguntaTerminado, Botones::SiNo, ed_->TituloDespliegue) == Respuesta::Si)
+        Confirmar(true);
+}
+
+void Partida::Confirmar(bool redibujar) {
+    if (!TerminarDespliegue()) return;
+    EnviarEjercito();
+    if (redibujar && !interfaz_.Cerrada()) vista_.DibujarTablero();
+}
+
+void Partida::PulsarCombate(int c, int r) {
+    if (!EnCombate()) return;  // waiting for the other army
+    const auto estado = [this](const std::string& texto) { interfaz_.Estado(texto); };
+    if (estado_.TurnoActual != estado_.MiIndice) return estado("No es su turno de jugar.");
+    const int v = Valor(c, r);
     if (SelCol == 0) {
-        if (v > 0) {
-            const int rango = Rango(v);
-            if (!EsPropia(v)) return {Accion::Estado, "No puede mover fichas del otro jugador", {}, {}};
-            if (rango == 1) return {Accion::Estado, "La bandera no se puede mover", {}, {}};
-            if (rango == 2 || rango == BombaExplotada)
-                return {Accion::Estado, "Las bombas no se pueden mover", {}, {}};
-            SelCol = c;
-            SelFila = r;
-            SelValor = v;
-            return {Accion::Estado, Nom(rango) + " seleccionado.", {}, {}};
-        }
-        return {Accion::Estado, "Casilla vacía", {}, {}};
+        if (v <= 0) return estado("Casilla vacía");
+        const int rango = Rango(v);
+        if (!EsPropia(v)) return estado("No puede mover fichas del otro jugador");
+        if (rango == 1) return estado("La bandera no se puede mover");
+        if (rango == 2 || rango == BombaExplotada) return estado("Las bombas no se pueden mover");
+        SelCol = c;
+        SelFila = r;
+        SelValor = v;
+        return estado(Nom(rango) + " seleccionado.");
     }
-    if (Valor(SelCol, SelFila) != SelValor) {
-        // The selected piece is gone; start again.
+    // A selected piece that is gone, or a second click on it, starts again.
+    if (Valor(SelCol, SelFila) != SelValor || (c == SelCol && r == SelFila)) {
         LimpiarSeleccion();
-        return {Accion::Estado, "Selección cancelada", {}, {}};
-    }
-    if (c == SelCol && r == SelFila) {
-        LimpiarSeleccion();
-        return {Accion::Estado, "Selección cancelada", {}, {}};
+        return estado("Selección cancelada");
     }
     if (v == Agua) {
         LimpiarSeleccion();
-        return {Accion::Estado, "No se pueden mover fichas al agua. selección cancelada.", {}, {}};
+        return estado("No se pueden mover fichas al agua. selección cancelada.");
     }
     std::string motivo;
-    if (!MovimientoValido(c, r, motivo)) return {Accion::Estado, motivo, {}, {}};
-    const Jugada j{SelCol, SelFila, c, r, 1};
-    if (v == 0) return {Accion::Mover, {}, j, MensajeJugada(j)};
-    if (Dueno(v) == Dueno(SelValor)) {
+    if (!MovimientoValido(c, r, motivo)) return estado(motivo);
+    Jugada j{SelCol, SelFila, c, r, 1};
+    if (v != 0 && Dueno(v) == Dueno(SelValor)) {
         LimpiarSeleccion();
-        return {Accion::Estado, "No puede atacar a miembros de su propio ejército. Selección cancelada.", {}, {}};
+        return estado("No puede atacar a miembros de su propio ejército. Selección cancelada.");
     }
-    Ataque a = ResolverAtaque(Rango(SelValor), Rango(v));
-    Jugada ja = j;
-    ja.resultado = a.resultado;
-    if (a.resultado == 3) return {Accion::Capturar, std::move(a.texto), ja, "Haganado|"};
-    return {Accion::Atacar, std::move(a.texto), ja, MensajeJugada(ja)};
+    if (v != 0) {
+        const Ataque a = ResolverAtaque(Rango(SelValor), Rango(v));
+        j.resultado = a.resultado;
+        estado(a.texto);
+        if (a.resultado == 3) {
+            interfaz_.Enviar("Haganado|");
+            AplicarCaptura();
+            return;
+        }
+    }
+    interfaz_.EnviarYEsperar(MensajeJugada(j));
+    if (interfaz_.Cerrada()) return;
+    AplicarJugadaPropia(j);
 }
 
 bool Partida::MovimientoValido(int c, int r, std::string& estado) const {
@@ -219,33 +281,33 @@ void Partida::AplicarResultado(const Jugada& j) {
     }
 }
 
-Efectos Partida::AplicarJugadaPropia(const Jugada& j) {
+void Partida::AplicarJugadaPropia(const Jugada& j) {
     // The send may have let other events in: apply only the move still on the board.
-    if (!EnCombate() || TurnoActual != MiIndice || SelCol != j.c1 || SelFila != j.r1 ||
+    if (!EnCombate() || estado_.TurnoActual != estado_.MiIndice || SelCol != j.c1 || SelFila != j.r1 ||
         Valor(j.c1, j.r1) != SelValor || j.resultado < 0 || j.resultado > 2)
-        return {};
+        return;
     const bool plana = Valor(j.c2, j.r2) == 0;
     const std::string nombre = Nom(Rango(SelValor));
     AplicarResultado(j);
     LimpiarSeleccion();
-    const int otro = 1 - TurnoActual;
-    Efectos e{DibujarCasillas(j.c1, j.r1, j.c2, j.r2)};
+    estado_.PasarTurno();
+    const std::string& otro = estado_.Nombre[size_t(estado_.TurnoActual)];
+    vista_.DibujarCasillas(j.c1, j.r1, j.c2, j.r2);
     if (plana) {
-        e.push_back(Estado(nombre + " movido"));
-        e.push_back(Registro(nombre + " movido. Le toca jugar a" + Nombre[size_t(otro)]));
+        interfaz_.Estado(nombre + " movido");
+        interfaz_.Registrar(nombre + " movido. Le toca jugar a" + otro);
     } else {
-        e.push_back(Registro("Le toca jugar a" + Nombre[size_t(otro)]));
+        interfaz_.Registrar("Le toca jugar a" + otro);
     }
-    TurnoActual = otro;
-    return e;
 }
 
-Efectos Partida::AplicarCaptura() {
-    if (!EnCombate()) return {};
-    PartidaTerminada = true;
-    ++Marcador[size_t(MiIndice)];
-    return {Caja("¡Enhorabuena, ha capturado la bandera enemiga!", "Ha ganado"),
-            Registro("Haga click en el tablero para continuar")};
+void Partida::AplicarCaptura() {
+    if (!EnCombate()) return;
+    estado_.PartidaTerminada = true;
+    ganador_ = estado_.MiIndice;
+    estado_.Ganar(ganador_);
+    if (!interfaz_.Avisar("¡Enhorabuena, ha capturado la bandera enemiga!", "Ha ganado")) return;
+    interfaz_.Registrar("Haga click en el tablero para continuar");
 }
 
 Partida::Busqueda Partida::BuscarMovimiento() const {
@@ -264,47 +326,69 @@ Partida::Busqueda Partida::BuscarMovimiento() const {
     return {};
 }
 
-RespuestaEsc Partida::Escape() {
-    using T = RespuestaEsc::Tipo;
-    if (PartidaTerminada) return {};  // a pass after the end would change who starts next
-    if (Colocando) return {PorColocar == 0 ? T::Confirmar : T::Nada, {}, {}};
-    if (!EnCombate()) return {};
-    if (TurnoActual != MiIndice) return {T::NoEsTurno, "No es su turno de jugar.", {}};
-    const Busqueda b = BuscarMovimiento();
-    if (b.encontrado)
-        return {T::Pista, "Puede mover el " + Nom(Rango(Valor(b.c, b.r))) + " de " + NombreCasilla(b.c, b.r) + ".", {}};
-    const int otro = 1 - TurnoActual;
-    std::string texto = "Pasa el turno al otro jugador. Le toca mover a " + Nombre[size_t(otro)];
+bool Partida::Escape() {
+    if (estado_.PartidaTerminada) return true;  // a pass after the end would change who starts next
+    if (Colocando) {
+        if (PorColocar == 0) Confirmar(false);
+        return true;
+    }
+    if (!EnCombate()) return true;
+    if (estado_.TurnoActual != estado_.MiIndice) {
+        interfaz_.Estado("No es su turno de jugar.");
+        return false;
+    }
+    if (const Busqueda b = BuscarMovimiento(); b.encontrado) {
+        interfaz_.Registrar("Puede mover el " + Nom(Rango(Valor(b.c, b.r))) + " de " + NombreCasilla(b.c, b.r) + ".");
+        return true;
+    }
     LimpiarSeleccion();
-    TurnoActual = otro;
-    return {T::Pasar, std::move(texto), "Pasaturno|"};
+    estado_.PasarTurno();
+    interfaz_.Registrar("Pasa el turno al otro jugador. Le toca mover a " +
+                        estado_.Nombre[size_t(estado_.TurnoActual)]);
+    interfaz_.Enviar("Pasaturno|");
+    return true;
+}
+
+void Partida::MostrarRangos() { (void)interfaz_.Avisar(ListaRangos(), {}); }
+
+void Partida::AlAzar(const std::function<double()>& azar) {
+    if (!ColocarAlAzar(azar)) return;
+    vista_.DibujarTablero();
+    const Respuesta r = interfaz_.Preguntar(PreguntaTerminado, Botones::SiNo, ed_->TituloDespliegue);
+    if (r == Respuesta::Cerrada) return;
+    if (r != Respuesta::Si) {
+        interfaz_.Estado("Realice algún cambio en la posición actual.");
+        return;
+    }
+    interfaz_.LimpiarRegistro();
+    Confirmar(true);
 }
 
 // ---- Deployment ----
 
-std::vector<ElementoMenu> Partida::Menu() const {
-    std::vector<ElementoMenu> m(12);
+std::vector<OpcionMenu> Partida::Menu() const {
+    std::vector<OpcionMenu> m(12);
     for (int k = 1; k <= 12; ++k) {
         auto& e = m[size_t(k - 1)];
-        e.visible = Restantes[size_t(k)] >= 1;
-        e.texto = Nom(k) + " (" + std::to_string(Restantes[size_t(k)]) + ")";
+        e.Visible = e.Habilitado = Restantes[size_t(k)] >= 1;
+        e.Texto = Nom(k) + " (" + std::to_string(Restantes[size_t(k)]) + ")";
     }
     return m;
 }
 
 bool Partida::Colocar(int c, int r, int item) {
     const int rango = item + 1;
-    if (!Colocando || PartidaTerminada || rango < 1 || rango > 12 || !EnTablero(c, r) || r > ed_->FilasZona ||
-        Valor(c, r) != 0 || Restantes[size_t(rango)] < 1)
+    if (!Colocando || estado_.PartidaTerminada || rango < 1 || rango > 12 || !EnTablero(c, r) ||
+        r > ed_->FilasZona || Valor(c, r) != 0 || Restantes[size_t(rango)] < 1)
         return false;
-    PonerValor(c, r, 100 * MiIndice + rango);
+    PonerValor(c, r, 100 * estado_.MiIndice + rango);
     --Restantes[size_t(rango)];
     --PorColocar;
     return true;
 }
 
 bool Partida::ColocarAlAzar(const std::function<double()>& azar) {
-    if (!Colocando || PartidaTerminada) return false;
+    if (!Colocando || estado_.PartidaTerminada) return false;
     for (int r = 1; r <= ed_->FilasZona; ++r)
         for (int c = 1; c <= ed_->NumColumnas; ++c) PonerValor(c, r, 0);
     const auto indice = [&](int n) {
@@ -330,7 +414,7 @@ bool Partida::ColocarAlAzar(const std::function<double()>& azar) {
                         r = rr;
                         break;
                     }
-            PonerValor(c, r, 100 * MiIndice + k);
+            PonerValor(c, r, 100 * estado_.MiIndice + k);
         }
     }
     PorColocar = 0;
@@ -338,7 +422,7 @@ bool Partida::ColocarAlAzar(const std::function<double()>& azar) {
 }
 
 bool Partida::TerminarDespliegue() {
-    if (!Colocando || PorColocar != 0 || PartidaTerminada) return false;
+    if (!Colocando || PorColocar != 0 || estado_.PartidaTerminada) return false;
     Colocando = false;
     return true;
 }
@@ -354,25 +438,31 @@ std::string Partida::MensajeEjercito() const {
     return t;
 }
 
-Efectos Partida::TrasEnviarEjercito() {
-    Listo[size_t(MiIndice)] = true;
-    if (!Listo[size_t(Otro())]) {
+std::string Partida::CajaCombate() const {
+    return std::string("Ambos jugadores están listos para empezar el combate, ") +
+           (estado_.TurnoActual == estado_.MiIndice ? " es su turno." : " le toca mover al otro jugador.");
+}
+
+void Partida::EnviarEjercito() {
+    interfaz_.EnviarYEsperar(MensajeEjercito());
+    if (interfaz_.Cerrada()) return;
+    interfaz_.Enviar("Listo|");
+    Listo[size_t(estado_.MiIndice & 1)] = true;
+    if (!Listo[size_t(estado_.Otro())]) {
         Esperando = true;
-        return {Caja("Espere a que el otro jugador termine de colocar su ejército")};
+        (void)interfaz_.Avisar("Espere a que el otro jugador termine de colocar su ejército", {});
+        return;
     }
     Esperando = false;
-    return {LimpiarRegistro(), Estado({}),
-            Caja(std::string("Ambos jugadores están listos para empezar el combate, ") +
-                 (TurnoActual == MiIndice ? " es su turno." : " le toca mover al otro jugador."))};
+    const std::string caja = CajaCombate();
+    interfaz_.LimpiarRegistro();
+    interfaz_.Estado({});
+    (void)interfaz_.Avisar(caja, {});
 }
 
 // ---- Display texts ----
 
-std::string Partida::NombreCasilla(int c, int r) const {
-    std::string s = Letra(c);
-    s.append(std::to_string(r));
-    return s;
-}
+std::string Partida::NombreCasilla(int c, int r) const { return LetraColumna(c) + std::to_string(r); }
 
 std::string Partida::TextoCasilla(int c, int r) const {
     const int v = Valor(c, r);
@@ -390,11 +480,27 @@ std::string Partida::TextoCasilla(int c, int r) const {
 
 // ---- Received messages ----
 
-Efectos Partida::RecibirEjercito(std::string_view campos) {
+void Partida::Recibir(const Mensaje& m) {
+    if (m.Es("Listo|"))
+        RecibirListo();
+    else if (m.Es("Haganado|"))
+        RecibirHaganado();
+    else if (m.Es("Jug|"))
+        RecibirJugada(m.Datos);
+    else if (m.Es("Datos|"))
+        RecibirEjercito(m.Datos);
+    else if (m.Es("Pasaturno|"))
+        RecibirPasaturno();
+}
+
+void Partida::RecibirEjercito(std::string_view campos) {
     // One army per game, and none once it is over.
-    if (EjercitoRecibido || PartidaTerminada) return {};
-    const auto valores = DecodificarEjercito(campos, *ed_, Otro());
-    if (!valores) return {Caja("Error en el procedimiento de recepción  de datos.")};
+    if (EjercitoRecibido || estado_.PartidaTerminada) return;
+    const auto valores = DecodificarEjercito(campos, *ed_, estado_.Otro());
+    if (!valores) {
+        (void)interfaz_.Avisar("Error en el procedimiento de recepción  de datos.", {});
+        return;
+    }
     // The sender wrote its zone from its top right cell; seen from here that is
     // the left end of the first enemy row.
     const int primera = ed_->NumFilas - ed_->FilasZona + 1;
@@ -404,163 +510,127 @@ Efectos Partida::RecibirEjercito(std::string_view campos) {
         PonerValor(c, r, (*valores)[k]);
     }
     EjercitoRecibido = true;
-    Listo[size_t(Otro())] = true;
-    Efectos e{DibujarTablero()};
-    if (!Listo[size_t(MiIndice)]) {
-        e.push_back(Registro("El otro jugador ya ha colocado su ejército y está esperando"));
-    } else {
-        Esperando = false;
-        e.push_back(LimpiarRegistro());
-        e.push_back(Estado({}));
-        e.push_back(Caja(std::string("Ambos jugadores están listos para empezar el combate, ") +
-                         (TurnoActual == MiIndice ? " es su turno." : " le toca mover al otro jugador.")));
-    }
+    Listo[size_t(estado_.Otro())] = true;
+    const bool ambos = Listo[size_t(estado_.MiIndice & 1)];
+    if (ambos) Esperando = false;
+    const std::string caja = ambos ? CajaCombate() : std::string();
+    // A readiness that came first is taken now, before any box lets the other player's moves in.
+    std::optional<AvisoListo> listo;
     if (ListoPendiente) {
         ListoPendiente = false;
-        for (auto& x : ReadinessCompleta()) e.push_back(std::move(x));
+        listo = TomarListo();
     }
-    return e;
+    vista_.DibujarTablero();
+    if (!ambos) {
+        interfaz_.Registrar("El otro jugador ya ha colocado su ejército y está esperando");
+    } else {
+        interfaz_.LimpiarRegistro();
+        interfaz_.Estado({});
+        if (!interfaz_.Avisar(caja, {})) return;
+    }
+    if (listo) AnunciarListo(*listo);
 }
 
-Efectos Partida::RecibirListo() {
-    if (ListoRecibido || PartidaTerminada) return {};
+void Partida::RecibirListo() {
+    if (ListoRecibido || estado_.PartidaTerminada) return;
     // Readiness means the army is here; one that comes first waits for it.
     if (!EjercitoRecibido) {
         ListoPendiente = true;
-        return {};
+        return;
     }
-    return ReadinessCompleta();
+    AnunciarListo(TomarListo());
 }
 
-Efectos Partida::ReadinessCompleta() {
+Partida::AvisoListo Partida::TomarListo() {
     ListoRecibido = true;
-    Listo[size_t(Otro())] = true;
-    if (!Listo[size_t(MiIndice)])
-        return {Registro("El otro jugador ha terminado de colocar su ejército y está esperando.")};
-    Efectos e{LimpiarRegistro(), Estado({})};
-    if (ed_->CajaListo)
-        e.push_back(Caja(std::string("Ambos jugadores están listos para empezar a jugar, ") +
-                         (TurnoActual == MiIndice ? " es su turno." : " le toca al otro jugador.")));
-    Esperando = false;
-    e.push_back(DibujarTablero());
-    return e;
+    Listo[size_t(estado_.Otro())] = true;
+    AvisoListo aviso;
+    aviso.ambos = Listo[size_t(estado_.MiIndice & 1)];
+    if (aviso.ambos) {
+        Esperando = false;
+        aviso.caja = std::string("Ambos jugadores están listos para empezar a jugar, ") +
+                     (estado_.TurnoActual == estado_.MiIndice ? " es su turno." : " le toca al otro jugador.");
+    }
+    return aviso;
 }
 
-Efectos Partida::RecibirHaganado() {
-    if (!EnCombate() || TurnoActual != Otro()) return {};
-    PartidaTerminada = true;
-    ++Marcador[size_t(Otro())];
-    return {LimpiarRegistro(), Estado({}),
-            Caja(Nombre[size_t(TurnoActual)] +
-                     " ha conseguido capturar la bandera, ganando la partida.\r\nPulse sobre el tablero para continuar.",
-                 "Ha perdido"),
-            LimpiarRegistro()};
+void Partida::AnunciarListo(const AvisoListo& aviso) {
+    if (!aviso.ambos) {
+        interfaz_.Registrar("El otro jugador ha terminado de colocar su ejército y está esperando.");
+        return;
+    }
+    interfaz_.LimpiarRegistro();
+    interfaz_.Estado({});
+    if (ed_->CajaListo && !interfaz_.Avisar(aviso.caja, {})) return;
+    vista_.DibujarTablero();
 }
 
-Efectos Partida::ProcesarJugada(std::string_view t) {
-    if (!EnCombate() || TurnoActual != Otro() || t.size() < 15) return {};
+void Partida::RecibirHaganado() {
+    if (!EnCombate() || estado_.TurnoActual != estado_.Otro()) return;
+    estado_.PartidaTerminada = true;
+    ganador_ = estado_.Otro();
+    estado_.Ganar(ganador_);
+    interfaz_.LimpiarRegistro();
+    interfaz_.Estado({});
+    if (!interfaz_.Avisar(estado_.NombreOtro() + " ha conseguido capturar la bandera, ganando la partida.\r\n"
+                                                 "Pulse sobre el tablero para continuar.",
+                          "Ha perdido"))
+        return;
+    interfaz_.LimpiarRegistro();
+}
+
+void Partida::RecibirJugada(std::string_view t) {
+    if (!EnCombate() || estado_.TurnoActual != estado_.Otro() || t.size() < 15) return;
     std::array<int, 4> n{};
     for (size_t k = 0; k < 4; ++k) {
         const auto v = EnteroExacto(t.substr(3 * k, 3));
-        if (!v) return {};
+        if (!v) return;
         n[k] = *v;
     }
-    const auto codigoLeido = LeerNumeroInicial(t.substr(12, 3));
-    const double codigo = codigoLeido.value_or(0.0);
+    const double codigo = LeerNumeroInicial(t.substr(12, 3)).value_or(0.0);
     auto [c1, r1] = Girar(n[0], n[1]);
     auto [c2, r2] = Girar(n[2], n[3]);
-    if (!EnTablero(c1, r1) || !EnTablero(c2, r2)) return {};
+    if (!EnTablero(c1, r1) || !EnTablero(c2, r2)) return;
     const int v1 = Valor(c1, r1), v2 = Valor(c2, r2);
-    if (v1 <= 0 || Dueno(v1) != Otro() || !Movil(Rango(v1))) return {};
-    if (v2 == Agua || (v2 > 0 && Dueno(v2) == Otro())) return {};
-    if (v2 == 0 && codigo != 1.0) return {};
+    if (v1 <= 0 || Dueno(v1) != estado_.Otro() || !Movil(Rango(v1))) return;
+    if (v2 == Agua || (v2 > 0 && Dueno(v2) == estado_.Otro())) return;
+    if (v2 == 0 && codigo != 1.0) return;
 
-    const std::string quien = Nombre[size_t(Otro())];
+    const std::string& quien = estado_.NombreOtro();
     const std::string a = Nom(Rango(v1)), d = v2 > 0 ? Nom(Rango(v2)) : std::string();
     const std::string de = NombreCasilla(c1, r1), a2 = NombreCasilla(c2, r2);
-    Efectos e;
+    std::string caja;
     Jugada j{c1, r1, c2, r2, -1};
     if (codigo == 1.0) {
         j.resultado = 1;
         if (v2 == 0)
-            e.push_back(Caja(quien + " mueve una ficha de " + de + " a " + a2 + ". Es su turno."));
+            caja = quien + " mueve una ficha de " + de + " a " + a2 + ". Es su turno.";
         else
-            e.push_back(Caja(quien + " ataca con un " + a + " de " + de + " al " + d + " de " + a2 +
-                             " y le vence. Es su turno."));
+            caja = quien + " ataca con un " + a + " de " + de + " al " + d + " de " + a2 + " y le vence. Es su turno.";
     } else if (codigo == 0.0) {
         j.resultado = 0;
         if (Rango(v2) == 2)
-            e.push_back(Caja(quien + " avanza con un " + a + " de " + de + " contra la bomba de " + a2 +
-                             " y resulta muerto. Es su turno."));
+            caja = quien + " avanza con un " + a + " de " + de + " contra la bomba de " + a2 +
+                   " y resulta muerto. Es su turno.";
         else
-            e.push_back(Caja(quien + " ataca con un " + a + " de " + de + " al " + d + " de " + a2 +
-                             " pero es derrotado. Es su turno."));
+            caja = quien + " ataca con un " + a + " de " + de + " al " + d + " de " + a2 +
+                   " pero es derrotado. Es su turno.";
     } else if (codigo == 2.0) {
         j.resultado = 2;
-        e.push_back(Caja(quien + " ataca con un " + a + " de " + de + " contra otro  " + d + " de " + a2 +
-                         " y ambos son destruídos. Es su turno."));
+        caja = quien + " ataca con un " + a + " de " + de + " contra otro  " + d + " de " + a2 +
+               " y ambos son destruídos. Es su turno.";
     }
     AplicarResultado(j);
-    TurnoActual = 1 - TurnoActual;
-    e.push_back(DibujarCasillas(c1, r1, c2, r2));
-    return e;
+    estado_.PasarTurno();
+    if (!caja.empty() && !interfaz_.Avisar(caja, {})) return;
+    vista_.DibujarCasillas(c1, r1, c2, r2);
 }
 
-Efectos Partida::RecibirPasaturno() {
-    if (!EnCombate() || TurnoActual != Otro()) return {};
-    TurnoActual = 1 - TurnoActual;
-    return {Registro("El otro jugador no puede mover y pasa el turno. " +
-                     std::string(QuitarEspacios(Nombre[size_t(TurnoActual)])) + " es su turno.")};
-}
-
-// ---- Despacho ----
-
-std::string Despacho::Empezar(std::string_view recibido) {
-    std::string texto;
-    // A held message goes on only with a text that continues its digits.
-    const bool sigue = !pendiente_.empty() && !recibido.empty() &&
-                       !((recibido[0] >= 'A' && recibido[0] <= 'Z') || (recibido[0] >= 'a' && recibido[0] <= 'z'));
-    if (sigue) texto = pendiente_;
-    texto += recibido;
-    pendiente_.clear();
-
-    size_t corte = std::string::npos;
-    const size_t d = texto.find("Datos|");
-    if (d != std::string::npos && texto.size() - (d + 6) < size_t(partida_->Ed().TotalPiezas) * 4) corte = d;
-    const size_t j = texto.find("Jug|");
-    if (j != std::string::npos && texto.size() - (j + 4) < 15 && j < corte) corte = j;
-    if (corte != std::string::npos) {
-        pendiente_ = texto.substr(corte);
-        texto.resize(corte);
-    }
-    return texto;
-}
-
-Efectos Despacho::RamasAntes(std::string_view texto) {
-    Efectos e;
-    if (texto.find("Listo|") != std::string_view::npos) e = partida_->RecibirListo();
-    if (texto.find("Haganado|") != std::string_view::npos)
-        for (auto& x : partida_->RecibirHaganado()) e.push_back(std::move(x));
-    return e;
-}
-
-Efectos Despacho::RamasDespues(std::string_view texto) {
-    Efectos e;
-    const auto anadir = [&](Efectos otros) {
-        for (auto& x : otros) e.push_back(std::move(x));
-    };
-    if (const size_t j = texto.find("Jug|"); j != std::string_view::npos) anadir(partida_->ProcesarJugada(texto.substr(j + 4)));
-    if (const size_t d = texto.find("Datos|"); d != std::string_view::npos)
-        anadir(partida_->RecibirEjercito(texto.substr(d + 6)));
-    if (texto.find("Pasaturno|") != std::string_view::npos) anadir(partida_->RecibirPasaturno());
-    return e;
-}
-
-Efectos Despacho::Procesar(std::string_view recibido) {
-    const std::string texto = Empezar(recibido);
-    Efectos e = RamasAntes(texto);
-    for (auto& x : RamasDespues(texto)) e.push_back(std::move(x));
-    return e;
+void Partida::RecibirPasaturno() {
+    if (!EnCombate() || estado_.TurnoActual != estado_.Otro()) return;
+    estado_.PasarTurno();
+    interfaz_.Registrar("El otro jugador no puede mover y pasa el turno. " +
+                        std::string(QuitarEspacios(estado_.MiNombre())) + " es su turno.");
 }
 
 }  // namespace quintaval::estratega

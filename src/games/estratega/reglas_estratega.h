@@ -8,24 +8,24 @@
 #include <utility>
 #include <vector>
 
+#include "comun/estado_partida.h"
+#include "comun/interfaz.h"
+#include "comun/separador.h"
 #include "games/estratega/edicion.h"
 
 // Rules, state and message texts of the hidden-rank strategy game, for both
-// editions. The window shows what these return; nothing here knows of widgets.
+// editions. They speak through Interfaz and draw through VistaEstratega;
+// nothing here knows of widgets.
 namespace quintaval::estratega {
 
 inline constexpr int Agua = -1;
 
-// Something the window shows, in the order given. State has already changed
-// when an effect is returned, so a box left open never sees a stale board.
-struct Efecto {
-    enum class Tipo { Caja, Registro, LimpiarRegistro, Estado, DibujarTablero, DibujarCasillas };
-    Tipo tipo;
-    std::string texto;
-    std::string titulo;                  // Caja: empty for the application's title
-    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;  // DibujarCasillas: c2 == 0 for one cell
-};
-using Efectos = std::vector<Efecto>;
+// The messages of an edition, as the sender writes them: "Jug|" and five
+// "00," fields, "Datos|" and four characters a piece, the rest bare. Readiness
+// and the captured flag go before the replay answers of the same text, the
+// rest after them. An army, and its readiness, may come while this side is
+// still settling who starts.
+std::vector<TipoMensaje> MensajesEstratega(const Edicion& ed);
 
 // A move or attack, in this window's orientation; resultado is the attack code
 // (0 attacker destroyed, 1 attacker wins or plain move, 2 both destroyed, 3 flag).
@@ -55,54 +55,25 @@ std::string MensajeJugada(const Jugada& j);
 // owner (rank 1..12), with the edition's counts. Nothing past them is read.
 std::optional<std::vector<int>> DecodificarEjercito(std::string_view campos, const Edicion& ed, int dueno);
 
-enum class Accion {
-    Nada,      // nothing to show
-    Estado,    // only the status text changes
-    Menu,      // open the rank menu on the cell
-    Retirada,  // a deployed piece was taken back
-    Mover,     // send the move, then AplicarJugadaPropia
-    Atacar,    // status text, send the move, then AplicarJugadaPropia
-    Capturar,  // status text, send "Haganado|", then AplicarCaptura
+// What the board window draws for the rules, reading the board from them.
+class VistaEstratega {
+public:
+    virtual ~VistaEstratega() = default;
+    // Every cell; the grid's current cell ends on A1, shown on the status line.
+    virtual void DibujarTablero() = 0;
+    // One cell (c2 == 0), or both cells of a move; the grid's current cell
+    // stays where the player left it.
+    virtual void DibujarCasillas(int c1, int r1, int c2, int r2) = 0;
 };
 
-struct RespuestaClic {
-    Accion accion = Accion::Nada;
-    std::string estado;
-    Jugada jugada;
-    std::string mensaje;  // the wire message to send before applying
-};
-
-struct RespuestaEsc {
-    enum class Tipo {
-        Nada,       // no action; the board takes the focus
-        Confirmar,  // deployment ends without a question: EnviarEjercito
-        Pista,      // texto goes to the log
-        Pasar,      // texto to the log, then send mensaje
-        NoEsTurno,  // texto to the status line; the board does not take the focus
-    };
-    Tipo tipo = Tipo::Nada;
-    std::string texto;
-    std::string mensaje;
-};
-
-struct ElementoMenu {
-    bool visible = false;
-    std::string texto;
-};
-
+// One game of either edition as the window plays it: the player's clicks and
+// keys, and the other player's messages with their state checks. Each step
+// changes the state before it opens a box, since a box lets other events in.
 class Partida {
 public:
-    explicit Partida(const Edicion& edicion, int miIndice = 0);
+    Partida(const Edicion& edicion, EstadoPartida& estado, Interfaz& interfaz, VistaEstratega& vista);
 
     const Edicion& Ed() const { return *ed_; }
-    int Otro() const { return 1 - MiIndice; }
-
-    // Shared with the window frame.
-    int MiIndice = 0;
-    int TurnoActual = 0;
-    bool PartidaTerminada = false;
-    std::array<int, 2> Marcador{0, 0};
-    std::array<std::string, 2> Nombre;  // stored 15-character forms, UTF-8
 
     bool Colocando = true;
     bool Esperando = false;
@@ -113,9 +84,11 @@ public:
     bool EjercitoRecibido = false;  // the other army is stored for this game
     bool ListoRecibido = false;     // the other player's "Listo|" was taken
     bool ListoPendiente = false;    // its "Listo|" came before its army
+    // The board cell the status line describes: the grid's current cell.
+    int ColActual = 1, FilaActual = 1;
 
     bool EnTablero(int c, int r) const;
-    bool EsPropia(int valor) const { return Dueno(valor) == MiIndice; }
+    bool EsPropia(int valor) const { return Dueno(valor) == estado_.MiIndice; }
     int Valor(int c, int r) const { return EnTablero(c, r) ? tablero_[size_t(c)][size_t(r)] : Agua; }
     void PonerValor(int c, int r, int v) {
         if (EnTablero(c, r)) tablero_[size_t(c)][size_t(r)] = v;
@@ -123,37 +96,50 @@ public:
     // The same cell seen from the other window.
     std::pair<int, int> Girar(int c, int r) const { return {ed_->NumColumnas + 1 - c, ed_->NumFilas + 1 - r}; }
     // Both armies are in and the game is on.
-    bool EnCombate() const { return Listo[0] && Listo[1] && !Colocando && !PartidaTerminada; }
+    bool EnCombate() const { return Listo[0] && Listo[1] && !Colocando && !estado_.PartidaTerminada; }
 
+    // The frame's reset step: after a finished game both armies go (NuevaPartida),
+    // otherwise only the own deployment starts again; then the board is drawn.
+    void Reiniciar();
     // Board model of a new deployment. A received army survives it: only a new game drops it.
     void ReiniciarTablero();
-    // A replay was agreed: readiness and the other army are dropped, then the reset.
+    // A replay was agreed: readiness, the other army and the winner are dropped, then the reset.
     void NuevaPartida();
+    // The winner starts the next game.
+    int EmpiezaLaSiguiente() const { return ganador_ >= 0 ? ganador_ : estado_.TurnoActual; }
+    // The log line once the first turn is known.
+    void EmpezarDespliegue();
 
-    // A click (or Enter, Space) on cell (c, r); the game-over case is the window's.
-    RespuestaClic Pulsar(int c, int r);
+    // The grid's current cell moved to (c, r): its text on the status line.
+    void MostrarCasilla(int c, int r);
+    // A click (or Enter, Space) on cell (c, r); a deployment menu opens at `lugarMenu`.
+    void Pulsar(int c, int r, LugarMenu lugarMenu);
+    // F3: a random deployment, then the question whether it is final.
+    void AlAzar(const std::function<double()>& azar);
+    // Esc: ends a full deployment, or gives a hint, or passes when nothing can
+    // move. False when the board should not take the keyboard.
+    bool Escape();
+    // F2.
+    void MostrarRangos();
 
     // Deployment.
-    std::vector<ElementoMenu> Menu() const;  // items 0..11 stand for ranks 1..12
+    std::vector<OpcionMenu> Menu() const;    // items 0..11 stand for ranks 1..12
     bool Colocar(int c, int r, int item);    // false when the piece cannot go there now
     // Fills the own zone; azar gives uniform numbers in [0, 1).
     bool ColocarAlAzar(const std::function<double()>& azar);
     // Ends the deployment when the zone is full; true when the army is to be sent.
     bool TerminarDespliegue();
     std::string MensajeEjercito() const;
-    // After "Datos|" and "Listo|" have gone: readiness and the boxes of EnviarEjercito.
-    Efectos TrasEnviarEjercito();
+    // Sends "Datos|" and "Listo|" of a finished deployment, then says who waits.
+    void EnviarEjercito();
 
     // Play.
     bool MovimientoValido(int c, int r, std::string& estado) const;
-    Efectos AplicarJugadaPropia(const Jugada& j);
-    Efectos AplicarCaptura();
     struct Busqueda {
         bool encontrado = false;
         int c = 0, r = 0;
     };
     Busqueda BuscarMovimiento() const;
-    RespuestaEsc Escape();
     // Board change of an attack result, as on the attacker's side.
     void AplicarResultado(const Jugada& j);
 
@@ -161,42 +147,43 @@ public:
     std::string TextoCasilla(int c, int r) const;
     std::string NombreCasilla(int c, int r) const;
 
-    // Received messages; each checks the state it may arrive in.
-    Efectos RecibirEjercito(std::string_view campos);
-    Efectos RecibirListo();
-    Efectos RecibirHaganado();
-    Efectos ProcesarJugada(std::string_view campos);
-    Efectos RecibirPasaturno();
+    // One message of the other player; each checks the state it may arrive in.
+    void Recibir(const Mensaje& mensaje);
 
 private:
+    // What the completed readiness of the other player says, worked out when
+    // it is taken so that a box left open never words a stale state.
+    struct AvisoListo {
+        bool ambos = false;
+        std::string caja;
+    };
+
     void LimpiarSeleccion() { SelCol = SelFila = SelValor = 0; }
-    Efectos ReadinessCompleta();
+    void RefrescarEstado();
+    void PulsarDespliegue(int c, int r, LugarMenu lugarMenu);
+    void PulsarCombate(int c, int r);
+    void PreguntarTerminado();
+    void Confirmar(bool redibujar);
+    void AplicarJugadaPropia(const Jugada& j);
+    void AplicarCaptura();
+    // The box of both armies in, worded for whoever is on turn.
+    std::string CajaCombate() const;
+
+    void RecibirEjercito(std::string_view campos);
+    void RecibirListo();
+    AvisoListo TomarListo();
+    void AnunciarListo(const AvisoListo& aviso);
+    void RecibirHaganado();
+    void RecibirJugada(std::string_view campos);
+    void RecibirPasaturno();
 
     const Edicion* ed_;
+    EstadoPartida& estado_;
+    Interfaz& interfaz_;
+    VistaEstratega& vista_;
     std::array<std::array<int, MaxFilas + 1>, MaxColumnas + 1> tablero_{};
-};
-
-// The strategy branches of the window's dispatcher, without a window: texts
-// that TCP split are put back together, then each branch runs in its order.
-class Despacho {
-public:
-    explicit Despacho(Partida& partida) : partida_(&partida) {}
-
-    // Joins a held incomplete message with the new text and holds back any
-    // incomplete fixed-length message at the end; returns what the branches see.
-    std::string Empezar(std::string_view recibido);
-    // "Listo|" and "Haganado|", before the replay branches of the frame.
-    Efectos RamasAntes(std::string_view texto);
-    // "Jug|", "Datos|" and "Pasaturno|", after them.
-    Efectos RamasDespues(std::string_view texto);
-    // All three steps (no replay branches in between).
-    Efectos Procesar(std::string_view recibido);
-
-    const std::string& Pendiente() const { return pendiente_; }
-
-private:
-    Partida* partida_;
-    std::string pendiente_;
+    // Who took the flag of the game in play; -1 while it goes on.
+    int ganador_ = -1;
 };
 
 }  // namespace quintaval::estratega

@@ -1,0 +1,171 @@
+// Local actions and arbitrary peer texts, interleaved, on one strategy game,
+// the player's answers to menus and questions taken from the input too; after
+// every step the board must still be a board of this edition, and whatever
+// the game sent must be a well-formed message.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "comun/separador.h"
+#include "games/estratega/reglas_estratega.h"
+#include "lector.h"
+
+using namespace quintaval;
+using namespace quintaval::estratega;
+
+namespace {
+
+// The frame as the rules see it: answers come from the fuzzer's bytes.
+class InterfazFuzz : public Interfaz {
+public:
+    InterfazFuzz(LectorBytes& lector, const EstadoPartida& estado, const Edicion& ed)
+        : l_(lector), estado_(estado), ed_(ed) {}
+
+    bool Cerrada() const override { return false; }
+    void Estado(std::string_view) override {}
+    void Registrar(std::string_view) override {}
+    void LimpiarRegistro() override {}
+    void Pitido() override {}
+    bool Avisar(std::string_view, std::string_view) override { return true; }
+    Respuesta Preguntar(std::string_view, Botones, std::string_view) override {
+        return l_.Byte() & 1 ? Respuesta::Si : Respuesta::No;
+    }
+    std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
+        return std::string();
+    }
+    std::optional<int> Menu(const std::vector<OpcionMenu>& opciones, LugarMenu) override {
+        if (opciones.size() != 12) std::abort();
+        // One past the last item as well, and sometimes nothing chosen.
+        const int i = l_.Byte() % 14 - 1;
+        if (i < 0) return std::nullopt;
+        return i;
+    }
+    void Enviar(std::string_view texto) override { ComprobarEnvio(texto); }
+    void EnviarYEsperar(std::string_view texto) override { ComprobarEnvio(texto); }
+    void OtraPartida() override {}
+
+private:
+    void ComprobarEnvio(std::string_view t) const {
+        if (t.starts_with("Jug|") && t.size() != 19) std::abort();
+        if (t.starts_with("Datos|") &&
+            (int(t.size()) != ed_.LargoEjercito() || !DecodificarEjercito(t.substr(6), ed_, estado_.MiIndice)))
+            std::abort();
+    }
+
+    LectorBytes& l_;
+    const EstadoPartida& estado_;
+    const Edicion& ed_;
+};
+
+class VistaMuda : public VistaEstratega {
+public:
+    void DibujarTablero() override {}
+    void DibujarCasillas(int, int, int, int) override {}
+};
+
+void Comprobar(const Partida& p, const EstadoPartida& estado, const Separador& separador) {
+    const Edicion& ed = p.Ed();
+    std::array<std::array<int, RangoMaximo + 1>, 2> cuenta{};
+    for (int c = 1; c <= ed.NumColumnas; ++c)
+        for (int r = 1; r <= ed.NumFilas; ++r) {
+            const int v = p.Valor(c, r);
+            if (ed.EsAgua(c, r) != (v == Agua)) std::abort();
+            if (v == Agua || v == 0) continue;
+            if (v < 0 || Dueno(v) > 1 || Rango(v) < 1 || Rango(v) > RangoMaximo) std::abort();
+            ++cuenta[size_t(Dueno(v))][size_t(Rango(v))];
+        }
+    for (int j = 0; j < 2; ++j) {
+        for (int k = 1; k <= 12; ++k) {
+            const int hay = cuenta[size_t(j)][size_t(k)] + (k == 2 ? cuenta[size_t(j)][13] : 0);
+            if (hay > ed.Cantidad[size_t(k)]) std::abort();
+        }
+    }
+    if (p.Colocando) {
+        int suma = 0;
+        for (int k = 1; k <= 12; ++k) {
+            const int r = p.Restantes[size_t(k)];
+            if (r < 0 || r + cuenta[size_t(estado.MiIndice)][size_t(k)] != ed.Cantidad[size_t(k)]) std::abort();
+            suma += r;
+        }
+        if (suma != p.PorColocar) std::abort();
+    }
+    if (estado.TurnoActual != 0 && estado.TurnoActual != 1) std::abort();
+    if (separador.Retenido().size() > separador.RetencionMaxima()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
+    LectorBytes l(datos, n);
+    const uint8_t cabecera = l.Byte();
+    const Edicion& ed = cabecera & 1 ? EdicionCompleta() : EdicionMini();
+    EstadoPartida estado;
+    estado.MiIndice = (cabecera >> 1) & 1;
+    estado.Nombre = {"Rojo           ", "Azul           "};
+    estado.TurnoActual = (cabecera >> 2) & 1;
+    estado.PrimerTurnoResuelto = true;
+    InterfazFuzz interfaz(l, estado, ed);
+    VistaMuda vista;
+    Partida p(ed, estado, interfaz, vista);
+    Separador separador(MensajesEstratega(ed));
+    const auto recibir = [&](std::string_view texto) {
+        for (const Mensaje& m : separador.Cortar(texto).Mensajes) p.Recibir(m);
+    };
+    const auto azar = [&] { return double(l.Byte()) / 256.0; };
+    int pasos = 0;
+    while (l.Quedan() && ++pasos < 400) {
+        switch (l.Byte() % 8) {
+            case 0: {
+                const int c = l.Byte() % 12, r = l.Byte() % 12;
+                p.Pulsar(c, r, LugarMenu::CeldaActual);
+                break;
+            }
+            case 1:
+                p.AlAzar(azar);
+                break;
+            case 2:
+                if (p.TerminarDespliegue()) p.EnviarEjercito();
+                break;
+            case 3:
+                p.Escape();
+                break;
+            case 4: {
+                std::string texto;
+                for (int k = l.Byte(); k > 0 && l.Quedan(); --k) texto += char(l.Byte());
+                recibir(texto);
+                break;
+            }
+            case 5: {
+                // A well-formed army of the other player, possibly cut short.
+                EstadoPartida otro;
+                otro.MiIndice = estado.Otro();
+                InterfazFuzz callada(l, otro, ed);
+                Partida rival(ed, otro, callada, vista);
+                rival.ColocarAlAzar(azar);
+                const std::string m = rival.MensajeEjercito() + "Listo|";
+                recibir(m.substr(0, m.size() - l.Byte() % 8));
+                break;
+            }
+            case 6:
+                // The frame's reset: after a finished game, a replay.
+                if (estado.PartidaTerminada) {
+                    estado.PrimerTurno = estado.TurnoActual = p.EmpiezaLaSiguiente() & 1;
+                    estado.PartidaTerminada = false;
+                    estado.Seguir = {false, false};
+                }
+                p.Reiniciar();
+                break;
+            case 7: {
+                // A move message with small fields.
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "Jug|%02d,%02d,%02d,%02d,%02d,", l.Byte() % 12, l.Byte() % 12,
+                              l.Byte() % 12, l.Byte() % 12, l.Byte() % 5);
+                recibir(buf);
+                break;
+            }
+        }
+        Comprobar(p, estado, separador);
+    }
+    return 0;
+}
