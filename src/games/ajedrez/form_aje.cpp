@@ -10,10 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "platform/ficheros.h"
 #include "platform/rejilla.h"
 #include "platform/sonido.h"
 #include "platform/texto.h"
@@ -502,12 +502,12 @@ void FormAje::GuardarPartidaComo() {
 }
 
 bool FormAje::GuardarPosicion(const QString& ruta) {
-    // Written aside and put in place whole: a failed save leaves the old file as it was.
-    QSaveFile fichero(ruta);
     const QByteArray texto = QByteArray::fromStdString(sesion_->Posicion.GuardarPosicion()) + "\r\n";
-    if (fichero.open(QIODevice::WriteOnly) && fichero.write(texto) == texto.size() && fichero.commit()) return true;
+    const ResultadoEscritura escrito = EscribirFichero(ruta, texto);
+    if (escrito.Hecha) return true;
     (void)Avisar(QStringLiteral("No se ha podido guardar la partida en ") + QDir::toNativeSeparators(ruta) +
-                 QStringLiteral(": ") + fichero.errorString());
+                 QStringLiteral(": ") + escrito.Motivo +
+                 QStringLiteral(". Si el archivo ya existía, sigue como estaba. La partida continúa."));
     return false;
 }
 
