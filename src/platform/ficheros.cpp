@@ -1,10 +1,16 @@
 #include "platform/ficheros.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <atomic>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace quintaval {
 
@@ -64,6 +70,29 @@ ResultadoEscritura EscribirFichero(const QString& ruta, const QByteArray& conten
     if (falloSimulado.load() == FalloEscritura::Confirmar) fichero.cancelWriting();
     if (!fichero.commit()) return {false, Motivo(fichero, ruta, true)};
     return {true, {}};
+}
+
+std::optional<QByteArray> LeerFicheroRegular(const QString& ruta, qint64 maximo) {
+    if (ruta.isEmpty() || maximo < 0) return std::nullopt;
+    QFile fichero;
+#ifdef Q_OS_UNIX
+    // Opened without waiting and judged by the open descriptor, so that a file
+    // replaced by a pipe after a look at its name cannot slip through.
+    const int descriptor = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    struct stat estado {};
+    if (::fstat(descriptor, &estado) != 0 || !S_ISREG(estado.st_mode) ||
+        !fichero.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+#else
+    fichero.setFileName(ruta);
+    if (!QFileInfo(ruta).isFile() || !fichero.open(QIODevice::ReadOnly)) return std::nullopt;
+#endif
+    QByteArray datos = fichero.read(maximo);
+    if (fichero.error() != QFileDevice::NoError) return std::nullopt;
+    return datos;
 }
 
 }  // namespace quintaval

@@ -17,6 +17,7 @@
 #include "platform/texto.h"
 #include "support/disco_pequeno.h"
 #include "support/dos_ventanas.h"
+#include "support/tuberia.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -632,6 +633,43 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoGuardadoFallido{"EscrituraCortada", FalloEscritura::Escribir, nullptr},
                     CasoGuardadoFallido{"RenombradoFallido", FalloEscritura::Confirmar, nullptr}),
     [](const testing::TestParamInfo<CasoGuardadoFallido>& i) { return std::string(i.param.nombre); });
+
+// The file offered has become a named pipe by the time the other player agrees:
+// it is not waited on, the other side gets the empty position it refuses, and
+// the game goes on.
+TEST_F(ServidorAje, UnaPartidaQueSeHaVueltoTuberiaNoDetieneLaVentana) {
+    FormAje* v = ventana_;
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("partida.fen"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("4r3/8/8/8/8/8/4P3/4R3/N - - 0 12\r\n");
+    f.close();
+    dialogos_.Agregar(DialogoFichero(
+        TipoPaso::Abrir, {QStringLiteral("Abrir partida "), Filtro, FormAje::CarpetaPorDefecto(), QString()}, ruta));
+    dialogos_.Agregar(Caja(QStringLiteral("Se ha enviado a ") + NombreFijo(QStringLiteral("Pepe")) +
+                               QStringLiteral(" un mensaje preguntándole si desea continuar jugando contra usted la "
+                                              "partida partida.fen. Si responde que sí, se cargará automáticamente la "
+                                              "partida."),
+                           App));
+    v->MnuArcAbr->trigger();
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpartida|partida.fen")));
+    ASSERT_TRUE(QFile::remove(ruta));
+    Tuberia tuberia(ruta);
+    ASSERT_TRUE(tuberia.Creada());
+
+    Paso aviso = Caja(QStringLiteral("No se ha podido leer el archivo ") + ruta +
+                          QStringLiteral(". Continúa la partida actual."),
+                      App);
+    aviso.alAbrir = [this] { EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("datospartida|"))); };
+    dialogos_.Agregar(aviso);
+    peer_.Enviar(QStringLiteral("cargpsi|"));
+    ASSERT_TRUE(EsperarHasta([this] { return !dialogos_.Pendientes(); }));
+    EXPECT_TRUE(peer_.Recibido().endsWith(QStringLiteral("datospartida|")));
+    EXPECT_EQ(TextoEn(v, "a1"), QStringLiteral("TB"));
+    Mover(v, "e2", "e4");
+    EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+}
 
 TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
     FormAje* v = ventana_;

@@ -1,4 +1,4 @@
-// Files written whole or not at all.
+// Files written whole or not at all, and read only when they are plain files.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +7,7 @@
 
 #include "platform/ficheros.h"
 #include "support/disco_pequeno.h"
+#include "support/tuberia.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -108,3 +109,48 @@ TEST(EscribirFicheroEnDiscoLleno, DejaElArchivoAnteriorByteAByte) {
     EXPECT_EQ(Entradas(disco.Ruta(QStringLiteral("."))),
               (QStringList{QStringLiteral("partida.fen"), QStringLiteral("relleno")}));
 }
+
+// ---- Reading ----
+
+struct CasoLectura {
+    const char* nombre;
+    // What stands at the path: "archivo", "vacio", "grande", "nada", "carpeta", "tuberia", "dispositivo", "enlace".
+    const char* que;
+    std::optional<QByteArray> leido;
+};
+
+class LeerSoloArchivos : public testing::TestWithParam<CasoLectura> {};
+
+TEST_P(LeerSoloArchivos, LeeElPrincipioDeUnArchivoYNadaDeLoDemas) {
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    QString ruta = carpeta.filePath(QStringLiteral("partida.fen"));
+    const std::string que = GetParam().que;
+    std::optional<Tuberia> tuberia;
+    if (que == "archivo" || que == "enlace") Poner(ruta, Anterior);
+    if (que == "vacio") Poner(ruta, {});
+    if (que == "grande") Poner(ruta, QByteArray(64, '7') + Anterior);
+    if (que == "carpeta") {
+        ASSERT_TRUE(QDir().mkpath(ruta));
+    }
+    if (que == "tuberia") {
+        ASSERT_TRUE(tuberia.emplace(ruta).Creada());
+    }
+    if (que == "dispositivo") ruta = QStringLiteral("/dev/zero");
+    if (que == "enlace") {
+        const QString enlace = carpeta.filePath(QStringLiteral("enlace.fen"));
+        ASSERT_TRUE(QFile::link(ruta, enlace));
+        ruta = enlace;
+    }
+    EXPECT_EQ(LeerFicheroRegular(ruta, 64), GetParam().leido);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lectura, LeerSoloArchivos,
+    testing::Values(CasoLectura{"Archivo", "archivo", Anterior}, CasoLectura{"Vacio", "vacio", QByteArray()},
+                    CasoLectura{"SoloHastaElLimite", "grande", QByteArray(64, '7')},
+                    CasoLectura{"NoExiste", "nada", std::nullopt}, CasoLectura{"Carpeta", "carpeta", std::nullopt},
+                    CasoLectura{"TuberiaSinEsperarEscritor", "tuberia", std::nullopt},
+                    CasoLectura{"DispositivoSinFin", "dispositivo", std::nullopt},
+                    CasoLectura{"EnlaceAUnArchivo", "enlace", Anterior}),
+    [](const testing::TestParamInfo<CasoLectura>& i) { return std::string(i.param.nombre); });

@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,11 +93,12 @@ public:
         v_.PreguntarOtraPartida();
     }
     std::optional<std::string> LeerFichero(const std::string& ruta) override {
-        QFile f(Q(ruta));
-        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-        QByteArray linea = f.readLine(kLineaMaxima);
-        while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
-        return linea.toStdString();
+        std::optional<QByteArray> linea = LeerFicheroRegular(Q(ruta), kLineaMaxima);
+        if (!linea) return std::nullopt;
+        const qsizetype fin = linea->indexOf('\n');
+        if (fin >= 0) linea->truncate(fin);
+        while (linea->endsWith('\r')) linea->chop(1);
+        return linea->toStdString();
     }
 
 private:
