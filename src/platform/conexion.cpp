@@ -84,9 +84,13 @@ void Conexion::NuevaSolicitud() {
 std::optional<int> Conexion::SolicitudViva() const {
     std::optional<int> mas;
     for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
-        if (it.value() && it.value()->state() == QAbstractSocket::ConnectedState && (!mas || it.key() > *mas))
-            mas = it.key();
+        if (SolicitudEnEspera(it.key()) && (!mas || it.key() > *mas)) mas = it.key();
     return mas;
+}
+
+bool Conexion::SolicitudEnEspera(int idSolicitud) const {
+    const QPointer<QTcpSocket> s = pendientes_.value(idSolicitud);
+    return s && s->state() == QAbstractSocket::ConnectedState;
 }
 
 bool Conexion::Aceptar(int idSolicitud) {
