@@ -614,9 +614,8 @@ TEST_P(GuardadoFallido, DiceQueNoSeHaGuardadoYDejaElArchivoYLaPartida) {
 
     // The game goes on, and once there is room again the same menu saves it.
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
-    Enviar(QStringLiteral("JUG|5 7 5 5 False 0"));
-    EXPECT_EQ(TextoEn(v, "e5"), QStringLiteral("pn"));
-    EXPECT_EQ(v->TurnoActual, 0);
+    peer_.Enviar(QStringLiteral("JUG|5 7 5 5 False 0"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e5") == QStringLiteral("pn") && v->TurnoActual == 0; }));
     SimularFalloEscritura(FalloEscritura::Ninguno);
     if (enDisco) {
         ASSERT_TRUE(QFile::remove(disco.Ruta(QStringLiteral("relleno"))));
