@@ -7,6 +7,7 @@
 #include <atomic>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@ namespace quintaval {
 namespace {
 
 std::atomic<FalloEscritura> falloSimulado{FalloEscritura::Ninguno};
+
+QString SinEspacio() { return QStringLiteral("no queda espacio libre en el disco"); }
 
 // A QSaveFile that tests can make run out of room halfway through a write.
 class FicheroAparte : public QSaveFile {
@@ -42,7 +45,7 @@ QString Motivo(const QFileDevice& fichero, const QString& ruta, bool abierto) {
     if (!carpeta.isWritable())
         return QStringLiteral("no se puede escribir en la carpeta %1").arg(Nativa(carpeta.filePath()));
     switch (fichero.error()) {
-        case QFileDevice::ResourceError: return QStringLiteral("no queda espacio libre en el disco");
+        case QFileDevice::ResourceError: return SinEspacio();
         case QFileDevice::RenameError:
             return QStringLiteral("no se ha podido poner el archivo nuevo en lugar del anterior");
         default: break;
@@ -62,6 +65,14 @@ ResultadoEscritura EscribirFichero(const QString& ruta, const QByteArray& conten
     if (!fichero.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return {false, Motivo(fichero, ruta, false)};
     const bool escrito = fichero.write(contenido) == contenido.size() && fichero.flush() &&
                          fichero.error() == QFileDevice::NoError;
+#ifdef Q_OS_UNIX
+    // Some file systems (network ones, quotas) report a full disk only when the data reaches it.
+    if (escrito && ::fsync(fichero.handle()) != 0) {
+        const bool lleno = errno == ENOSPC || errno == EDQUOT;
+        fichero.cancelWriting();
+        return {false, lleno ? SinEspacio() : Motivo(fichero, ruta, true)};
+    }
+#endif
     if (!escrito) {
         const QString motivo = Motivo(fichero, ruta, true);
         fichero.cancelWriting();  // the copy aside is removed with the object, never renamed
