@@ -30,10 +30,11 @@ int PrimerPuertoDelSistema() {
 
 // Whether this process now holds the lock file of `puerto`; held until it ends.
 bool Reservar(int puerto) {
-    const QString carpeta = QDir::temp().filePath(QStringLiteral("quintaval-pruebas-puertos"));
+    // One folder per user: another user's files could not be opened here.
+    const QString carpeta = QDir::temp().filePath(QStringLiteral("quintaval-pruebas-puertos-%1").arg(::getuid()));
     QDir().mkpath(carpeta);
     const QByteArray ruta = QFile::encodeName(QDir(carpeta).filePath(QString::number(puerto)));
-    const int descriptor = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int descriptor = ::open(ruta.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) return false;
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         ::close(descriptor);
