@@ -84,9 +84,13 @@ void Conexion::NuevaSolicitud() {
 std::optional<int> Conexion::SolicitudViva() const {
     std::optional<int> mas;
     for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
-        if (it.value() && it.value()->EstadoActual() == Flujo::Estado::Conectado && (!mas || it.key() > *mas))
-            mas = it.key();
+        if (SolicitudEnEspera(it.key()) && (!mas || it.key() > *mas)) mas = it.key();
     return mas;
+}
+
+bool Conexion::SolicitudEnEspera(int idSolicitud) const {
+    const QPointer<Flujo> s = pendientes_.value(idSolicitud);
+    return s && s->EstadoActual() == Flujo::Estado::Conectado;
 }
 
 bool Conexion::Aceptar(int idSolicitud) {

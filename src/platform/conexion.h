@@ -41,6 +41,8 @@ public:
     void Rechazar(int idSolicitud);
     // The newest request still waiting with its peer connected.
     std::optional<int> SolicitudViva() const;
+    // Whether that request is still waiting with its peer connected.
+    bool SolicitudEnEspera(int idSolicitud) const;
 
     // Tells whether the owner is inside one of its handlers; arrivals then wait
     // for the event loop instead of being handed over at once.

@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <limits>
 
+#include "platform/ficheros.h"
 #include "platform/texto.h"
 #include "quintaval_version.h"
 
@@ -23,14 +23,12 @@ void Agregar(QStringList& carpetas, const QString& carpeta) {
 }  // namespace
 
 int LeerPuerto(const QString& carpeta) {
-    QFile fichero(QDir(carpeta).filePath(NombreFicheroPuerto));
-    // Only a plain file: opening a named pipe would wait for a writer for ever.
-    if (!QFileInfo(fichero).isFile() || !fichero.open(QIODevice::ReadOnly | QIODevice::Text)) return PuertoPorDefecto;
-    if (fichero.atEnd()) return PuertoPorDefecto;
     // A port needs only a few characters; never read a huge line whole.
-    const QByteArray linea = fichero.readLine(4096);
-    if (fichero.error() != QFileDevice::NoError) return PuertoPorDefecto;
-    const auto valor = RedondearPar(NumeroInicial(QString::fromUtf8(linea)));
+    std::optional<QByteArray> linea = LeerFicheroRegular(QDir(carpeta).filePath(NombreFicheroPuerto), 4096);
+    if (!linea || linea->isEmpty()) return PuertoPorDefecto;
+    const qsizetype fin = linea->indexOf('\n');
+    if (fin >= 0) linea->truncate(fin);
+    const auto valor = RedondearPar(NumeroInicial(QString::fromUtf8(*linea)));
     if (!valor || *valor < std::numeric_limits<qint32>::min() || *valor > std::numeric_limits<qint32>::max())
         return PuertoPorDefecto;
     return static_cast<int>(*valor);

@@ -16,8 +16,9 @@ struct Programa {
 };
 
 // Port named by the first line of the file in `carpeta`. A missing, empty or
-// unreadable file, or a number that does not fit, keeps the default; a line that
-// does not start with a number gives 0, which the windows then refuse to use.
+// unreadable file, a pipe or folder of that name, or a number that does not fit,
+// keeps the default; a line that does not start with a number gives 0, which
+// the windows then refuse to use.
 int LeerPuerto(const QString& carpeta);
 
 // Full path of `nombre` in the first of `carpetas` that holds it as a file; empty if none does.

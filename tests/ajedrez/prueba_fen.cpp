@@ -43,7 +43,10 @@ TEST(TextoDePosicion, AlPasoSinPeonQueLoUseSoloMarcaLaCasilla) {
     EXPECT_TRUE(p.AlPasoNegras.Ninguna());
     // A square that no double step could have passed is ignored.
     EXPECT_TRUE(Posicion("4k3/8/8/8/8/8/8/4K3 w - e5 0 1").CasillaAlPaso.Ninguna());
+    // No chance either when the pawn that made the double step is not on its square, for either colour.
     EXPECT_TRUE(Posicion("4k3/8/8/8/3p4/8/8/4K3 b - e3 0 1").AlPasoNegras.Ninguna());
+    EXPECT_EQ(Posicion("4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1").AlPasoBlancas, C("e6"));
+    EXPECT_TRUE(Posicion("4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1").AlPasoBlancas.Ninguna());
 }
 
 TEST(TextoDePosicion, UnaFilaConHuecosYPiezasSeLeeEnSuSitio) {

@@ -12,9 +12,12 @@
 #include <QTest>
 
 #include "games/ajedrez/form_aje.h"
+#include "platform/ficheros.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
+#include "support/disco_pequeno.h"
 #include "support/dos_ventanas.h"
+#include "support/tuberia.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -498,9 +501,11 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     dialogos_.Agregar(DialogoFichero(
         TipoPaso::Guardar, {QStringLiteral("Guardar partida como..."), Filtro, carpeta.path(), QStringLiteral("partida.fen")},
         imposible));
-    Paso fallo = Caja(QStringLiteral("No se ha podido guardar la partida en ") + imposible, App);
-    fallo.soloPrincipio = true;
-    dialogos_.Agregar(fallo);
+    dialogos_.Agregar(Caja(QStringLiteral("No se ha podido guardar la partida en ") + imposible +
+                               QStringLiteral(": la carpeta ") + carpeta.filePath(QStringLiteral("no")) +
+                               QStringLiteral(" no existe. Si el archivo ya existía, sigue como estaba. La partida "
+                                              "continúa."),
+                           App));
     v->MnuArcGuc->trigger();
     EXPECT_FALSE(dialogos_.Pendientes());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -551,6 +556,121 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     const ajedrez::Celda celda = ajedrez::CeldaDeCasilla({int16_t(v->ColActual), int16_t(v->FilaActual)}, v->TableroGirado);
     EXPECT_EQ(v->FG1->Fila(), celda.Fila);
     EXPECT_EQ(v->FG1->Columna(), celda.Columna);
+}
+
+// A save that fails halfway, as on a full disk, or at the rename that puts it in
+// place: the box says so, the file saved before stays byte for byte, the game goes on.
+struct CasoGuardadoFallido {
+    const char* nombre;
+    FalloEscritura fallo;  // Ninguno: a real small disk, filled up
+    const char* motivo;    // nullptr: any reason
+};
+
+class GuardadoFallido : public ServidorAje, public testing::WithParamInterface<CasoGuardadoFallido> {
+protected:
+    void TearDown() override {
+        SimularFalloEscritura(FalloEscritura::Ninguno);
+        ServidorAje::TearDown();
+    }
+};
+
+TEST_P(GuardadoFallido, DiceQueNoSeHaGuardadoYDejaElArchivoYLaPartida) {
+    FormAje* v = ventana_;
+    const bool enDisco = GetParam().fallo == FalloEscritura::Ninguno;
+    DiscoPequeno disco;
+    QTemporaryDir carpeta;
+    if (enDisco && !disco.Montado()) GTEST_SKIP() << "sin disco pequeño: " << disco.Motivo().toStdString();
+    const QString ruta = enDisco ? disco.Ruta(QStringLiteral("partida.fen")) : carpeta.filePath(QStringLiteral("partida.fen"));
+    const QDate hoy = QDate::currentDate();
+    dialogos_.Agregar(DialogoFichero(TipoPaso::Guardar,
+                                     {QStringLiteral("Guardar partida como..."), Filtro, FormAje::CarpetaPorDefecto(),
+                                      QStringLiteral("Ana-Pepe _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year())},
+                                     ruta));
+    v->MnuArcGuc->trigger();
+    const QByteArray guardado = "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1\r\n";
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_EQ(f.readAll(), guardado);
+    f.close();
+
+    if (enDisco) {
+        ASSERT_TRUE(disco.Llenar());
+    } else {
+        SimularFalloEscritura(GetParam().fallo);
+    }
+    Mover(v, "e2", "e4");
+    Paso aviso = Caja(QStringLiteral("No se ha podido guardar la partida en ") + ruta + QStringLiteral(": ") +
+                          QString::fromUtf8(GetParam().motivo ? GetParam().motivo : "") +
+                          (GetParam().motivo ? QStringLiteral(". Si el archivo ya existía, sigue como estaba. La "
+                                                              "partida continúa.")
+                                             : QString()),
+                      App);
+    aviso.soloPrincipio = !GetParam().motivo;
+    dialogos_.Agregar(aviso);
+    v->MnuArcGua->trigger();
+    EXPECT_FALSE(dialogos_.Pendientes());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), guardado);
+    f.close();
+    EXPECT_EQ(QDir(QFileInfo(ruta).path()).entryList(QStringList{QStringLiteral("partida.fen*")}, QDir::AllEntries),
+              QStringList{QStringLiteral("partida.fen")});
+
+    // The game goes on, and once there is room again the same menu saves it.
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+    peer_.Enviar(QStringLiteral("JUG|5 7 5 5 False 0"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e5") == QStringLiteral("pn") && v->Partida().TurnoActual == 0; }));
+    SimularFalloEscritura(FalloEscritura::Ninguno);
+    if (enDisco) {
+        ASSERT_TRUE(QFile::remove(disco.Ruta(QStringLiteral("relleno"))));
+    }
+    v->MnuArcGua->trigger();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray::fromStdString(v->Sesion().Posicion.GuardarPosicion()) + "\r\n");
+    EXPECT_FALSE(dialogos_.Pendientes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guardar, GuardadoFallido,
+    testing::Values(CasoGuardadoFallido{"DiscoLleno", FalloEscritura::Ninguno, "no queda espacio libre en el disco"},
+                    CasoGuardadoFallido{"EscrituraCortada", FalloEscritura::Escribir, nullptr},
+                    CasoGuardadoFallido{"RenombradoFallido", FalloEscritura::Confirmar, nullptr}),
+    [](const testing::TestParamInfo<CasoGuardadoFallido>& i) { return std::string(i.param.nombre); });
+
+// The file offered has become a named pipe by the time the other player agrees:
+// it is not waited on, the other side gets the empty position it refuses, and
+// the game goes on.
+TEST_F(ServidorAje, UnaPartidaQueSeHaVueltoTuberiaNoDetieneLaVentana) {
+    FormAje* v = ventana_;
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("partida.fen"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("4r3/8/8/8/8/8/4P3/4R3/N - - 0 12\r\n");
+    f.close();
+    dialogos_.Agregar(DialogoFichero(
+        TipoPaso::Abrir, {QStringLiteral("Abrir partida "), Filtro, FormAje::CarpetaPorDefecto(), QString()}, ruta));
+    dialogos_.Agregar(Caja(QStringLiteral("Se ha enviado a ") + NombreFijo(QStringLiteral("Pepe")) +
+                               QStringLiteral(" un mensaje preguntándole si desea continuar jugando contra usted la "
+                                              "partida partida.fen. Si responde que sí, se cargará automáticamente la "
+                                              "partida."),
+                           App));
+    v->MnuArcAbr->trigger();
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpartida|partida.fen")));
+    ASSERT_TRUE(QFile::remove(ruta));
+    Tuberia tuberia(ruta);
+    ASSERT_TRUE(tuberia.Creada());
+
+    Paso aviso = Caja(QStringLiteral("No se ha podido leer el archivo ") + ruta +
+                          QStringLiteral(". Continúa la partida actual."),
+                      App);
+    aviso.alAbrir = [this] { EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("datospartida|"))); };
+    dialogos_.Agregar(aviso);
+    peer_.Enviar(QStringLiteral("cargpsi|"));
+    ASSERT_TRUE(EsperarHasta([this] { return !dialogos_.Pendientes(); }));
+    EXPECT_TRUE(peer_.Recibido().endsWith(QStringLiteral("datospartida|")));
+    EXPECT_EQ(TextoEn(v, "a1"), QStringLiteral("TB"));
+    Mover(v, "e2", "e4");
+    EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
 }
 
 TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {

@@ -124,8 +124,8 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     EXPECT_EQ(S()->FG1->TextoCelda(1, 1), QString());
     EXPECT_EQ(S()->FG2->TextoCelda(1, 1), QStringLiteral("P"));
     EXPECT_EQ(S()->FG2->TextoCelda(9, 2), QStringLiteral("D"));
-    ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().FlotaRecibida(); }));
-    EXPECT_TRUE(LineasLog(*C()).contains(OtroEsperando));
+    // The fleet, then "Listo|", which may come in a later text.
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().FlotaRecibida() && LineasLog(*C()).contains(OtroEsperando); }));
 
     // Placed ships now show as initials on FG2; placing goes on on an empty-looking FG1.
     EXPECT_EQ(C()->FG1->TextoCelda(1, 1), QString());
@@ -288,9 +288,14 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
         for (const Tramo& t : FlotaNormal) Colocar(v, t);
     }
     // The server's T is handled while the client's fleet is still on its way.
-    d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
-    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
-    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    // Which "Listo|" leaves first is not certain: a side whose own went first
+    // waits for the other's, the other may find it there already.
+    for (auto [guion, mio] : {std::pair{&d.dialogosServidor, true}, std::pair{&d.dialogosCliente, false}}) {
+        Paso espera = Caja(EspereColocar, TituloPrograma);
+        espera.opcional = true;
+        guion->Agregar(espera);
+        guion->Agregar(Caja(AmbosListos(mio), TituloPrograma));
+    }
     S()->FG1->DarFoco();
     QCoreApplication::postEvent(S()->FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
     // A click on the client's carrier while its fleet is being sent is not a placing
@@ -313,6 +318,9 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
     QTest::qWait(50);
     EXPECT_EQ(d.dialogosServidor.Vistos().filter(QStringLiteral("Ambos jugadores")).size(), 1);
     EXPECT_EQ(d.dialogosCliente.Vistos().filter(QStringLiteral("Ambos jugadores")).size(), 1);
+    // Whichever order, the side that was ready first waited for the other.
+    EXPECT_GE(d.dialogosServidor.Vistos().filter(EspereColocar).size() + d.dialogosCliente.Vistos().filter(EspereColocar).size(),
+              1);
 }
 
 TEST_F(PartidaBAR, ElRivalCierraEnMitadDeLaPartida) {

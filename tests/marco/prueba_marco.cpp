@@ -108,17 +108,23 @@ protected:
 };
 
 TEST_F(MarcoEntreDos, DosPulsacionesDeConexionLocalConectanConLaSegunda) {
-    // The second press abandons the request the server is asking about.
+    // The second press abandons the request the server is asking about; the
+    // answer comes once the server has seen it go and the new one arrive.
     Paso solicitud = Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar);
-    solicitud.alAbrir = [this] { QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton); };
-    QElapsedTimer reloj;
-    solicitud.esperarHasta = [&reloj] { return reloj.isValid() && reloj.elapsed() > 300; };
+    std::optional<int> primera;
+    solicitud.alAbrir = [this, &primera] {
+        primera = d.servidor->Winsock1.SolicitudViva();
+        QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton);
+    };
+    solicitud.esperarHasta = [this, &primera] {
+        const std::optional<int> viva = d.servidor->Winsock1.SolicitudViva();
+        return primera && viva && *viva != *primera && !d.servidor->Winsock1.SolicitudEnEspera(*primera);
+    };
     d.dialogosServidor.Agregar(solicitud);
     d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
     d.dialogosServidor.Agregar(
         Pregunta(d.servidor->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1")));
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
-    reloj.start();
     ASSERT_TRUE(d.Conectar());
     EXPECT_EQ(d.servidor->Partida().TurnoActual, 0);
     EXPECT_EQ(d.cliente->Partida().TurnoActual, 0);

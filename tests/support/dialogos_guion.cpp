@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 namespace quintaval::pruebas {
 
@@ -79,8 +80,17 @@ QString DescribirMenu(const std::vector<ElementoMenu>& elementos) {
 }
 }  // namespace
 
-bool DialogosGuion::Siguiente(Paso* paso, TipoPaso tipo, const QString& descripcion) {
+bool DialogosGuion::Pendientes() const {
+    return std::any_of(pasos_.begin(), pasos_.end(), [](const Paso& p) { return !p.opcional; });
+}
+
+bool DialogosGuion::Siguiente(Paso* paso, TipoPaso tipo, const QString& texto, const QString& descripcion) {
     vistos_ << descripcion;
+    const auto tomado = [&](const Paso& p) {
+        return (p.entrada ? TipoPaso::Entrada : p.tipo) == tipo &&
+               (p.soloPrincipio ? texto.startsWith(p.texto) : texto == p.texto);
+    };
+    while (!pasos_.empty() && pasos_.front().opcional && !tomado(pasos_.front())) pasos_.pop_front();
     if (pasos_.empty()) {
         ADD_FAILURE() << quien_.toStdString() << ": diálogo inesperado: " << descripcion.toStdString();
         return false;
@@ -110,7 +120,7 @@ bool DialogosGuion::Esperar(QWidget* padre, const Paso& paso) {
 
 Respuesta DialogosGuion::Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) {
     Paso p;
-    if (!Siguiente(&p, TipoPaso::Caja, QStringLiteral("[%1] %2 (%3)").arg(titulo, texto, NombreBotones(botones))))
+    if (!Siguiente(&p, TipoPaso::Caja, texto, QStringLiteral("[%1] %2 (%3)").arg(titulo, texto, NombreBotones(botones))))
         return botones == Botones::SiNo ? Respuesta::No
                : botones == Botones::AceptarCancelar ? Respuesta::Cancelar
                                                      : Respuesta::Aceptar;
@@ -127,7 +137,7 @@ Respuesta DialogosGuion::Mensaje(QWidget* padre, const QString& texto, Botones b
 std::optional<QString> DialogosGuion::Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
                                               const QString& porDefecto) {
     Paso p;
-    if (!Siguiente(&p, TipoPaso::Entrada, QStringLiteral("[%1] %2 <%3>").arg(titulo, pregunta, porDefecto)))
+    if (!Siguiente(&p, TipoPaso::Entrada, pregunta, QStringLiteral("[%1] %2 <%3>").arg(titulo, pregunta, porDefecto)))
         return QString();
     EXPECT_EQ(p.texto, pregunta) << quien_.toStdString();
     EXPECT_EQ(p.titulo, titulo) << quien_.toStdString();
@@ -139,7 +149,7 @@ std::optional<QString> DialogosGuion::Entrada(QWidget* padre, const QString& pre
 std::optional<int> DialogosGuion::Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos, QPoint) {
     Paso p;
     const QString visto = DescribirMenu(elementos);
-    if (!Siguiente(&p, TipoPaso::Menu, QStringLiteral("[menú] ") + visto)) return std::nullopt;
+    if (!Siguiente(&p, TipoPaso::Menu, QString(), QStringLiteral("[menú] ") + visto)) return std::nullopt;
     EXPECT_EQ(DescribirMenu(p.elementos).toStdString(), visto.toStdString()) << quien_.toStdString();
     if (!Esperar(padre, p) || p.textoRespuesta.isEmpty()) return std::nullopt;
     for (size_t i = 0; i < elementos.size(); ++i)
@@ -155,7 +165,7 @@ std::optional<int> DialogosGuion::Menu(QWidget* padre, const std::vector<Element
 
 std::optional<QString> DialogosGuion::Fichero(QWidget* padre, TipoPaso tipo, const OpcionesFichero& o) {
     Paso p;
-    if (!Siguiente(&p, tipo,
+    if (!Siguiente(&p, tipo, QString(),
                    QStringLiteral("[%1] %2 en %3 <%4>").arg(o.Titulo, o.Filtro, o.Carpeta, o.NombrePropuesto)))
         return std::nullopt;
     EXPECT_EQ(p.fichero.Titulo, o.Titulo) << quien_.toStdString();

@@ -28,6 +28,9 @@ struct Paso {
     Respuesta respuesta = Respuesta::Aceptar;
     QString textoRespuesta;
     bool soloPrincipio = false;  // the text need only start with `texto`
+    // May not come at all, where the order of two events is not certain: passed
+    // over when another dialog comes first, and not counted as pending.
+    bool opcional = false;
     // Menus: the items expected, exactly; the answer is the item captioned
     // textoRespuesta, or none when it is empty.
     std::vector<ElementoMenu> elementos;
@@ -55,7 +58,7 @@ public:
     explicit DialogosGuion(QString quien) : quien_(std::move(quien)) {}
 
     void Agregar(Paso paso) { pasos_.push_back(std::move(paso)); }
-    bool Pendientes() const { return !pasos_.empty(); }
+    bool Pendientes() const;
     const QStringList& Vistos() const { return vistos_; }
     int LatenciaMs = 25;
 
@@ -68,7 +71,8 @@ public:
     std::optional<QString> GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) override;
 
 private:
-    bool Siguiente(Paso* paso, TipoPaso tipo, const QString& descripcion);
+    // `texto`: the message or prompt shown, which an optional step must match to be taken.
+    bool Siguiente(Paso* paso, TipoPaso tipo, const QString& texto, const QString& descripcion);
     // False when the asking window closed meanwhile.
     bool Esperar(QWidget* padre, const Paso& paso);
     std::optional<QString> Fichero(QWidget* padre, TipoPaso tipo, const OpcionesFichero& opciones);

@@ -2,17 +2,66 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace quintaval::pruebas {
 
+namespace {
+
+// The first port the system hands out on its own (to a listen on port 0, to an
+// outgoing connection); ours stay below it.
+int PrimerPuertoDelSistema() {
+    QFile rango(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (rango.open(QIODevice::ReadOnly)) {
+        bool bien = false;
+        const int primero = QString::fromLatin1(rango.readAll()).simplified().section(u' ', 0, 0).toInt(&bien);
+        if (bien && primero > 20100) return primero;
+    }
+    return 32768;
+}
+
+// Whether this process now holds the lock file of `puerto`; held until it ends.
+bool Reservar(int puerto) {
+    // One folder per user: another user's files could not be opened here.
+    const QString carpeta = QDir::temp().filePath(QStringLiteral("quintaval-pruebas-puertos-%1").arg(::getuid()));
+    QDir().mkpath(carpeta);
+    const QByteArray ruta = QFile::encodeName(QDir(carpeta).filePath(QString::number(puerto)));
+    const int descriptor = ::open(ruta.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) return false;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    return true;  // the descriptor stays open: the lock goes with the process
+}
+
+}  // namespace
+
 int PuertoLibre() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
+    // A port freed after a look could be taken by another test program before the
+    // window listens on it, and that program's client would then talk to this
+    // window. So: a port the system never hands out itself, reserved for this
+    // process by a lock file, and free for listening when reserved.
+    static const int primero = 20000;
+    static const int cuantos = PrimerPuertoDelSistema() - primero;
+    static int siguiente = int(::getpid() % cuantos);
+    for (int intento = 0; intento < cuantos; ++intento) {
+        const int puerto = primero + siguiente;
+        siguiente = (siguiente + 1) % cuantos;
+        if (!Reservar(puerto)) continue;
+        QTcpServer prueba;
+        if (prueba.listen(QHostAddress::Any, quint16(puerto))) return puerto;
+    }
+    ADD_FAILURE() << "no queda ningún puerto libre para las pruebas";
+    return 0;
 }
 
 bool EsperarHasta(const std::function<bool()>& condicion, int ms) { return QTest::qWaitFor(condicion, ms); }

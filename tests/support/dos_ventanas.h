@@ -22,6 +22,7 @@ inline const QString TituloSolicitud = QStringLiteral("Solicitud de conexión");
 inline const QString PreguntaSalir =
     QStringLiteral("¿Está seguro de que desea salir? La partida se dará por terminada y no se podrá reanudar.");
 
+// A port no other test program running at the same time is given, free to listen on.
 int PuertoLibre();
 
 bool EsperarHasta(const std::function<bool()>& condicion, int ms = 5000);

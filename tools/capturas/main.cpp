@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QLocale>
@@ -13,6 +14,7 @@
 
 #include "aperturas.h"
 #include "launcher/juegos.h"
+#include "platform/ficheros.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -89,7 +91,11 @@ TEST_P(Captura, JuegaLaAperturaYGuardaLasDosVentanas) {
     const QImage imagen = Juntar(d.servidor->grab(), QStringLiteral("Servidor: Ana"), d.cliente->grab(),
                                  QStringLiteral("Cliente: Luis"));
     const QString fichero = QDir(Carpeta).filePath(QString::fromStdString(NombreFichero(juego.NombreLista)) + ".png");
-    ASSERT_TRUE(imagen.save(fichero)) << fichero.toStdString();
+    QByteArray png;
+    QBuffer memoria(&png);
+    ASSERT_TRUE(memoria.open(QIODevice::WriteOnly) && imagen.save(&memoria, "PNG"));
+    const ResultadoEscritura escrito = EscribirFichero(fichero, png);
+    ASSERT_TRUE(escrito.Hecha) << fichero.toStdString() << ": " << escrito.Motivo.toStdString();
     std::printf("%s\n", qPrintable(fichero));
 }
 

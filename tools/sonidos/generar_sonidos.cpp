@@ -115,7 +115,10 @@ bool GuardarWav(const std::string& ruta, const std::vector<double>& muestras) {
     double pico = 1e-9;
     for (double x : muestras) pico = std::max(pico, std::fabs(x));
     const double escala = 0.85 * 32767.0 / pico;
-    std::ofstream f(ruta, std::ios::binary);
+    // Written aside and renamed once closed without error: a full disk never
+    // leaves a cut sound under the name the program looks for.
+    const std::string aparte = ruta + ".parcial";
+    std::ofstream f(aparte, std::ios::binary | std::ios::trunc);
     if (!f) return false;
     const uint32_t datos = uint32_t(muestras.size() * 2);
     f.write("RIFF", 4);
@@ -137,7 +140,12 @@ bool GuardarWav(const std::string& ruta, const std::vector<double>& muestras) {
         const long v = std::lround(muestras[i] * escala * cola);
         Escribir16(f, uint16_t(int16_t(std::clamp(v, -32768L, 32767L))));
     }
-    return bool(f);
+    f.close();
+    if (!f || std::rename(aparte.c_str(), ruta.c_str()) != 0) {
+        std::remove(aparte.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -3,16 +3,15 @@
 #include <QBoxLayout>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "platform/ficheros.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 
@@ -38,12 +37,14 @@ QString NombreDeFichero(QString texto) {
     return texto;
 }
 
+// Only a plain file, and only its start: a pipe or a device never holds the window.
 std::optional<std::string> LeerPrimeraLinea(const std::string& ruta) {
-    QFile f(Q(ruta));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray linea = f.readLine(LineaMaxima);
-    while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
-    return linea.toStdString();
+    std::optional<QByteArray> linea = LeerFicheroRegular(Q(ruta), LineaMaxima);
+    if (!linea) return std::nullopt;
+    const qsizetype fin = linea->indexOf('\n');
+    if (fin >= 0) linea->truncate(fin);
+    while (linea->endsWith('\r')) linea->chop(1);
+    return linea->toStdString();
 }
 
 TextosJuego TextosAjedrez() {
@@ -427,12 +428,12 @@ void FormAje::GuardarPartidaComo() {
 }
 
 bool FormAje::GuardarPosicion(const QString& ruta) {
-    // Written aside and put in place whole: a failed save leaves the old file as it was.
-    QSaveFile fichero(ruta);
     const QByteArray texto = QByteArray::fromStdString(sesion_->Posicion.GuardarPosicion()) + "\r\n";
-    if (fichero.open(QIODevice::WriteOnly) && fichero.write(texto) == texto.size() && fichero.commit()) return true;
+    const ResultadoEscritura escrito = EscribirFichero(ruta, texto);
+    if (escrito.Hecha) return true;
     (void)Avisar(QStringLiteral("No se ha podido guardar la partida en ") + QDir::toNativeSeparators(ruta) +
-                 QStringLiteral(": ") + fichero.errorString());
+                 QStringLiteral(": ") + escrito.Motivo +
+                 QStringLiteral(". Si el archivo ya existía, sigue como estaba. La partida continúa."));
     return false;
 }
 
