@@ -134,6 +134,21 @@ protected:
         }
     }
 
+    // The server, on turn and with the client's army in, deploys at random
+    // with F3: both sides are then in combat.
+    bool ServidorAlAzarHastaElCombate() {
+        d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+        d.dialogosServidor.Agregar(Caja(CombateSuTurno, Aplicacion));
+        d.dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
+        if (GetParam().mini) d.dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
+        Tecla(S(), Qt::Key_F1);
+        Tecla(S(), Qt::Key_F3);
+        return EsperarHasta([&] {
+            return S()->Reglas().EnCombate() && C()->Reglas().EnCombate() && C()->Reglas().ListoRecibido &&
+                   !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
+        });
+    }
+
     // Both windows hold the same board, turned by half a turn.
     void MismoTablero() {
         for (int c = 1; c <= NC(); ++c)
@@ -318,15 +333,7 @@ TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
     ASSERT_EQ(S()->Partida().TurnoActual, 0);
     EXPECT_TRUE(S()->Reglas().EjercitoRecibido);
     EXPECT_EQ(S()->Reglas().PorColocar, Ed().TotalPiezas);
-    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
-    d.dialogosServidor.Agregar(Caja(CombateSuTurno, Aplicacion));
-    d.dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
-    if (GetParam().mini) d.dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
-    Tecla(S(), Qt::Key_F1);
-    Tecla(S(), Qt::Key_F3);
-    ASSERT_TRUE(EsperarHasta([&] {
-        return S()->Reglas().EnCombate() && C()->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes();
-    }));
+    ASSERT_TRUE(ServidorAlAzarHastaElCombate());
     MismoTablero();
 }
 
@@ -335,6 +342,57 @@ INSTANTIATE_TEST_SUITE_P(Ediciones, PartidaEstratega,
                                          CasoEdicion{"CompletaRaton", false, 6, 9, false},
                                          CasoEdicion{"MiniTeclado", true, 3, 4, true},
                                          CasoEdicion{"CompletaTeclado", false, 6, 9, true}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// ---- The keyboard after the other player's move ----
+
+class TecladoTrasLaJugadaDelOtro : public PartidaEstratega {};
+
+TEST_P(TecladoTrasLaJugadaDelOtro, IntroActuaSobreLaCasillaQueSeAcabaDeDibujar) {
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    ASSERT_EQ(S()->Partida().TurnoActual, 0);
+    d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
+    Tecla(C(), Qt::Key_F1);
+    Tecla(C(), Qt::Key_F3);
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes(); }));
+    ASSERT_TRUE(ServidorAlAzarHastaElCombate());
+
+    // The client's keyboard rests on its own B1.
+    Tecla(C(), Qt::Key_F1);
+    Tecla(C(), Qt::Key_Right);
+    ASSERT_EQ(C()->Reglas().ColActual, 2);
+    const QString estado = C()->TBEstado->text();
+
+    // The server steps a piece of its front row forward.
+    const auto avanza = [&](int col) {
+        const int rango = es::Rango(S()->Reglas().Valor(col, FZ()));
+        return rango >= 3 && rango <= 12 && S()->Reglas().Valor(col, FZ() + 1) == 0;
+    };
+    int c = 1;
+    while (c <= NC() && !avanza(c)) ++c;
+    ASSERT_LE(c, NC());
+    const int nf = Ed().NumFilas, cc = NC() + 1 - c;
+    Jugar(S(), c, FZ(), c, FZ() + 1,
+          Ana + QStringLiteral(" mueve una ficha de ") + Casilla(cc, nf + 1 - FZ()) + QStringLiteral(" a ") +
+              Casilla(cc, nf - FZ()) + QStringLiteral(". Es su turno."));
+
+    // The grid's current cell, and its highlight, stay on the piece just drawn;
+    // the status line still says what it said.
+    EXPECT_EQ(C()->FG1->Fila(), C()->FilaRejilla(nf - FZ()));
+    EXPECT_EQ(C()->FG1->Columna(), cc);
+    EXPECT_EQ(C()->focusWidget(), C()->FG1);
+    EXPECT_EQ(C()->TBEstado->text(), estado);
+    // Enter acts on that cell: the other player's piece, not the own B1.
+    Tecla(C(), Qt::Key_Return);
+    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No puede mover fichas del otro jugador"));
+    EXPECT_EQ(C()->Reglas().SelCol, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ediciones, TecladoTrasLaJugadaDelOtro,
+                         testing::Values(CasoEdicion{"Mini", true, 3, 4, true},
+                                         CasoEdicion{"Completa", false, 6, 9, true}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 // ---- A server window against a bare socket playing the client ----
@@ -471,14 +529,17 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
                               QStringLiteral(" a ") + Casilla(nc, fz + 2) + QStringLiteral(". Es su turno."),
                           Aplicacion));
     const int fila = v->FG1->Fila(), columna = v->FG1->Columna();
+    const QString estado = v->TBEstado->text();
     Enviar(respuesta.left(8));
     EXPECT_EQ(v->Partida().TurnoActual, 1);
     peer.Enviar(respuesta.mid(8));
     ASSERT_TRUE(EsperarHasta([&] { return v->Partida().TurnoActual == 0 && !dialogos.Pendientes(); }));
     EXPECT_EQ(v->Reglas().Valor(nc, fz + 2) % 100, RangoCliente(Ed(), 1, fz));
-    // Drawing the move leaves the highlighted cell, and what a click acts on, where it was.
-    EXPECT_EQ(v->FG1->Fila(), fila);
-    EXPECT_EQ(v->FG1->Columna(), columna);
+    // The grid's current cell ends on the target of the move; the status line
+    // and the cell it describes are left as they were.
+    EXPECT_EQ(v->FG1->Fila(), v->FilaRejilla(fz + 2));
+    EXPECT_EQ(v->FG1->Columna(), nc);
+    EXPECT_EQ(v->TBEstado->text(), estado);
     EXPECT_EQ(v->Reglas().ColActual, columna);
     EXPECT_EQ(v->Reglas().FilaActual, Ed().NumFilas + 1 - fila);
 

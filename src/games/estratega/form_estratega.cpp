@@ -109,16 +109,14 @@ void FormEstratega::DibujarTablero() {
 }
 
 void FormEstratega::DibujarCasillas(int c1, int r1, int c2, int r2) {
-    // The highlighted cell goes back where the player left it, so that the
-    // keyboard and the status line keep pointing at the same cell.
-    const int fila = FG1->Fila(), columna = FG1->Columna();
+    // The current cell, and with it the grid's highlight and what Enter acts
+    // on, stays on the last cell drawn: after the other's move, his piece.
     dibujando_ = true;
     for (const auto& [c, r] : {std::pair{c1, r1}, std::pair{c2, r2}}) {
         if (!partida_.EnTablero(c, r)) continue;
         FG1->EstablecerCeldaActual(FilaRejilla(r), c);
         PintarActual(c, r);
     }
-    FG1->EstablecerCeldaActual(fila, columna);
     dibujando_ = false;
 }
 

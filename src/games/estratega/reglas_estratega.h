@@ -62,7 +62,7 @@ public:
     // Every cell; the grid's current cell ends on A1, shown on the status line.
     virtual void DibujarTablero() = 0;
     // One cell (c2 == 0), or both cells of a move; the grid's current cell
-    // stays where the player left it.
+    // ends on the last one drawn, and the status line is left as it was.
     virtual void DibujarCasillas(int c1, int r1, int c2, int r2) = 0;
 };
 
@@ -84,7 +84,8 @@ public:
     bool EjercitoRecibido = false;  // the other army is stored for this game
     bool ListoRecibido = false;     // the other player's "Listo|" was taken
     bool ListoPendiente = false;    // its "Listo|" came before its army
-    // The board cell the status line describes: the grid's current cell.
+    // The board cell the status line describes: the grid's current cell,
+    // until a drawn move of the other player leaves the grid on his piece.
     int ColActual = 1, FilaActual = 1;
 
     bool EnTablero(int c, int r) const;
