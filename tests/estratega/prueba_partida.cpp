@@ -402,6 +402,7 @@ namespace {
 struct CasoCrudo {
     const char* nombre;
     bool mini;
+    bool esperando = false;  // the server's army is already sent
 };
 
 // The other side's army: ranks in order from its A1 onwards, as the rules lay them.
@@ -430,6 +431,17 @@ protected:
     void Tecla(Qt::Key tecla) {
         QWidget* w = v->focusWidget();
         QTest::keyClick(w ? w : v.data(), tecla);
+    }
+    // The handshake, the client ("Pepe") to start.
+    bool Saludar() {
+        dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+        dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
+        dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+        if (!peer.Conectar(programa.Puerto) || !peer.EsperarTexto(QStringLiteral("Nombre|Servidor"))) return false;
+        peer.Enviar(QStringLiteral("Nombre|Pepe"));
+        if (!EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); })) return false;
+        peer.Enviar(QStringLiteral("turno|1"));
+        return peer.EsperarTexto(QStringLiteral("Turnodef|10"));
     }
     // Sends a text and lets the window take it.
     void Enviar(const QString& texto) {
@@ -549,15 +561,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
 }
 
 TEST_P(ClienteCrudo, LaBanderaYElSiDelOtroEnUnTextoLlevanALaRevanchaQueAbreElGanador) {
-    dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
-    dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
-    dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
-    ASSERT_TRUE(peer.Conectar(programa.Puerto));
-    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Nombre|Servidor")));
-    peer.Enviar(QStringLiteral("Nombre|Pepe"));
-    ASSERT_TRUE(EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); }));
-    peer.Enviar(QStringLiteral("turno|1"));
-    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
+    ASSERT_TRUE(Saludar());
     dialogos.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
     dialogos.Agregar(Caja(Espere, Aplicacion));
     Tecla(Qt::Key_F1);
@@ -608,4 +612,58 @@ TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
 
 INSTANTIATE_TEST_SUITE_P(Ediciones, ClienteCrudo,
                          testing::Values(CasoCrudo{"Mini", true}, CasoCrudo{"Completa", false}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// ---- A flood of bad armies ----
+
+class EjercitosMalos : public ClienteCrudo {};
+
+TEST_P(EjercitosMalos, AbrenUnaSolaCajaDeErrorYElRestoVaAlRegistro) {
+    ASSERT_TRUE(Saludar());
+    const bool esperando = GetParam().esperando;
+    if (esperando) {
+        dialogos.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
+        dialogos.Agregar(Caja(Espere, Aplicacion));
+        Tecla(Qt::Key_F1);
+        Tecla(Qt::Key_F3);
+        ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+        ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+    }
+    ASSERT_EQ(v->Reglas().Esperando, esperando);
+    ASSERT_EQ(v->Reglas().Colocando, !esperando);
+
+    // Each a good army with its first field spoilt: wrong owner, exploded bomb,
+    // no rank, a second flag, negative, a fraction, no digits, out of range.
+    const std::vector<std::string> campos{"005,", "113,", "100,", "101,", "-01,", "1.5,", "abc,", "1e9,"};
+    const auto malo = [&](size_t i) { return Q(EjercitoCliente(Ed()).replace(6, 4, campos[i])); };
+    const QString error = QStringLiteral("Error en el procedimiento de recepción  de datos.");
+    const auto registrados = [&] { return size_t(LineasLog(*v).count(error)); };
+    size_t enviados = 1;
+    Paso caja = Caja(error, Aplicacion);
+    caja.esperarHasta = [&] {
+        // The rest while this box is open, one at a time, each read before the next goes.
+        if (registrados() == enviados - 1 && enviados < campos.size()) peer.Enviar(malo(enviados++));
+        return registrados() == campos.size() - 1;
+    };
+    dialogos.Agregar(caja);
+    peer.Enviar(malo(0));
+    ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+    EXPECT_EQ(registrados(), campos.size() - 1);
+    EXPECT_FALSE(v->Reglas().EjercitoRecibido);
+    EXPECT_EQ(v->Reglas().Valor(1, Ed().NumFilas), 0);
+
+    // The good army that follows is taken, and its box shows.
+    if (esperando) dialogos.Agregar(Caja(CombateOtro, Aplicacion));
+    peer.Enviar(Q(EjercitoCliente(Ed())));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Reglas().EjercitoRecibido && !dialogos.Pendientes(); }));
+    if (!esperando) {
+        EXPECT_EQ(LineasLog(*v).last(), QStringLiteral("El otro jugador ya ha colocado su ejército y está esperando"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ediciones, EjercitosMalos,
+                         testing::Values(CasoCrudo{"MiniColocando", true, false},
+                                         CasoCrudo{"MiniEsperando", true, true},
+                                         CasoCrudo{"CompletaColocando", false, false},
+                                         CasoCrudo{"CompletaEsperando", false, true}),
                          [](const auto& i) { return std::string(i.param.nombre); });
