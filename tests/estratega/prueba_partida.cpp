@@ -610,6 +610,21 @@ TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
     EXPECT_EQ(v->Reglas().PorColocar, Ed().TotalPiezas);
 }
 
+TEST_P(ClienteCrudo, LaLineaDeEstadoLlevaLosColoresDeLaSeleccionActiva) {
+    // Read while the game panel is still disabled, they would be the greyed ones.
+    ASSERT_TRUE(Saludar());
+    ASSERT_TRUE(v->TBEstado->isEnabled());
+    const QPalette ventana = v->palette();
+    const QPalette estado = v->TBEstado->palette();
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        EXPECT_EQ(estado.color(grupo, QPalette::Base).name(), ventana.color(QPalette::Active, QPalette::Highlight).name())
+            << grupo;
+        EXPECT_EQ(estado.color(grupo, QPalette::Text).name(),
+                  ventana.color(QPalette::Active, QPalette::HighlightedText).name())
+            << grupo;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ediciones, ClienteCrudo,
                          testing::Values(CasoCrudo{"Mini", true}, CasoCrudo{"Completa", false}),
                          [](const auto& i) { return std::string(i.param.nombre); });
