@@ -104,7 +104,6 @@ TEST_F(AspectoBAR, ElRegistroMuestraSusDosUltimasLineasEnteras) {
     const int interlineado = QFontMetrics(log->font()).lineSpacing();
     for (const auto& caso : casos) {
         caso.llenar();
-        QTest::qWait(10);  // the scroll to the newest line
         const int alto = log->viewport()->height();
         EXPECT_GE(alto, 2 * interlineado) << caso.nombre;
         const std::vector<LineaLog> lineas = UltimasLineas(*log, 2);
