@@ -189,6 +189,12 @@ bool Rejilla::PuedeTomarFoco() const {
 
 void Rejilla::DarFoco() { setFocus(Qt::OtherFocusReason); }
 
+void Rejilla::EstablecerMarcaFoco(bool visible) {
+    if (visible == marcaFoco_) return;
+    marcaFoco_ = visible;
+    if (Valida(fila_, columna_)) update(RectanguloCelda(fila_, columna_));
+}
+
 QColor Rejilla::Color(qint32 bgr, const QColor& porDefecto) const {
     if (bgr == 0) return porDefecto;
     const QColor color = ColorDesdeBGR(bgr, palette());
@@ -287,7 +293,7 @@ void Rejilla::paintEvent(QPaintEvent* evento) {
         }
     }
 
-    if (hasFocus() && Valida(fila_, columna_)) {
+    if (marcaFoco_ && hasFocus() && Valida(fila_, columna_)) {
         const Celda& actual = celdas_[Indice(fila_, columna_)];
         QPen pluma(Color(actual.colorTexto, textoRejilla), 1, Qt::DotLine);
         pintor.setPen(pluma);

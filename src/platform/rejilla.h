@@ -60,6 +60,10 @@ public:
 
     bool PuedeTomarFoco() const;
     void DarFoco();
+    // The dotted mark on the current cell while the grid has the focus; on by
+    // default, off for a board whose current cell shows nothing of its own.
+    void EstablecerMarcaFoco(bool visible);
+    bool MarcaFoco() const { return marcaFoco_; }
 
     // Where cell (fila, columna) is drawn, in widget coordinates; lets tests click it.
     QRect RectanguloCelda(int fila, int columna) const;
@@ -119,6 +123,7 @@ private:
     int columnasFijas_ = 0;
     int filaPulsada_ = -1;
     int columnaPulsada_ = -1;
+    bool marcaFoco_ = true;
 };
 
 }  // namespace quintaval

@@ -185,6 +185,7 @@ protected:
 
 TEST_F(Despacho, ListoSoloCuentaUnaVez) {
     const std::string esperando = "El otro jugador ha terminado de colocar sus barcos y está esperando.";
+    p.Llegar(FlotaTexto);
     p.Llegar("Listo|");
     EXPECT_EQ(p.interfaz.registro, std::vector<std::string>{esperando});
     p.Llegar("Listo|");
@@ -201,6 +202,52 @@ TEST_F(Despacho, ListoSoloCuentaUnaVez) {
                                                             " le toca al otro jugador."});
 }
 
+// Readiness without a fleet would have this side fire at an empty sea: it
+// waits for the fleet, on a side still placing and on one that has sent its own.
+TEST_F(Despacho, ListoSinFlotaEsperaALaFlota) {
+    const std::string esperando = "El otro jugador ha terminado de colocar sus barcos y está esperando.";
+    p.Llegar("Listo|");
+    p.Llegar("Listo|");
+    EXPECT_TRUE(p.interfaz.registro.empty());
+    EXPECT_FALSE(p.Reglas().Listo[0]);
+    p.Llegar(FlotaTexto);
+    EXPECT_TRUE(p.Reglas().Listo[0]);
+    EXPECT_EQ(p.interfaz.registro, std::vector<std::string>{esperando});
+    p.ColocarYEnviar(false);
+    EXPECT_TRUE(p.Reglas().AmbosListos());
+
+    // This side sent its fleet and is on turn: readiness alone keeps it waiting.
+    PartidaPrueba otra;
+    otra.estado.TurnoActual = otra.estado.MiIndice;
+    otra.ColocarYEnviar(false);
+    otra.interfaz.cajas.clear();
+    otra.Llegar("Listo|");
+    EXPECT_EQ(otra.Reglas().FaseActual(), Fase::Esperando);
+    otra.partida.Pulsar(1, 1);
+    EXPECT_EQ(otra.interfaz.cajas,
+              std::vector<std::string>{"Por favor, Espere a que el otro jugador coloque sus barcos"});
+    EXPECT_EQ(otra.vista.Celda(Mar::Principal, 1, 1), "");
+    // A bad fleet does not end the wait; a good one does.
+    auto mala = GruposNormales();
+    mala[0] = {11, 1, 1, 4, 1};
+    otra.Llegar("Datos|" + Grupos(mala));
+    EXPECT_EQ(otra.Reglas().FaseActual(), Fase::Esperando);
+    otra.interfaz.cajas.clear();
+    otra.Llegar(FlotaTexto);
+    EXPECT_EQ(otra.Reglas().FaseActual(), Fase::Disparando);
+    EXPECT_EQ(otra.interfaz.cajas,
+              std::vector<std::string>{"Ambos jugadores están listos para empezar a disparar,  es su turno."});
+    otra.partida.Pulsar(1, 1);
+    EXPECT_EQ(otra.vista.Celda(Mar::Principal, 1, 1), "impacto");
+    // A new game forgets a readiness that was waiting.
+    PartidaPrueba tercera;
+    tercera.Llegar("Listo|");
+    tercera.partida.Reiniciar();
+    tercera.Llegar(FlotaTexto);
+    EXPECT_FALSE(tercera.Reglas().Listo[0]);
+    EXPECT_TRUE(tercera.interfaz.registro.empty());
+}
+
 TEST_F(Despacho, LaSegundaFlotaSeIgnora) {
     p.Llegar(FlotaTexto + "Listo|");
     EXPECT_TRUE(p.Reglas().FlotaRecibida());
@@ -215,13 +262,19 @@ TEST_F(Despacho, LaSegundaFlotaSeIgnora) {
 TEST_F(Despacho, UnaFlotaMalaNoGuardaNada) {
     auto mala = GruposNormales();
     mala[3] = {14, 5, 3, 7, 4};
-    // T waits while the error is on screen.
-    p.interfaz.alAvisar = [this] {
-        p.interfaz.alAvisar = nullptr;
+    // T waits while the error is on screen, also once a further bad fleet
+    // came meanwhile and was shown without a box of its own.
+    auto otra = mala;
+    otra[0] = {11, 1, 1, 4, 1};
+    int abiertas = 0;
+    p.interfaz.alAvisar = [&] {
+        if (++abiertas > 1) return;
+        p.Llegar("Datos|" + Grupos(otra));
         EXPECT_TRUE(p.Reglas().Recibiendo);
     };
     p.Llegar("Datos|" + Grupos(mala));
-    ASSERT_EQ(p.interfaz.cajas.size(), 1u);
+    // Both reach Avisar here; the frame shows the second in the log.
+    ASSERT_EQ(p.interfaz.cajas.size(), 2u);
     EXPECT_EQ(p.interfaz.cajas[0].rfind("Error. Datos actuales: ", 0), 0u);
     EXPECT_FALSE(p.Reglas().Recibiendo);
     EXPECT_FALSE(p.Reglas().FlotaRecibida());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 
@@ -356,6 +357,21 @@ protected:
         peer.Enviar(texto);
         QTest::qWait(30);
     }
+    // Sends a text and waits until the client has handled an arrival after it
+    // (a short text sent at once comes in one arrival).
+    bool EnviarYAtender(const QString& texto) {
+        const int antes = llegadas_;
+        peer.Enviar(texto);
+        return EsperarHasta([&] { return llegadas_ > antes; });
+    }
+
+    ~ClienteBAR() override { QObject::disconnect(contador_); }
+
+private:
+    // Counted after the window has handled each arrival: it connected first.
+    int llegadas_ = 0;
+    QMetaObject::Connection contador_ =
+        QObject::connect(&cliente->Winsock1, &Conexion::DatosLlegados, [this] { ++llegadas_; });
 };
 
 const QString FlotaRival = QStringLiteral("Datos|") + QString::fromStdString(prueba_bar::Grupos(prueba_bar::GruposNormales()));
@@ -406,11 +422,122 @@ TEST_F(ClienteBAR, UnaFlotaMalaMuestraElErrorUnaVezYNoGuardaNada) {
     EXPECT_TRUE(cliente->Reglas().Colocando);
     for (const auto& columna : cliente->Reglas().TableroEnemigo)
         for (int v : columna) EXPECT_EQ(v, 0);
-    // Afterwards T sends the fleet; the rival said "Listo|" already.
-    dialogos.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    // Afterwards T sends the fleet; the rival's "Listo|" came without a good
+    // fleet, so this side waits for one.
+    dialogos.Agregar(Caja(EspereColocar, TituloPrograma));
     QTest::keyClick(cliente->FG1, Qt::Key_T);
     EXPECT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
     EXPECT_FALSE(cliente->Reglas().Colocando);
+    EXPECT_FALSE(cliente->Reglas().AmbosListos());
+}
+
+// "Listo|" with no fleet does not open the firing against an empty sea: the
+// side that sends its own then waits, and the fleet, when it comes, ends the wait.
+TEST_F(ClienteBAR, ListoSinFlotaEsperaALaFlota) {
+    Empezar();
+    ASSERT_TRUE(EnviarYAtender(QStringLiteral("Listo|")));
+    EXPECT_FALSE(LineasLog(*cliente).contains(OtroEsperando));
+    for (size_t i = 0; i < 6; ++i) Colocar(cliente, FlotaNormal[i]);
+    dialogos.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(EspereColocar, TituloPrograma));
+    Colocar(cliente, FlotaNormal[6]);
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
+    ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+    EXPECT_EQ(cliente->Reglas().FaseActual(), bar::Fase::Esperando);
+
+    dialogos.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    peer.Enviar(FlotaRival);
+    ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().AmbosListos() && !dialogos.Pendientes(); }));
+    EXPECT_EQ(cliente->Reglas().TableroEnemigo[1][1], 11);
+    EXPECT_TRUE(cliente->TBBarcos->toPlainText().startsWith(QStringLiteral("Estado de los barcos")));
+}
+
+// Bad fleets sent while the error box of the first one is open go to the log,
+// while placing and while waiting; T still waits until that box is closed, and
+// a good fleet afterwards is taken.
+class ClienteBARFlotasMalas : public ClienteBAR, public testing::WithParamInterface<bool> {};
+
+TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
+    const bool esperando = GetParam();
+    Empezar();
+    for (size_t i = 0; i < 6; ++i) Colocar(cliente, FlotaNormal[i]);
+    dialogos.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, esperando ? Respuesta::Si : Respuesta::No));
+    if (esperando) dialogos.Agregar(Caja(EspereColocar, TituloPrograma));
+    Colocar(cliente, FlotaNormal[6]);
+    ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+    ASSERT_EQ(cliente->Reglas().Colocando, !esperando);
+
+    // Three fleets, each wrong in its own way.
+    QStringList malas;
+    for (const std::array<int, 5>& grupo : {std::array{11, 1, 1, 4, 1}, std::array{11, 1, 1, 1, 5},
+                                            std::array{11, 0, 1, 4, 1}}) {
+        auto g = prueba_bar::GruposNormales();
+        g[0] = grupo;
+        malas << QString::fromStdString(prueba_bar::Grupos(g));
+    }
+    const QString prefijo = QStringLiteral("Error. Datos actuales: ");
+    const auto registrada = [&](const QString& d) {
+        return !LineasLog(*cliente).filter(QRegularExpression(u'^' + QRegularExpression::escape(prefijo + d))).isEmpty();
+    };
+    bool teclaT = false;
+    Paso error = Caja(prefijo + malas[0], TituloPrograma);
+    error.soloPrincipio = true;
+    error.alAbrir = [&] {
+        peer.Enviar(QStringLiteral("Datos|") + malas[1]);
+        peer.Enviar(QStringLiteral("Datos|") + malas[2]);
+    };
+    error.esperarHasta = [&] {
+        if (!registrada(malas[1]) || !registrada(malas[2])) return false;
+        if (esperando) return true;
+        // T while the first box is still open: the fleet is still being received.
+        if (!teclaT) {
+            teclaT = true;
+            QCoreApplication::postEvent(cliente->FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier,
+                                                                    QStringLiteral("t")));
+        }
+        return !dialogos.Pendientes();
+    };
+    dialogos.Agregar(error);
+    if (!esperando)
+        dialogos.Agregar(Caja(QStringLiteral("Espere un momento, está recibiendo la posición de los barcos enemigos, "
+                                             "pulse t cuando desee volver a intentar enviar los barcos."),
+                              TituloPrograma));
+    cliente->FG1->DarFoco();
+    peer.Enviar(QStringLiteral("Datos|") + malas[0]);
+    ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+    EXPECT_EQ(dialogos.Vistos().filter(prefijo).size(), 1);
+    EXPECT_FALSE(cliente->Reglas().Recibiendo);
+    EXPECT_FALSE(cliente->Reglas().FlotaRecibida());
+    EXPECT_EQ(cliente->Reglas().Colocando, !esperando);
+
+    // Once the box is closed a good fleet is taken.
+    if (esperando) dialogos.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    peer.Enviar(FlotaRival + QStringLiteral("Listo|"));
+    ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().FlotaRecibida() && !dialogos.Pendientes(); }));
+    EXPECT_EQ(cliente->Reglas().AmbosListos(), esperando);
+    if (!esperando) {
+        EXPECT_TRUE(EsperarHasta([&] { return LineasLog(*cliente).contains(OtroEsperando); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClienteBAR, ClienteBARFlotasMalas, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Esperando" : "Colocando");
+                         });
+
+// A fleet cut short and never finished, then a whole one with its readiness:
+// the fragment is dropped and the whole fleet counts.
+TEST_F(ClienteBAR, UnaFlotaIncompletaNoEstropeaLaFlotaEnteraQueLaSigue) {
+    Empezar();
+    ASSERT_TRUE(EnviarYAtender(FlotaRival.left(20)));
+    EXPECT_FALSE(cliente->Reglas().FlotaRecibida());
+    ASSERT_TRUE(EnviarYAtender(FlotaRival + QStringLiteral("Listo|")));
+    ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().FlotaRecibida(); }));
+    EXPECT_EQ(cliente->Reglas().TableroEnemigo[1][9], 17);
+    const QStringList log = LineasLog(*cliente);
+    EXPECT_TRUE(log.contains(QStringLiteral("Se ha descartado un mensaje incompleto del otro jugador."))) << log.join(u'|').toStdString();
+    EXPECT_TRUE(log.contains(OtroEsperando));
+    EXPECT_TRUE(log.filter(QStringLiteral("Error.")).isEmpty());
 }
 
 TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) {

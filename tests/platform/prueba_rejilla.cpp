@@ -332,6 +332,35 @@ TEST(RejillaFoco, SoloTomaElFocoVisibleYHabilitadaHastaLaVentana) {
     EXPECT_TRUE(rejilla->hasFocus());
 }
 
+// The dotted mark on the focused grid's current cell, and a grid that goes without it.
+TEST(RejillaFoco, LaMarcaDeLaCeldaActualSeDibujaSalvoQueSeQuite) {
+    Rejilla rejilla;
+    rejilla.EstablecerDimensiones(3, 3);
+    rejilla.resize(rejilla.sizeHint());
+    rejilla.EstablecerCeldaActual(1, 1);
+    rejilla.show();
+    rejilla.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rejilla));
+    rejilla.DarFoco();
+    ASSERT_TRUE(rejilla.hasFocus());
+    // Pixels of the empty current cell that are not its background.
+    const auto marcados = [&rejilla] {
+        const QImage imagen = rejilla.grab().toImage();
+        const QRect celda = rejilla.RectanguloCelda(1, 1);
+        const QColor fondo = imagen.pixelColor(celda.center());
+        int n = 0;
+        for (int y = celda.top(); y <= celda.bottom(); ++y)
+            for (int x = celda.left(); x <= celda.right(); ++x) n += imagen.pixelColor(x, y) != fondo;
+        return n;
+    };
+    EXPECT_TRUE(rejilla.MarcaFoco());
+    EXPECT_GT(marcados(), 20);
+    rejilla.EstablecerMarcaFoco(false);
+    EXPECT_EQ(marcados(), 0);
+    rejilla.EstablecerMarcaFoco(true);
+    EXPECT_GT(marcados(), 20);
+}
+
 // Colours the paint uses, read back from the rendered pixels next to a cell's corner.
 TEST_F(RejillaPrueba, ElDibujoResuelveLosColoresDeCeldaYDeRejilla) {
     const QPalette paleta = rejilla.palette();

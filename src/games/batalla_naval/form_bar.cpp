@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/colores.h"
 #include "platform/programa.h"
@@ -41,6 +44,14 @@ QFont Fuente(const QStringList& familias, double puntos) {
     return fuente;
 }
 
+// Height in pixels of a text box that shows `lineas` whole lines of its font,
+// with its frame and the document's margins above and below them.
+int AltoParaLineas(const QPlainTextEdit& caja, int lineas) {
+    const QFontMetrics medidas(caja.font());
+    const int margen = int(std::ceil(caja.document()->documentMargin()));
+    return lineas * medidas.lineSpacing() + 2 * margen + 2 * caja.frameWidth();
+}
+
 TextosJuego TextosBatallaNaval() {
     TextosJuego t = TextosBase(QStringLiteral("BAR"), QStringLiteral("QUINTAVAL - Batalla naval"),
                                QStringLiteral(" - Batalla naval"), QStringLiteral("Batalla naval"),
@@ -72,8 +83,10 @@ FormBAR::FormBAR(const Servicios& servicios, QWidget* padre)
     Disponer();
     PrepararRejilla(FG1, CeldaFG1);
     PrepararRejilla(FG2, CeldaFG2);
-    // FG2 only shows; the keyboard stays on FG1.
+    // FG2 only shows; the keyboard stays on FG1, whose current cell has no mark:
+    // entering a cell only names it on the status line.
     FG2->setFocusPolicy(Qt::NoFocus);
+    FG1->EstablecerMarcaFoco(false);
     ConectarAtendido(FG1, &Rejilla::EntrarCelda, [this] { AlEntrarCelda(); });
     if (reproductores_) reproductores_->AlFallar = [this] { SinSonido(); };
     ReiniciarTablero();
@@ -86,19 +99,22 @@ void FormBAR::Disponer() {
     FRJuego = new QWidget;
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    const auto colocar = [&](QWidget* control, const Sitio& s) {
+    // The log shows two whole lines of its font: where the design's height is
+    // too short for them, it grows and what lies below it moves down.
+    const int extra = std::max(0, AltoParaLineas(*TBMensajes, 2) - TwipsAPixeles(SitioMensajes.alto, dpiY));
+    const auto colocar = [&](QWidget* control, const Sitio& s, int crecer = 0, int bajar = 0) {
         control->setParent(FRJuego);
-        control->setGeometry(TwipsAPixeles(s.izquierda, dpiX), TwipsAPixeles(s.arriba, dpiY),
-                             TwipsAPixeles(s.ancho, dpiX), TwipsAPixeles(s.alto, dpiY));
+        control->setGeometry(TwipsAPixeles(s.izquierda, dpiX), TwipsAPixeles(s.arriba, dpiY) + bajar,
+                             TwipsAPixeles(s.ancho, dpiX), TwipsAPixeles(s.alto, dpiY) + crecer);
         control->show();
     };
     colocar(FG1, SitioFG1);
     colocar(FG2, SitioFG2);
-    colocar(TBMensajes, SitioMensajes);
-    colocar(TBBarcos, SitioBarcos);
-    colocar(TBEstado, SitioEstado);
+    colocar(TBMensajes, SitioMensajes, extra);
+    colocar(TBBarcos, SitioBarcos, 0, extra);
+    colocar(TBEstado, SitioEstado, 0, extra);
     TBMensajes->setMinimumWidth(0);
-    FRJuego->setFixedSize(TwipsAPixeles(AnchoPanel, dpiX), TwipsAPixeles(AltoPanel, dpiY));
+    FRJuego->setFixedSize(TwipsAPixeles(AnchoPanel, dpiX), TwipsAPixeles(AltoPanel, dpiY) + extra);
     DisposicionJuego()->addWidget(FRJuego, 0, Qt::AlignLeft | Qt::AlignTop);
 
     TBBarcos->setReadOnly(true);

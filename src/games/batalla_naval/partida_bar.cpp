@@ -184,9 +184,19 @@ void PartidaBAR::Recibir(const Mensaje& mensaje, const std::vector<Mensaje>& lle
 
 void PartidaBAR::RecibirListo() {
     // Once per game, not after it is over.
-    const size_t otro = size_t(estado_.Otro());
-    if (estado_.PartidaTerminada || reglas_.Listo[otro]) return;
-    reglas_.Listo[otro] = true;
+    if (estado_.PartidaTerminada || reglas_.Listo[size_t(estado_.Otro())]) return;
+    // Readiness means the fleet is here: firing at an empty sea would find only
+    // water. One that comes first waits for the fleet.
+    if (!reglas_.FlotaRecibida()) {
+        reglas_.ListoPendiente = true;
+        return;
+    }
+    TomarListo();
+}
+
+void PartidaBAR::TomarListo() {
+    reglas_.ListoPendiente = false;
+    reglas_.Listo[size_t(estado_.Otro())] = true;
     if (reglas_.AmbosListos())
         AnunciarAmbosListos();
     else
@@ -230,17 +240,21 @@ void PartidaBAR::RecibirDisparo(std::string_view datos) {
 }
 
 void PartidaBAR::RecibirFlota(std::string_view datos) {
-    // Once per game; T waits while an error about it is on screen.
-    if (estado_.PartidaTerminada || reglas_.FlotaRecibida()) return;
+    // Once per game, while placing or waiting.
+    if (estado_.PartidaTerminada || reglas_.FlotaRecibida() || reglas_.FaseActual() == Fase::Disparando) return;
     auto flota = DecodificarFlota(datos);
     if (const auto* error = std::get_if<std::string>(&flota)) {
+        // T waits while an error about a fleet is on screen; a further bad
+        // fleet, logged while the first box is open, leaves that to the box.
+        const bool antes = reglas_.Recibiendo;
         reglas_.Recibiendo = true;
         if (!interfaz_.Avisar(*error, {})) return;
-        reglas_.Recibiendo = false;
+        reglas_.Recibiendo = antes;
         return;
     }
     reglas_.GuardarFlota(std::get<FlotaRival>(flota));
     MostrarFlotaPropia();
+    if (reglas_.ListoPendiente) TomarListo();
 }
 
 }  // namespace quintaval::bar

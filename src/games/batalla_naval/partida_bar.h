@@ -73,6 +73,7 @@ private:
     void AnunciarAmbosListos();
     void Disparar(int c, int r);
     void RecibirListo();
+    void TomarListo();
     void RecibirVictoria(const std::vector<Mensaje>& llegada);
     void RecibirDisparo(std::string_view datos);
     void RecibirFlota(std::string_view datos);

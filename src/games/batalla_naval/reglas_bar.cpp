@@ -54,6 +54,7 @@ void ReglasBAR::Reiniciar() {
     PosInicio = {0, 0};
     BarcosEnemigos = NumBarcos;
     Listo = {false, false};
+    ListoPendiente = false;
     flotaRecibida_ = false;
 }
 

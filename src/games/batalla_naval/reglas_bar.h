@@ -166,6 +166,8 @@ public:
     bool Colocando = true;
     int BarcosEnemigos = NumBarcos;
     std::array<bool, 2> Listo{false, false};
+    // The other player's readiness came before his fleet: it counts once the fleet is stored.
+    bool ListoPendiente = false;
     bool Esperando = false;
     bool Recibiendo = false;
 

@@ -1,0 +1,142 @@
+// How the naval battle window looks to its player: the status line, the log
+// and the main grid, read back from what the window lays out and draws.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "games/batalla_naval/form_bar.h"
+#include "platform/rejilla.h"
+#include "support/cliente_contra_peer.h"
+
+using namespace quintaval;
+using namespace quintaval::pruebas;
+
+namespace {
+
+class AspectoBAR : public testing::Test, protected ClienteContraPeer<FormBAR> {
+protected:
+    void Empezar() {
+        ASSERT_TRUE(Saludar(QStringLiteral("BAR"),
+                            {Caja(QStringLiteral("Coloque sus barcos"), QStringLiteral("Quintaval13"))}));
+    }
+};
+
+TEST_F(AspectoBAR, LaLineaDeEstadoLlevaLosColoresDeSeleccionConElPanelInhabilitadoOHabilitado) {
+    const auto comprobar = [this](const char* momento) {
+        const QPalette ventana = cliente->palette();
+        const QColor fondo = ventana.color(QPalette::Active, QPalette::Highlight);
+        const QColor texto = ventana.color(QPalette::Active, QPalette::HighlightedText);
+        QLineEdit* estado = cliente->TBEstado;
+        const QPalette paleta = estado->palette();  // in the group of the line's own state
+        EXPECT_EQ(paleta.color(QPalette::Base), fondo) << momento;
+        EXPECT_EQ(paleta.color(QPalette::Text), texto) << momento;
+        // As drawn: the background beside the centred text, inside the frame.
+        const QImage imagen = estado->grab().toImage();
+        EXPECT_EQ(imagen.pixelColor(4, imagen.height() / 2), fondo) << momento;
+    };
+    ASSERT_FALSE(cliente->TBEstado->isEnabled());
+    comprobar("con el panel inhabilitado");
+    Empezar();
+    ASSERT_TRUE(cliente->TBEstado->isEnabled());
+    cliente->EstablecerEstado(QStringLiteral("posición inicial fijada"));
+    comprobar("con el panel habilitado");
+}
+
+// One line of the log as laid out: its text and where it lies in the viewport.
+struct LineaLog {
+    QString texto;
+    int arriba = 0;
+    int abajo = 0;
+};
+
+// The last `cuantas` lines of the log's document, wrapped lines counted one by one.
+std::vector<LineaLog> UltimasLineas(const QPlainTextEdit& log, int cuantas) {
+    std::vector<LineaLog> lineas;
+    for (QTextBlock b = log.document()->lastBlock(); b.isValid() && int(lineas.size()) < cuantas; b = b.previous()) {
+        const QTextLayout* disposicion = b.layout();
+        if (!disposicion || disposicion->lineCount() == 0) continue;
+        const int inicio = log.cursorRect(QTextCursor(b)).top();
+        for (int i = disposicion->lineCount() - 1; i >= 0 && int(lineas.size()) < cuantas; --i) {
+            const QTextLine linea = disposicion->lineAt(i);
+            const qreal arriba = inicio + linea.y() - disposicion->lineAt(0).y();
+            lineas.insert(lineas.begin(), {b.text().mid(linea.textStart(), linea.textLength()),
+                                           int(std::floor(arriba)), int(std::ceil(arriba + linea.height()))});
+        }
+    }
+    return lineas;
+}
+
+// The log is two lines high: both show in full in its own font, whatever it holds.
+TEST_F(AspectoBAR, ElRegistroMuestraSusDosUltimasLineasEnteras) {
+    Empezar();
+    QPlainTextEdit* log = cliente->TBMensajes;
+    const QString larga = QStringLiteral("Disparo enemigo  en D7: Impacto en un Destructor, barco hundido. ") +
+                          QStringLiteral("Disparo enemigo  en D8: Agua. Le toca disparar.");
+    const struct {
+        const char* nombre;
+        std::function<void()> llenar;
+    } casos[] = {
+        {"una línea tras vaciarlo",
+         [&] {
+             cliente->LimpiarMensajes();
+             cliente->AgregarMensaje(QStringLiteral("Disparo enemigo  en J10: Agua."));
+         }},
+        {"dos líneas tras vaciarlo",
+         [&] { cliente->AgregarMensaje(QStringLiteral("Disparo enemigo  en A1: Impacto en un Portaaviones.")); }},
+        // What the window writes while its fleet is sent, then a line after it.
+        {"el envío y una línea",
+         [&] {
+             log->setPlainText(QStringLiteral("barcos enviados "));
+             cliente->AgregarMensaje(FormBAR::AvisoSinSonido);
+         }},
+        {"una línea que ocupa dos", [&] { cliente->AgregarMensaje(larga); }},
+        {"una línea tras otra que ocupa dos",
+         [&] { cliente->AgregarMensaje(QStringLiteral("Disparo enemigo  en F6: Agua. Le toca disparar.")); }},
+    };
+    const int interlineado = QFontMetrics(log->font()).lineSpacing();
+    for (const auto& caso : casos) {
+        caso.llenar();
+        const int alto = log->viewport()->height();
+        EXPECT_GE(alto, 2 * interlineado) << caso.nombre;
+        const std::vector<LineaLog> lineas = UltimasLineas(*log, 2);
+        ASSERT_EQ(lineas.size(), 2u) << caso.nombre;
+        for (const LineaLog& l : lineas) {
+            EXPECT_GE(l.arriba, 0) << caso.nombre << ": " << l.texto.toStdString();
+            EXPECT_LE(l.abajo, alto) << caso.nombre << ": " << l.texto.toStdString();
+        }
+    }
+    // What lies below the log keeps clear of it.
+    EXPECT_LE(log->geometry().bottom(), cliente->TBBarcos->geometry().top());
+    EXPECT_LE(cliente->TBBarcos->geometry().bottom(), cliente->TBEstado->geometry().top());
+    EXPECT_LE(cliente->TBEstado->geometry().bottom(), cliente->FRJuego->height());
+}
+
+// The current cell of FG1 has no mark of its own, not even while FG1 has the focus.
+TEST_F(AspectoBAR, LaCeldaActualDelTableroNoLlevaMarca) {
+    Empezar();
+    Rejilla* fg1 = cliente->FG1;
+    cliente->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cliente));
+    fg1->DarFoco();
+    ASSERT_TRUE(fg1->hasFocus());
+    QTest::keyClick(fg1, Qt::Key_Right);
+    ASSERT_EQ(fg1->Columna(), 2);
+    const QImage imagen = fg1->grab().toImage();
+    const QRect celda = fg1->RectanguloCelda(fg1->Fila(), fg1->Columna());
+    const QColor fondo = imagen.pixelColor(fg1->RectanguloCelda(5, 5).center());
+    int marcados = 0;
+    for (int y = celda.top(); y <= celda.bottom(); ++y)
+        for (int x = celda.left(); x <= celda.right(); ++x) marcados += imagen.pixelColor(x, y) != fondo;
+    EXPECT_EQ(marcados, 0);
+    EXPECT_EQ(cliente->TBEstado->text(), QStringLiteral("B1 "));
+}
+
+}  // namespace
