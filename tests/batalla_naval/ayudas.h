@@ -14,7 +14,7 @@
 #include "games/batalla_naval/partida_bar.h"
 #include "games/batalla_naval/reglas_bar.h"
 
-namespace prueba_bar {
+namespace quintaval::bar::pruebas {
 
 using quintaval::bar::ReglasBAR;
 
@@ -148,4 +148,4 @@ struct PartidaPrueba {
     quintaval::Separador separador{{std::begin(quintaval::bar::MensajesBAR), std::end(quintaval::bar::MensajesBAR)}};
 };
 
-}  // namespace prueba_bar
+}  // namespace quintaval::bar::pruebas

@@ -9,7 +9,7 @@
 #include "ayudas.h"
 
 using namespace quintaval::bar;
-using namespace prueba_bar;
+using namespace quintaval::bar::pruebas;
 
 namespace {
 

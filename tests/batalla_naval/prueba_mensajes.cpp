@@ -7,7 +7,7 @@
 #include "ayudas.h"
 
 using namespace quintaval::bar;
-using namespace prueba_bar;
+using namespace quintaval::bar::pruebas;
 using quintaval::Mensaje;
 
 TEST(Flota, ElMensajeLlevaLosSieteHuecosEnOrden) {
@@ -131,7 +131,7 @@ TEST_P(CorteNaval, JuntaLoQueLaRedCortoYOrdenaLasRamas) {
     EXPECT_EQ(vistos, GetParam().mensajes);
 }
 
-const std::string FlotaTexto = "Datos|" + prueba_bar::Grupos(prueba_bar::GruposNormales());
+const std::string FlotaTexto = "Datos|" + quintaval::bar::pruebas::Grupos(quintaval::bar::pruebas::GruposNormales());
 
 INSTANTIATE_TEST_SUITE_P(
     Mensajes, CorteNaval,

@@ -21,8 +21,8 @@
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
-using prueba_bar::FlotaNormal;
-using prueba_bar::Tramo;
+using quintaval::bar::pruebas::FlotaNormal;
+using quintaval::bar::pruebas::Tramo;
 
 namespace {
 
@@ -374,7 +374,7 @@ private:
         QObject::connect(&cliente->Winsock1, &Conexion::DatosLlegados, [this] { ++llegadas_; });
 };
 
-const QString FlotaRival = QStringLiteral("Datos|") + QString::fromStdString(prueba_bar::Grupos(prueba_bar::GruposNormales()));
+const QString FlotaRival = QStringLiteral("Datos|") + QString::fromStdString(quintaval::bar::pruebas::Grupos(quintaval::bar::pruebas::GruposNormales()));
 
 TEST_F(ClienteBAR, FlotaPartidaPorLaRedYListoEnElMismoTexto) {
     Empezar();
@@ -384,9 +384,9 @@ TEST_F(ClienteBAR, FlotaPartidaPorLaRedYListoEnElMismoTexto) {
     ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().FlotaRecibida(); }));
     EXPECT_TRUE(LineasLog(*cliente).contains(OtroEsperando));
     // A second fleet changes nothing.
-    auto otra = prueba_bar::GruposNormales();
+    auto otra = quintaval::bar::pruebas::GruposNormales();
     otra[6] = {17, 9, 9, 10, 9};
-    Enviar(QStringLiteral("Datos|") + QString::fromStdString(prueba_bar::Grupos(otra)));
+    Enviar(QStringLiteral("Datos|") + QString::fromStdString(quintaval::bar::pruebas::Grupos(otra)));
     EXPECT_EQ(cliente->Reglas().TableroEnemigo[1][9], 17);
     EXPECT_EQ(cliente->Reglas().TableroEnemigo[9][9], 0);
     ColocarYEnviar();
@@ -397,9 +397,9 @@ TEST_F(ClienteBAR, FlotaPartidaPorLaRedYListoEnElMismoTexto) {
 
 TEST_F(ClienteBAR, UnaFlotaMalaMuestraElErrorUnaVezYNoGuardaNada) {
     Empezar();
-    auto mala = prueba_bar::GruposNormales();
+    auto mala = quintaval::bar::pruebas::GruposNormales();
     mala[0] = {11, 1, 1, 4, 1};  // a carrier of four cells
-    const QString d = QString::fromStdString(prueba_bar::Grupos(mala));
+    const QString d = QString::fromStdString(quintaval::bar::pruebas::Grupos(mala));
     dialogos.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::No));
     for (const Tramo& t : FlotaNormal) Colocar(cliente, t);
     Paso error = Caja(QStringLiteral("Error. Datos actuales: ") + d, TituloPrograma);
@@ -471,9 +471,9 @@ TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
     QStringList malas;
     for (const std::array<int, 5>& grupo : {std::array{11, 1, 1, 4, 1}, std::array{11, 1, 1, 1, 5},
                                             std::array{11, 0, 1, 4, 1}}) {
-        auto g = prueba_bar::GruposNormales();
+        auto g = quintaval::bar::pruebas::GruposNormales();
         g[0] = grupo;
-        malas << QString::fromStdString(prueba_bar::Grupos(g));
+        malas << QString::fromStdString(quintaval::bar::pruebas::Grupos(g));
     }
     const QString prefijo = QStringLiteral("Error. Datos actuales: ");
     const auto registrada = [&](const QString& d) {
