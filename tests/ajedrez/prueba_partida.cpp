@@ -706,6 +706,58 @@ TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
     EXPECT_FALSE(dialogos_.Pendientes());
 }
 
+// The other copy repeats its free-mode notice while the first box is open: one
+// box, the repeats in the log; once it is closed, the next notice shows again.
+TEST_F(ServidorAje, ElModoLibreRepetidoNoApilaCajas) {
+    const QString aviso = NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" ha activado el modo libre.");
+    Paso primera = Caja(aviso, App);
+    primera.alAbrir = [this] {
+        for (int i = 0; i < 4; ++i) peer_.Enviar(QStringLiteral("modolibre|"));
+    };
+    primera.esperarHasta = [&] { return LineasLog(*ventana_).count(aviso) == 4; };
+    dialogos_.Agregar(primera);
+    peer_.Enviar(QStringLiteral("modolibre|"));
+    ASSERT_TRUE(EsperarHasta([this] { return !dialogos_.Pendientes(); }));
+    EXPECT_EQ(LineasLog(*ventana_).count(aviso), 4);
+
+    dialogos_.Agregar(Caja(aviso, App));
+    peer_.Enviar(QStringLiteral("modolibre|"));
+    ASSERT_TRUE(EsperarHasta([this] { return !dialogos_.Pendientes(); }));
+    EXPECT_EQ(LineasLog(*ventana_).count(aviso), 4);
+}
+
+// A resume request that comes while a draw offer is being answered opens only
+// once the offer is answered, and the answers leave in that order.
+TEST_F(ServidorAje, LaPeticionDeReanudarEsperaALaRespuestaDeTablas) {
+    Mover(ventana_, "e2", "e4");
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+    QStringList orden;
+    Paso tablas = Caja(PreguntaTablas, TituloTablas, Botones::SiNo, Respuesta::No);
+    tablas.alAbrir = [&] {
+        orden << QStringLiteral("tablas");
+        // The notice behind the request shows, once its box is up, that the request has been read.
+        peer_.Enviar(QStringLiteral("cargpartida|x.fenmodolibre|"));
+    };
+    tablas.esperarHasta = [&] { return orden.contains(QStringLiteral("modo libre")); };
+    Paso libre = Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" ha activado el modo libre."), App);
+    libre.alAbrir = [&] { orden << QStringLiteral("modo libre"); };
+    Paso reanudar = Caja(NombreFijo(QStringLiteral("Pepe")) +
+                             QStringLiteral(" desea reanudar la partida x.fen . ¿Quiere usted también continuar "
+                                            "jugando esa partida?"),
+                         QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::No);
+    reanudar.alAbrir = [&] { orden << QStringLiteral("reanudar"); };
+    dialogos_.Agregar(tablas);
+    dialogos_.Agregar(libre);
+    dialogos_.Agregar(reanudar);
+    peer_.Enviar(QStringLiteral("SolTablas|"));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpno|")));
+    EXPECT_EQ(orden, (QStringList{QStringLiteral("tablas"), QStringLiteral("modo libre"), QStringLiteral("reanudar")}));
+    const QString recibido = peer_.Recibido();
+    EXPECT_GE(recibido.indexOf(QStringLiteral("SolTablasNo|")), 0);
+    EXPECT_LT(recibido.indexOf(QStringLiteral("SolTablasNo|")), recibido.indexOf(QStringLiteral("cargpno|")));
+    EXPECT_FALSE(ventana_->Partida().PartidaTerminada);
+}
+
 TEST_F(ServidorAje, SalirCierraLaVentanaYTerminaElPrograma) {
     ventana_->MnuArcSal->trigger();
     EXPECT_TRUE(terminar_);
