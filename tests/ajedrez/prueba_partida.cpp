@@ -706,6 +706,41 @@ TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
     EXPECT_FALSE(dialogos_.Pendientes());
 }
 
+// Turns that contradict the resumed board ("0 1 0": this side has White, Black
+// is to move, and this side is on turn) are refused, and nobody moves on that
+// board until turns that agree with it come.
+TEST_F(ServidorAje, LosTurnosQueContradicenElTableroReanudadoSeRechazan) {
+    FormAje* v = ventana_;
+    dialogos_.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) +
+                               QStringLiteral(" desea reanudar la partida x.fen . ¿Quiere usted también continuar "
+                                              "jugando esa partida?"),
+                           QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::Si));
+    peer_.Enviar(QStringLiteral("cargpartida|x.fen"));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpsi|")));
+    peer_.Enviar(QStringLiteral("datospartida|4r3/4p3/8/8/8/8/4P3/4R3/N - - 0 12"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e7") == QStringLiteral("pn") && TextoEn(v, "a1").isEmpty(); }));
+    peer_.Enviar(QStringLiteral("cargpturnos|0 1 0"));
+    dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
+    Pulsar(v, "e7");
+    EXPECT_FALSE(dialogos_.Pendientes());
+    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
+
+    // This side has White and Black is to move: the other side is on turn.
+    const QString cargada = QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  negras.");
+    peer_.Enviar(QStringLiteral("cargpturnos|0 1 1"));
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(cargada); }));
+    EXPECT_EQ(LineasLog(*v).count(cargada), 1);
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
+    dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
+    Pulsar(v, "e7");
+    EXPECT_FALSE(dialogos_.Pendientes());
+    peer_.Enviar(QStringLiteral("JUG|5 7 5 6 False 0"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e6") == QStringLiteral("pn"); }));
+    Mover(v, "e2", "e4");
+    EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+    EXPECT_FALSE(peer_.Recibido().contains(QStringLiteral("JUG|5 7")));
+}
+
 // The other copy repeats its free-mode notice while the first box is open: one
 // box, the repeats in the log; once it is closed, the next notice shows again.
 TEST_F(ServidorAje, ElModoLibreRepetidoNoApilaCajas) {

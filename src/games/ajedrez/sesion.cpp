@@ -25,6 +25,13 @@ private:
     bool antes_;
 };
 
+// The turns sent with a resumed board: the colour to move is the board's, and
+// the player on turn is the one who has it.
+bool Concuerdan(const TurnosRecibidos& t, int colorMueve) {
+    const int tieneElColor = t.ColorMueve == 0 ? t.JugadorBlancas : 1 - t.JugadorBlancas;
+    return t.ColorMueve == colorMueve && t.TurnoActual == tieneElColor;
+}
+
 }  // namespace
 
 std::string NombreConColor(int codigo) {
@@ -99,7 +106,8 @@ void SesionAjedrez::PulsarCasilla(Casilla c, const JugadaRecibida* remota) {
         interfaz_.OtraPartida();
         return;
     }
-    if (TurnoDelOtro() && remota == nullptr) {
+    // A resumed board is nobody's to move on until the other side says who has which colour.
+    if ((TurnoDelOtro() || esperaTurnos_) && remota == nullptr) {
         (void)Avisar(NoEsSuTurno);
         return;
     }
@@ -212,7 +220,7 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
     const int yo = estado_.MiIndice;
     switch (*etiqueta) {
     case EtiquetaAjedrez::Jugada:
-        if (estado_.PartidaTerminada || !turnoDelOtro || moviendo_) return false;
+        if (estado_.PartidaTerminada || !turnoDelOtro || moviendo_ || esperaTurnos_) return false;
         AplicarJugadaRemota(mensaje.Datos);
         return true;
     case EtiquetaAjedrez::JMate:
@@ -323,10 +331,9 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
     case EtiquetaAjedrez::CargPTurnos: {
         if (!esperaTurnos_ || moviendo_) return false;
         const std::optional<TurnosRecibidos> turnos = DecodificarTurnos(mensaje.Datos);
-        if (!turnos) return false;
+        if (!turnos || !Concuerdan(*turnos, Posicion.ColorMueve)) return false;
         esperaTurnos_ = false;
         JugadorBlancas = turnos->JugadorBlancas;
-        Posicion.PonerColorMueve(turnos->ColorMueve);
         estado_.TurnoActual = turnos->TurnoActual;
         SeguirColor();
         // A resumed game is a game in progress, even when the last one had ended.
