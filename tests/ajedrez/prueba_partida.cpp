@@ -409,6 +409,17 @@ protected:
         ASSERT_FALSE(TextoEn(v, hasta).isEmpty());
     }
     QString Jugadas(FormAje* v) { return v->TBJugadas->toPlainText(); }
+
+    // The question the other copy's resume request asks, answered.
+    static Paso PreguntaReanudar(const QString& fichero, Respuesta respuesta) {
+        return Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" desea reanudar la partida ") + fichero +
+                        QStringLiteral(" . ¿Quiere usted también continuar jugando esa partida?"),
+                    QStringLiteral("Reanudar partida"), Botones::SiNo, respuesta);
+    }
+    // A resumed board with Black to move, and what the log says once this side has White on it.
+    static inline const QString MuevenNegras = QStringLiteral("datospartida|4r3/4p3/8/8/8/8/4P3/4R3/N - - 0 12");
+    static inline const QString CargadaConBlancas =
+        QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  negras.");
 };
 
 TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
@@ -711,13 +722,10 @@ TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
 // board until turns that agree with it come.
 TEST_F(ServidorAje, LosTurnosQueContradicenElTableroReanudadoSeRechazan) {
     FormAje* v = ventana_;
-    dialogos_.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) +
-                               QStringLiteral(" desea reanudar la partida x.fen . ¿Quiere usted también continuar "
-                                              "jugando esa partida?"),
-                           QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::Si));
+    dialogos_.Agregar(PreguntaReanudar(QStringLiteral("x.fen"), Respuesta::Si));
     peer_.Enviar(QStringLiteral("cargpartida|x.fen"));
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpsi|")));
-    peer_.Enviar(QStringLiteral("datospartida|4r3/4p3/8/8/8/8/4P3/4R3/N - - 0 12"));
+    peer_.Enviar(MuevenNegras);
     ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e7") == QStringLiteral("pn") && TextoEn(v, "a1").isEmpty(); }));
     peer_.Enviar(QStringLiteral("cargpturnos|0 1 0"));
     dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
@@ -726,10 +734,9 @@ TEST_F(ServidorAje, LosTurnosQueContradicenElTableroReanudadoSeRechazan) {
     EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
 
     // This side has White and Black is to move: the other side is on turn.
-    const QString cargada = QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  negras.");
     peer_.Enviar(QStringLiteral("cargpturnos|0 1 1"));
-    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(cargada); }));
-    EXPECT_EQ(LineasLog(*v).count(cargada), 1);
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(CargadaConBlancas); }));
+    EXPECT_EQ(LineasLog(*v).count(CargadaConBlancas), 1);
     EXPECT_EQ(v->Partida().TurnoActual, 1);
     dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
     Pulsar(v, "e7");
@@ -739,6 +746,48 @@ TEST_F(ServidorAje, LosTurnosQueContradicenElTableroReanudadoSeRechazan) {
     Mover(v, "e2", "e4");
     EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
     EXPECT_FALSE(peer_.Recibido().contains(QStringLiteral("JUG|5 7")));
+}
+
+// A second resume request that comes while the first is being asked asks
+// nothing: the board and the turns of the one accepted are taken.
+TEST_F(ServidorAje, UnaSegundaPeticionDeReanudarNoEstropeaLaAceptada) {
+    FormAje* v = ventana_;
+    Paso reanudar = PreguntaReanudar(QStringLiteral("a.fen"), Respuesta::Si);
+    reanudar.alAbrir = [this] { peer_.Enviar(QStringLiteral("cargpartida|b.fen")); };
+    dialogos_.Agregar(reanudar);
+    peer_.Enviar(QStringLiteral("cargpartida|a.fen"));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpsi|")));
+    peer_.Enviar(MuevenNegras + QStringLiteral("cargpturnos|0 1 1"));
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(CargadaConBlancas); }));
+    EXPECT_EQ(TextoEn(v, "e7"), QStringLiteral("pn"));
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
+    EXPECT_EQ(peer_.Recibido().count(QStringLiteral("cargp")), 1);
+}
+
+// A draw offered for the game that a resume replaces, answered once the resumed
+// board is there, gets no answer: it belonged to the game that is gone.
+TEST_F(ServidorAje, LasTablasDeLaPartidaQueSeReanudoNoSeContestan) {
+    FormAje* v = ventana_;
+    Mover(v, "e2", "e4");
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+    Paso reanudar = PreguntaReanudar(QStringLiteral("a.fen"), Respuesta::Si);
+    reanudar.alAbrir = [this] { peer_.Enviar(QStringLiteral("SolTablas|")); };
+    Paso tablas = Caja(PreguntaTablas, TituloTablas, Botones::SiNo, Respuesta::Si);
+    tablas.alAbrir = [this] {
+        ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpsi|")));
+        peer_.Enviar(MuevenNegras + QStringLiteral("cargpturnos|0 1 1"));
+    };
+    tablas.esperarHasta = [&] { return LineasLog(*v).contains(CargadaConBlancas); };
+    dialogos_.Agregar(reanudar);
+    dialogos_.Agregar(tablas);
+    peer_.Enviar(QStringLiteral("cargpartida|a.fen"));
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(CargadaConBlancas) && !dialogos_.Pendientes(); }));
+    // Its answer would have left before the other side's move is drawn.
+    peer_.Enviar(QStringLiteral("JUG|5 7 5 6 False 0"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e6") == QStringLiteral("pn"); }));
+    EXPECT_FALSE(v->Partida().PartidaTerminada);
+    EXPECT_EQ(v->Partida().MediosPuntos, (std::array<int, 2>{0, 0}));
+    EXPECT_FALSE(peer_.Recibido().contains(QStringLiteral("SolTablas")));
 }
 
 // The other copy repeats its free-mode notice while the first box is open: one
@@ -776,10 +825,7 @@ TEST_F(ServidorAje, LaPeticionDeReanudarEsperaALaRespuestaDeTablas) {
     tablas.esperarHasta = [&] { return orden.contains(QStringLiteral("modo libre")); };
     Paso libre = Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" ha activado el modo libre."), App);
     libre.alAbrir = [&] { orden << QStringLiteral("modo libre"); };
-    Paso reanudar = Caja(NombreFijo(QStringLiteral("Pepe")) +
-                             QStringLiteral(" desea reanudar la partida x.fen . ¿Quiere usted también continuar "
-                                            "jugando esa partida?"),
-                         QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::No);
+    Paso reanudar = PreguntaReanudar(QStringLiteral("x.fen"), Respuesta::No);
     reanudar.alAbrir = [&] { orden << QStringLiteral("reanudar"); };
     dialogos_.Agregar(tablas);
     dialogos_.Agregar(libre);

@@ -379,6 +379,38 @@ TEST_F(Sesion, NadieMueveHastaQueLleganLosTurnos) {
     EXPECT_EQ(p_.Enviados.back(), "JUG|5 7 5 6 False 0");
 }
 
+// A resume is one exchange, from its question to its turns: another request
+// meanwhile is not asked; once it is over, the next one is.
+TEST_F(Sesion, OtraPeticionDuranteUnaReanudacionNoSePregunta) {
+    p_.RespuestasSiNo = {true};
+    Recibir("cargpartida|a.fen");
+    Recibir("cargpartida|b.fen");
+    Recibir(std::string("datospartida|") + Guardada);
+    Recibir("cargpartida|c.fen");
+    EXPECT_EQ(p_.Preguntas.size(), 1u);
+    Recibir("cargpturnos|1 1 0");
+    EXPECT_EQ(Tablero(), Guardada);
+    EXPECT_FALSE(s_.EsperandoTurnos());
+    p_.RespuestasSiNo = {false};
+    Recibir("cargpartida|d.fen");
+    EXPECT_EQ(p_.Preguntas.size(), 2u);
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"cargpsi|", "cargpno|"}));
+}
+
+// A draw offered for the game a resumed board has replaced while it was being asked gets no answer.
+TEST_F(Sesion, LasTablasDeUnaPartidaReemplazadaNoSeContestan) {
+    e_.TurnoActual = 0;
+    p_.RespuestasSiNo = {true, true};
+    Recibir("cargpartida|a.fen");
+    p_.AlPreguntar = [this] { Recibir(std::string("datospartida|") + Guardada + "cargpturnos|1 1 0"); };
+    Recibir("SolTablas|");
+    EXPECT_EQ(p_.Preguntas.size(), 2u);
+    EXPECT_EQ(Tablero(), Guardada);
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"cargpsi|"}));
+    EXPECT_FALSE(e_.PartidaTerminada);
+    EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{0, 0}));
+}
+
 TEST_F(Sesion, ReanudarConNoNoAceptaLaPosicion) {
     p_.RespuestasSiNo = {false};
     Recibir("cargpartida|x.fen");

@@ -75,6 +75,7 @@ Casilla CasillaDeCelda(Celda celda, bool girado) {
 
 void SesionAjedrez::NuevaPartida() {
     Posicion.PosicionInicial();
+    ++tableros_;
     Relojes.Reiniciar();
     CancelarSeleccion();
     ofertaTablas_ = esperaDatos_ = esperaTurnos_ = false;
@@ -239,14 +240,15 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         // One question at a time: a repeated offer does not stack boxes.
         if (estado_.PartidaTerminada || !turnoDelOtro || preguntandoTablas_) return false;
         Respuesta respuesta = Respuesta::No;
+        const int tablero = tableros_;
         {
             const Bandera abierta(preguntandoTablas_);
             respuesta = interfaz_.Preguntar(
                 "El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?", Botones::SiNo,
                 "Quintaval - ajedrez");
         }
-        // The game may have ended while the question was open.
-        if (respuesta == Respuesta::Cerrada || estado_.PartidaTerminada) return true;
+        // The game may have ended, or a resumed board replaced it, while the question was open.
+        if (respuesta == Respuesta::Cerrada || estado_.PartidaTerminada || tableros_ != tablero) return true;
         if (respuesta == Respuesta::Si) {
             TerminarEnTablas();
             interfaz_.Enviar("SolTablasSi|");
@@ -271,9 +273,10 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         (void)Avisar("El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
         return true;
     case EtiquetaAjedrez::CargPartida: {
-        if (preguntandoReanudar_) return false;
+        // One resume at a time, from its question to its turns: a request that came
+        // meanwhile must not make this side drop the board it agreed to.
+        if (preguntandoReanudar_ || esperaDatos_ || esperaTurnos_) return false;
         const std::string fichero = DecodificarFichero(mensaje.Datos);
-        esperaDatos_ = esperaTurnos_ = false;
         Respuesta respuesta = Respuesta::No;
         {
             const Bandera abierta(preguntandoReanudar_);
@@ -358,6 +361,7 @@ bool SesionAjedrez::CargarTexto(const std::string& texto) {
         (void)Avisar(carga.Motivo + " Continúa la partida actual.");
         return false;
     }
+    ++tableros_;
     // The old selection does not belong to this board.
     CancelarSeleccion();
     SeguirColor();
