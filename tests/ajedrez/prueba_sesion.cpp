@@ -379,6 +379,16 @@ TEST_F(Sesion, NadieMueveHastaQueLleganLosTurnos) {
     EXPECT_EQ(p_.Enviados.back(), "JUG|5 7 5 6 False 0");
 }
 
+// The other side's first move on the resumed board, in the same text as the
+// board and its turns, is played once they are taken.
+TEST_F(Sesion, LaPrimeraJugadaJuntoALaPartidaReanudadaSeJuega) {
+    p_.RespuestasSiNo = {true};
+    Recibir("cargpartida|a.fen");
+    Recibir(std::string("datospartida|") + MuevenNegras + "cargpturnos|1 1 0JUG|5 7 5 6 False 0");
+    EXPECT_EQ(En(s_.Posicion, "e6"), PeonNegro);
+    EXPECT_EQ(e_.TurnoActual, 1);
+}
+
 // A resume is one exchange, from its question to its turns: another request
 // meanwhile is not asked; once it is over, the next one is.
 TEST_F(Sesion, OtraPeticionDuranteUnaReanudacionNoSePregunta) {
