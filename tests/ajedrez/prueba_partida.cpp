@@ -409,6 +409,17 @@ protected:
         ASSERT_FALSE(TextoEn(v, hasta).isEmpty());
     }
     QString Jugadas(FormAje* v) { return v->TBJugadas->toPlainText(); }
+
+    // The question the other copy's resume request asks, answered.
+    static Paso PreguntaReanudar(const QString& fichero, Respuesta respuesta) {
+        return Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" desea reanudar la partida ") + fichero +
+                        QStringLiteral(" . ¿Quiere usted también continuar jugando esa partida?"),
+                    QStringLiteral("Reanudar partida"), Botones::SiNo, respuesta);
+    }
+    // A resumed board with Black to move, and what the log says once this side has White on it.
+    static inline const QString MuevenNegras = QStringLiteral("datospartida|4r3/4p3/8/8/8/8/4P3/4R3/N - - 0 12");
+    static inline const QString CargadaConBlancas =
+        QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  negras.");
 };
 
 TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
@@ -704,6 +715,128 @@ TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
     EXPECT_EQ(v->Partida().TurnoActual, 1);
     EXPECT_TRUE(LineasLog(*v).contains(QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  negras.")));
     EXPECT_FALSE(dialogos_.Pendientes());
+}
+
+// Turns that contradict the resumed board ("0 1 0": this side has White, Black
+// is to move, and this side is on turn) are refused, and nobody moves on that
+// board until turns that agree with it come.
+TEST_F(ServidorAje, LosTurnosQueContradicenElTableroReanudadoSeRechazan) {
+    FormAje* v = ventana_;
+    dialogos_.Agregar(PreguntaReanudar(QStringLiteral("x.fen"), Respuesta::Si));
+    peer_.Enviar(QStringLiteral("cargpartida|x.fen"));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpsi|")));
+    peer_.Enviar(MuevenNegras);
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e7") == QStringLiteral("pn") && TextoEn(v, "a1").isEmpty(); }));
+    peer_.Enviar(QStringLiteral("cargpturnos|0 1 0"));
+    dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
+    Pulsar(v, "e7");
+    EXPECT_FALSE(dialogos_.Pendientes());
+    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
+
+    // This side has White and Black is to move: the other side is on turn.
+    peer_.Enviar(QStringLiteral("cargpturnos|0 1 1"));
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(CargadaConBlancas); }));
+    EXPECT_EQ(LineasLog(*v).count(CargadaConBlancas), 1);
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
+    dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
+    Pulsar(v, "e7");
+    EXPECT_FALSE(dialogos_.Pendientes());
+    peer_.Enviar(QStringLiteral("JUG|5 7 5 6 False 0"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e6") == QStringLiteral("pn"); }));
+    Mover(v, "e2", "e4");
+    EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+    EXPECT_FALSE(peer_.Recibido().contains(QStringLiteral("JUG|5 7")));
+}
+
+// A second resume request that comes while the first is being asked asks
+// nothing: the board and the turns of the one accepted are taken.
+TEST_F(ServidorAje, UnaSegundaPeticionDeReanudarNoEstropeaLaAceptada) {
+    FormAje* v = ventana_;
+    Paso reanudar = PreguntaReanudar(QStringLiteral("a.fen"), Respuesta::Si);
+    reanudar.alAbrir = [this] { peer_.Enviar(QStringLiteral("cargpartida|b.fen")); };
+    dialogos_.Agregar(reanudar);
+    peer_.Enviar(QStringLiteral("cargpartida|a.fen"));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpsi|")));
+    peer_.Enviar(MuevenNegras + QStringLiteral("cargpturnos|0 1 1"));
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(CargadaConBlancas); }));
+    EXPECT_EQ(TextoEn(v, "e7"), QStringLiteral("pn"));
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
+    EXPECT_EQ(peer_.Recibido().count(QStringLiteral("cargp")), 1);
+}
+
+// A draw offered for the game that a resume replaces, answered once the resumed
+// board is there, gets no answer: it belonged to the game that is gone.
+TEST_F(ServidorAje, LasTablasDeLaPartidaQueSeReanudoNoSeContestan) {
+    FormAje* v = ventana_;
+    Mover(v, "e2", "e4");
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+    Paso reanudar = PreguntaReanudar(QStringLiteral("a.fen"), Respuesta::Si);
+    reanudar.alAbrir = [this] { peer_.Enviar(QStringLiteral("SolTablas|")); };
+    Paso tablas = Caja(PreguntaTablas, TituloTablas, Botones::SiNo, Respuesta::Si);
+    tablas.alAbrir = [this] {
+        ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpsi|")));
+        peer_.Enviar(MuevenNegras + QStringLiteral("cargpturnos|0 1 1"));
+    };
+    tablas.esperarHasta = [&] { return LineasLog(*v).contains(CargadaConBlancas); };
+    dialogos_.Agregar(reanudar);
+    dialogos_.Agregar(tablas);
+    peer_.Enviar(QStringLiteral("cargpartida|a.fen"));
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(CargadaConBlancas) && !dialogos_.Pendientes(); }));
+    // Its answer would have left before the other side's move is drawn.
+    peer_.Enviar(QStringLiteral("JUG|5 7 5 6 False 0"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e6") == QStringLiteral("pn"); }));
+    EXPECT_FALSE(v->Partida().PartidaTerminada);
+    EXPECT_EQ(v->Partida().MediosPuntos, (std::array<int, 2>{0, 0}));
+    EXPECT_FALSE(peer_.Recibido().contains(QStringLiteral("SolTablas")));
+}
+
+// The other copy repeats its free-mode notice while the first box is open: one
+// box, the repeats in the log; once it is closed, the next notice shows again.
+TEST_F(ServidorAje, ElModoLibreRepetidoNoApilaCajas) {
+    const QString aviso = NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" ha activado el modo libre.");
+    Paso primera = Caja(aviso, App);
+    primera.alAbrir = [this] {
+        for (int i = 0; i < 4; ++i) peer_.Enviar(QStringLiteral("modolibre|"));
+    };
+    primera.esperarHasta = [&] { return LineasLog(*ventana_).count(aviso) == 4; };
+    dialogos_.Agregar(primera);
+    peer_.Enviar(QStringLiteral("modolibre|"));
+    ASSERT_TRUE(EsperarHasta([this] { return !dialogos_.Pendientes(); }));
+    EXPECT_EQ(LineasLog(*ventana_).count(aviso), 4);
+
+    dialogos_.Agregar(Caja(aviso, App));
+    peer_.Enviar(QStringLiteral("modolibre|"));
+    ASSERT_TRUE(EsperarHasta([this] { return !dialogos_.Pendientes(); }));
+    EXPECT_EQ(LineasLog(*ventana_).count(aviso), 4);
+}
+
+// A resume request that comes while a draw offer is being answered opens only
+// once the offer is answered, and the answers leave in that order.
+TEST_F(ServidorAje, LaPeticionDeReanudarEsperaALaRespuestaDeTablas) {
+    Mover(ventana_, "e2", "e4");
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+    QStringList orden;
+    Paso tablas = Caja(PreguntaTablas, TituloTablas, Botones::SiNo, Respuesta::No);
+    tablas.alAbrir = [&] {
+        orden << QStringLiteral("tablas");
+        // The notice behind the request shows, once its box is up, that the request has been read.
+        peer_.Enviar(QStringLiteral("cargpartida|x.fenmodolibre|"));
+    };
+    tablas.esperarHasta = [&] { return orden.contains(QStringLiteral("modo libre")); };
+    Paso libre = Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" ha activado el modo libre."), App);
+    libre.alAbrir = [&] { orden << QStringLiteral("modo libre"); };
+    Paso reanudar = PreguntaReanudar(QStringLiteral("x.fen"), Respuesta::No);
+    reanudar.alAbrir = [&] { orden << QStringLiteral("reanudar"); };
+    dialogos_.Agregar(tablas);
+    dialogos_.Agregar(libre);
+    dialogos_.Agregar(reanudar);
+    peer_.Enviar(QStringLiteral("SolTablas|"));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpno|")));
+    EXPECT_EQ(orden, (QStringList{QStringLiteral("tablas"), QStringLiteral("modo libre"), QStringLiteral("reanudar")}));
+    const QString recibido = peer_.Recibido();
+    EXPECT_GE(recibido.indexOf(QStringLiteral("SolTablasNo|")), 0);
+    EXPECT_LT(recibido.indexOf(QStringLiteral("SolTablasNo|")), recibido.indexOf(QStringLiteral("cargpno|")));
+    EXPECT_FALSE(ventana_->Partida().PartidaTerminada);
 }
 
 TEST_F(ServidorAje, SalirCierraLaVentanaYTerminaElPrograma) {

@@ -287,7 +287,7 @@ TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     EXPECT_EQ(p_.Preguntas[0], "Reanudar partida: Ana             desea reanudar la partida Ana-Luis _ 1-2-2026.fen . "
                                "¿Quiere usted también continuar jugando esa partida?");
     EXPECT_EQ(p_.Enviados.back(), "cargpsi|");
-    Recibir("cargpturnos|0 1 0");  // before the position: not yet
+    Recibir("cargpturnos|1 1 0");  // before the position: not yet
     EXPECT_EQ(e_.TurnoActual, 1);
     Clic("d2");
     Recibir(std::string("datospartida|") + Guardada);
@@ -297,15 +297,128 @@ TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     EXPECT_EQ(p_.Jugadas_, "12. (...)");
     Recibir("cargpturnos|0 1 2");  // out of range: ignored
     EXPECT_EQ(e_.TurnoActual, 1);
-    Recibir("cargpturnos|0 1 0");
-    EXPECT_EQ(s_.JugadorBlancas, 0);
+    Recibir("cargpturnos|1 1 0");
+    EXPECT_EQ(s_.JugadorBlancas, 1);
     EXPECT_EQ(e_.TurnoActual, 0);
-    EXPECT_EQ(p_.Lineas.back(), "Posición cargada. Usted juega con  negras. Mueven  negras.");
+    EXPECT_EQ(p_.Lineas.back(), "Posición cargada. Usted juega con  blancas. Mueven  negras.");
     // Once per request.
     Recibir("datospartida|8/8/8/8/8/8/8/8/B - - 0 1");
-    Recibir("cargpturnos|1 0 1");
+    Recibir("cargpturnos|0 1 1");
     EXPECT_EQ(Tablero(), "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12");
     EXPECT_EQ(e_.TurnoActual, 0);
+    EXPECT_EQ(s_.JugadorBlancas, 1);
+}
+
+// The turns that follow a resumed board: who has White, the colour to move and
+// who is on turn. This session is player 1.
+struct CasoTurnos {
+    const char* posicion;
+    const char* turnos;
+    bool tomados;
+};
+
+std::ostream& operator<<(std::ostream& os, const CasoTurnos& c) { return os << c.posicion << " | " << c.turnos; }
+
+class SesionTurnosReanudados : public Sesion, public testing::WithParamInterface<CasoTurnos> {};
+
+TEST_P(SesionTurnosReanudados, SoloSeTomanSiConcuerdanEntreSiYConElTablero) {
+    p_.RespuestasSiNo = {true};
+    Recibir("cargpartida|x.fen");
+    Recibir(std::string("datospartida|") + GetParam().posicion);
+    ASSERT_TRUE(s_.EsperandoTurnos());
+    e_.TurnoActual = 0;
+    s_.JugadorBlancas = 0;
+    Recibir(std::string("cargpturnos|") + GetParam().turnos);
+    if (!GetParam().tomados) {
+        // Refused as a malformed one: nothing changes, and the turns are still awaited.
+        EXPECT_TRUE(s_.EsperandoTurnos());
+        EXPECT_EQ(e_.TurnoActual, 0);
+        EXPECT_EQ(s_.JugadorBlancas, 0);
+        EXPECT_TRUE(p_.Lineas.empty());
+        return;
+    }
+    EXPECT_FALSE(s_.EsperandoTurnos());
+    const TurnosRecibidos t = *DecodificarTurnos(GetParam().turnos);
+    EXPECT_EQ(s_.JugadorBlancas, t.JugadorBlancas);
+    EXPECT_EQ(e_.TurnoActual, t.TurnoActual);
+    EXPECT_EQ(s_.Posicion.ColorMueve, t.ColorMueve);
+    ASSERT_EQ(p_.Lineas.size(), 1u);
+}
+
+constexpr const char* MuevenBlancas = "4r3/4p3/8/8/8/8/4P3/4R3/B - - 0 12";
+constexpr const char* MuevenNegras = "4r3/4p3/8/8/8/8/4P3/4R3/N - - 0 12";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reanudar, SesionTurnosReanudados,
+    testing::Values(CasoTurnos{MuevenNegras, "0 1 1", true}, CasoTurnos{MuevenNegras, "1 1 0", true},
+                    CasoTurnos{MuevenBlancas, "0 0 0", true}, CasoTurnos{MuevenBlancas, "1 0 1", true},
+                    // On turn is the one without the colour to move.
+                    CasoTurnos{MuevenNegras, "0 1 0", false}, CasoTurnos{MuevenNegras, "1 1 1", false},
+                    CasoTurnos{MuevenBlancas, "0 0 1", false}, CasoTurnos{MuevenBlancas, "1 0 0", false},
+                    // In agreement with each other, but not with the board.
+                    CasoTurnos{MuevenNegras, "0 0 0", false}, CasoTurnos{MuevenNegras, "1 0 1", false},
+                    CasoTurnos{MuevenBlancas, "0 1 1", false}, CasoTurnos{MuevenBlancas, "1 1 0", false}));
+
+// Between the resumed board and its turns nobody moves: not the player here, not the other side.
+TEST_F(Sesion, NadieMueveHastaQueLleganLosTurnos) {
+    p_.RespuestasSiNo = {true};
+    Recibir("cargpartida|x.fen");
+    Recibir(std::string("datospartida|") + MuevenNegras);
+    const std::string cargado = Tablero();
+    Recibir("cargpturnos|0 1 0");
+    Jugar("e7", "e6");
+    EXPECT_EQ(p_.Avisos.back(), "No es su turno de mover");
+    e_.TurnoActual = 0;
+    Recibir("JUG|5 7 5 6 False 0");
+    EXPECT_EQ(Tablero(), cargado);
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"cargpsi|"}));
+    // Once they have come, the one on turn moves.
+    Recibir("cargpturnos|0 1 1");
+    Jugar("e7", "e6");
+    EXPECT_EQ(En(s_.Posicion, "e6"), PeonNegro);
+    EXPECT_EQ(p_.Enviados.back(), "JUG|5 7 5 6 False 0");
+}
+
+// The other side's first move on the resumed board, in the same text as the
+// board and its turns, is played once they are taken.
+TEST_F(Sesion, LaPrimeraJugadaJuntoALaPartidaReanudadaSeJuega) {
+    p_.RespuestasSiNo = {true};
+    Recibir("cargpartida|a.fen");
+    Recibir(std::string("datospartida|") + MuevenNegras + "cargpturnos|1 1 0JUG|5 7 5 6 False 0");
+    EXPECT_EQ(En(s_.Posicion, "e6"), PeonNegro);
+    EXPECT_EQ(e_.TurnoActual, 1);
+}
+
+// A resume is one exchange, from its question to its turns: another request
+// meanwhile is not asked; once it is over, the next one is.
+TEST_F(Sesion, OtraPeticionDuranteUnaReanudacionNoSePregunta) {
+    p_.RespuestasSiNo = {true};
+    Recibir("cargpartida|a.fen");
+    Recibir("cargpartida|b.fen");
+    Recibir(std::string("datospartida|") + Guardada);
+    Recibir("cargpartida|c.fen");
+    EXPECT_EQ(p_.Preguntas.size(), 1u);
+    Recibir("cargpturnos|1 1 0");
+    EXPECT_EQ(Tablero(), Guardada);
+    EXPECT_FALSE(s_.EsperandoTurnos());
+    p_.RespuestasSiNo = {false};
+    Recibir("cargpartida|d.fen");
+    EXPECT_EQ(p_.Preguntas.size(), 2u);
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"cargpsi|", "cargpno|"}));
+}
+
+// A draw offered for the game a resumed board has replaced while it was being asked gets no answer.
+TEST_F(Sesion, LasTablasDeUnaPartidaReemplazadaNoSeContestan) {
+    e_.TurnoActual = 0;
+    p_.RespuestasSiNo = {true, true};
+    Recibir("cargpartida|a.fen");
+    p_.AlPreguntar = [this] { Recibir(std::string("datospartida|") + Guardada + "cargpturnos|1 1 0"); };
+    Recibir("SolTablas|");
+    EXPECT_EQ(p_.Preguntas.size(), 2u);
+    EXPECT_EQ(Tablero(), Guardada);
+    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"cargpsi|"}));
+    EXPECT_FALSE(e_.PartidaTerminada);
+    EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{0, 0}));
 }
 
 TEST_F(Sesion, ReanudarConNoNoAceptaLaPosicion) {
@@ -329,8 +442,8 @@ TEST_F(Sesion, UnaPosicionMalFormadaSeRechazaConSuMotivo) {
     EXPECT_EQ(p_.Avisos.back(),
               "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas. Continúa la "
               "partida actual.");
-    Recibir("cargpturnos|0 1 0");
-    EXPECT_EQ(e_.TurnoActual, 1);
+    Recibir("cargpturnos|0 1 1");
+    EXPECT_EQ(s_.JugadorBlancas, 1);
 }
 
 TEST_F(Sesion, UnaPosicionVaciaSeRechazaYAcabaLaEspera) {

@@ -22,7 +22,8 @@ enum class EtiquetaAjedrez : int16_t {
 // The twelve messages in the order of EtiquetaAjedrez, with their shapes as the
 // sender writes them. Within one text they go after the replay answers, in this
 // order; but a message that ends the game and a replay answer go in the order
-// they came, as an answer only counts for a game that is over.
+// they came, as an answer only counts for a game that is over, and a resumed
+// board and its turns go before a move, which can only have been sent after them.
 inline constexpr TipoMensaje MensajesAjedrez[] = {
     {.Clave = "JUG|", .Forma = FormaMensaje::Campos, .Largo = 6, .Orden = OrdenTrasSeguir, .SeparadorCampos = ' '},
     {.Clave = "JMate|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
@@ -36,8 +37,8 @@ inline constexpr TipoMensaje MensajesAjedrez[] = {
      .PuedeIrVacio = true},
     {.Clave = "cargpsi|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 7},
     {.Clave = "cargpno|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 8},
-    {.Clave = "datospartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir + 9, .PuedeIrVacio = true},
-    {.Clave = "cargpturnos|", .Forma = FormaMensaje::Campos, .Largo = 3, .Orden = OrdenTrasSeguir + 10, .SeparadorCampos = ' '},
+    {.Clave = "datospartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir - 2, .PuedeIrVacio = true},
+    {.Clave = "cargpturnos|", .Forma = FormaMensaje::Campos, .Largo = 3, .Orden = OrdenTrasSeguir - 1, .SeparadorCampos = ' '},
     {.Clave = "modolibre|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 11},
 };
 

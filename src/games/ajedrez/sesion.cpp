@@ -25,6 +25,13 @@ private:
     bool antes_;
 };
 
+// The turns sent with a resumed board: the colour to move is the board's, and
+// the player on turn is the one who has it.
+bool Concuerdan(const TurnosRecibidos& t, int colorMueve) {
+    const int tieneElColor = t.ColorMueve == 0 ? t.JugadorBlancas : 1 - t.JugadorBlancas;
+    return t.ColorMueve == colorMueve && t.TurnoActual == tieneElColor;
+}
+
 }  // namespace
 
 std::string NombreConColor(int codigo) {
@@ -68,6 +75,7 @@ Casilla CasillaDeCelda(Celda celda, bool girado) {
 
 void SesionAjedrez::NuevaPartida() {
     Posicion.PosicionInicial();
+    ++tableros_;
     Relojes.Reiniciar();
     CancelarSeleccion();
     ofertaTablas_ = esperaDatos_ = esperaTurnos_ = false;
@@ -99,7 +107,8 @@ void SesionAjedrez::PulsarCasilla(Casilla c, const JugadaRecibida* remota) {
         interfaz_.OtraPartida();
         return;
     }
-    if (TurnoDelOtro() && remota == nullptr) {
+    // A resumed board is nobody's to move on until the other side says who has which colour.
+    if ((TurnoDelOtro() || esperaTurnos_) && remota == nullptr) {
         (void)Avisar(NoEsSuTurno);
         return;
     }
@@ -212,7 +221,7 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
     const int yo = estado_.MiIndice;
     switch (*etiqueta) {
     case EtiquetaAjedrez::Jugada:
-        if (estado_.PartidaTerminada || !turnoDelOtro || moviendo_) return false;
+        if (estado_.PartidaTerminada || !turnoDelOtro || moviendo_ || esperaTurnos_) return false;
         AplicarJugadaRemota(mensaje.Datos);
         return true;
     case EtiquetaAjedrez::JMate:
@@ -231,14 +240,15 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         // One question at a time: a repeated offer does not stack boxes.
         if (estado_.PartidaTerminada || !turnoDelOtro || preguntandoTablas_) return false;
         Respuesta respuesta = Respuesta::No;
+        const int tablero = tableros_;
         {
             const Bandera abierta(preguntandoTablas_);
             respuesta = interfaz_.Preguntar(
                 "El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?", Botones::SiNo,
                 "Quintaval - ajedrez");
         }
-        // The game may have ended while the question was open.
-        if (respuesta == Respuesta::Cerrada || estado_.PartidaTerminada) return true;
+        // The game may have ended, or a resumed board replaced it, while the question was open.
+        if (respuesta == Respuesta::Cerrada || estado_.PartidaTerminada || tableros_ != tablero) return true;
         if (respuesta == Respuesta::Si) {
             TerminarEnTablas();
             interfaz_.Enviar("SolTablasSi|");
@@ -263,9 +273,10 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         (void)Avisar("El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
         return true;
     case EtiquetaAjedrez::CargPartida: {
-        if (preguntandoReanudar_) return false;
+        // One resume at a time, from its question to its turns: a request that came
+        // meanwhile must not make this side drop the board it agreed to.
+        if (preguntandoReanudar_ || esperaDatos_ || esperaTurnos_) return false;
         const std::string fichero = DecodificarFichero(mensaje.Datos);
-        esperaDatos_ = esperaTurnos_ = false;
         Respuesta respuesta = Respuesta::No;
         {
             const Bandera abierta(preguntandoReanudar_);
@@ -323,10 +334,9 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
     case EtiquetaAjedrez::CargPTurnos: {
         if (!esperaTurnos_ || moviendo_) return false;
         const std::optional<TurnosRecibidos> turnos = DecodificarTurnos(mensaje.Datos);
-        if (!turnos) return false;
+        if (!turnos || !Concuerdan(*turnos, Posicion.ColorMueve)) return false;
         esperaTurnos_ = false;
         JugadorBlancas = turnos->JugadorBlancas;
-        Posicion.PonerColorMueve(turnos->ColorMueve);
         estado_.TurnoActual = turnos->TurnoActual;
         SeguirColor();
         // A resumed game is a game in progress, even when the last one had ended.
@@ -351,6 +361,7 @@ bool SesionAjedrez::CargarTexto(const std::string& texto) {
         (void)Avisar(carga.Motivo + " Continúa la partida actual.");
         return false;
     }
+    ++tableros_;
     // The old selection does not belong to this board.
     CancelarSeleccion();
     SeguirColor();

@@ -138,6 +138,7 @@ private:
     bool preguntandoReanudar_ = false;  // the resume question is open
     bool esperaDatos_ = false;
     bool esperaTurnos_ = false;
+    int tableros_ = 0;  // boards set up: new games and loaded positions
     std::string rutaPartida_;
 };
 
