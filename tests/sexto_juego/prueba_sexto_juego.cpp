@@ -30,7 +30,7 @@ TEST(SextoJuego, SeRegistraYApareceUltimoEnLaListaDeJuegos) {
 
 TEST(SextoJuego, SaludoYUnMensajeEntreDosVentanas) {
     DosVentanas d{DescriptorEco().Crear};
-    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("1"));
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
     EXPECT_EQ(d.servidor->Partida().TurnoActual, 0);
     EXPECT_EQ(d.cliente->windowTitle(), QStringLiteral("Luis - Eco"));
