@@ -62,7 +62,10 @@ QString Conexion::Conectar() {
     Cerrar();
     auto* socket = new QTcpSocket(this);
     Adoptar(socket);
-    socket->connectToHost(hostRemoto_, static_cast<quint16>(puertoRemoto_));
+    // An IPv6 address may come bracketed, as in a URL ("[::1]").
+    QString host = hostRemoto_;
+    if (host.size() > 2 && host.front() == u'[' && host.back() == u']') host = host.mid(1, host.size() - 2);
+    socket->connectToHost(host, static_cast<quint16>(puertoRemoto_));
     return {};
 }
 

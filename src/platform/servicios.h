@@ -5,6 +5,7 @@
 
 namespace quintaval {
 
+class Descubrimiento;
 class Dialogos;
 class Reproductores;
 struct Programa;
@@ -16,6 +17,10 @@ struct Servicios {
     Programa* Valores = nullptr;
     // Every box, question, menu and file dialog.
     Dialogos* Cajas = nullptr;
+    // Finding the other player on the local network (DNS-SD): a listening
+    // window announces itself, a client's "CONECTAR" offers what it found.
+    // None: the address is always typed.
+    Descubrimiento* RedLocal = nullptr;
     // The window's sound players; the game's default when empty.
     std::function<std::unique_ptr<Reproductores>()> CrearSonidos;
     // Called once the window has closed; true when the whole program should end.

@@ -17,10 +17,12 @@ int PuertoLibre() {
 
 bool EsperarHasta(const std::function<bool()>& condicion, int ms) { return QTest::qWaitFor(condicion, ms); }
 
-Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar) {
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
+                          Descubrimiento* red) {
     Servicios s;
     s.Valores = &programa;
     s.Cajas = &dialogos;
+    s.RedLocal = red;
     s.AlCerrar = std::move(alCerrar);
     return s;
 }
@@ -31,15 +33,17 @@ QStringList LineasLog(const VentanaJuego& v) {
     return lineas;
 }
 
-DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente) {
+DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descubrimiento* red) {
     if (!fabricaCliente) fabricaCliente = fabricaServidor;
     const int puerto = PuertoLibre();
     programaServidor.EsServidor = true;
     programaServidor.Puerto = puerto;
     programaCliente.EsServidor = false;
     programaCliente.Puerto = puerto;
-    servidor = fabricaServidor(ServiciosPrueba(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; }));
-    cliente = fabricaCliente(ServiciosPrueba(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; }));
+    servidor = fabricaServidor(
+        ServiciosPrueba(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; }, red));
+    cliente =
+        fabricaCliente(ServiciosPrueba(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; }, red));
     servidor->show();
     cliente->show();
 }

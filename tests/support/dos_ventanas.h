@@ -26,8 +26,10 @@ int PuertoLibre();
 
 bool EsperarHasta(const std::function<bool()>& condicion, int ms = 5000);
 
-// The services of one test window: its values, its scripted dialogs, and what it does once closed.
-Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar = {});
+// The services of one test window: its values, its scripted dialogs, what it
+// does once closed, and the local network it finds its peer on (none: typed).
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar = {},
+                          Descubrimiento* red = nullptr);
 
 // Lines of a window's log, without the empty line it starts with.
 QStringList LineasLog(const VentanaJuego& v);
@@ -38,7 +40,7 @@ class DosVentanas {
 public:
     using Fabrica = std::function<VentanaJuego*(const Servicios&)>;
 
-    explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {});
+    explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {}, Descubrimiento* red = nullptr);
     ~DosVentanas();
 
     // The handshake scripted on both sides; answers as typed by each user.
