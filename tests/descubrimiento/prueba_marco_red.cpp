@@ -5,38 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <QSysInfo>
 #include <QTest>
 
-#include "games/tres_en_raya/form_ter.h"
+#include "ayudas.h"
 #include "quintaval_version.h"
 #include "support/descubrimiento_guion.h"
-#include "support/dos_ventanas.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
 
 namespace {
-
-VentanaJuego* NuevoTER(const Servicios& s) { return new FormTER(s); }
-
-const QString PreguntaDireccion = QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: ");
-const QString TituloConectar = QStringLiteral("Conectar");
-const QString OtraDireccion = QStringLiteral("Otra dirección…");
-const QString NombreAnunciado = QStringLiteral("Quintaval en ") + QSysInfo::machineHostName();
-
-const OpcionesLista OpcionesServidores{
-    TituloConectar,
-    QStringLiteral("Se han encontrado en la red local estos ordenadores esperando a otro jugador. Elija con cuál "
-                   "desea conectar:"),
-    {QStringLiteral("Nombre"), QStringLiteral("Equipo"), QStringLiteral("Dirección")},
-    QStringLiteral("Conectar"),
-    OtraDireccion};
-
-// The list "CONECTAR" shows, with these rows when it opens, answered with `eleccion`.
-Paso ListaServidores(std::vector<QStringList> filas, const QString& eleccion) {
-    return ListaDeEleccion(OpcionesServidores, std::move(filas), eleccion);
-}
 
 QStringList Fila(const ServidorRed& s) { return {s.Nombre, s.Equipo, s.Direccion}; }
 
@@ -46,14 +24,6 @@ const QStringList FilaDelServidor{NombreAnunciado, QStringLiteral("localhost"), 
 // Nobody answers at this address (TEST-NET-1): a server that cannot be reached.
 ServidorRed Lejano(const QString& nombre) { return ServidorDePrueba(nombre, QStringLiteral("192.0.2.7")); }
 
-// The server's side of the handshake: accepts, is "Ana" and says it starts.
-void GuionServidor(DosVentanas& d) {
-    d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
-    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
-    d.dialogosServidor.Agregar(
-        Pregunta(d.servidor->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1")));
-}
-
 }  // namespace
 
 class RedDePrueba : public testing::Test {
@@ -62,18 +32,14 @@ protected:
     DescubrimientoGuion red;
     DosVentanas d{NuevoTER, {}, &red};
 
-    // The client's questions up to the handshake must be scripted first.
+    // Presses "CONECTAR"; the handshake comes after the dialogs the test scripted.
     void ConectarYSaludar() {
         GuionServidor(d);
         d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
         QTest::mouseClick(d.cliente->CbConectar, Qt::LeftButton);
     }
     void PulsarConectar() { QTest::mouseClick(d.cliente->CbConectar, Qt::LeftButton); }
-    bool Conectados() {
-        return EsperarHasta([this] {
-            return d.servidor && d.cliente && d.servidor->PrimerTurnoResuelto() && d.cliente->PrimerTurnoResuelto();
-        });
-    }
+    bool Conectados() { return Saludados(d); }
     // The client window has heard of `n` servers.
     bool Oidos(std::size_t n) {
         return EsperarHasta([&] { return d.cliente->ServidoresEnRed()->Cuantos() == n; });
@@ -288,7 +254,7 @@ TEST_P(DireccionEscrita, UnNombreOUnaDireccionIPv6ConectanComoUnaIPv4) {
     d.dialogosCliente.Agregar(Pregunta(PreguntaDireccion, TituloConectar, QString(), QString::fromUtf8(GetParam())));
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
     QTest::mouseClick(d.cliente->CbConectar, Qt::LeftButton);
-    ASSERT_TRUE(EsperarHasta([&] { return d.servidor->PrimerTurnoResuelto() && d.cliente->PrimerTurnoResuelto(); }));
+    ASSERT_TRUE(Saludados(d));
 }
 
 INSTANTIATE_TEST_SUITE_P(ConectarEscribiendo, DireccionEscrita,

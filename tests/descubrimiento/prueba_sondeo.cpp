@@ -1,6 +1,7 @@
 // Avahi's poll API on Qt's loop, on its own: watches on a socket pair and
 // time-outs, each called from the event loop as Avahi expects, and freed or
-// changed from inside their own callbacks.
+// changed from inside their own callbacks. And the Avahi service on a machine
+// with no system bus: quiet, and nothing found.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -8,9 +9,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <memory>
 
+#include "platform/descubrimiento_avahi.h"
 #include "platform/sondeo_qt.h"
 #include "support/dos_ventanas.h"
 
@@ -264,4 +269,47 @@ TEST(SondeoQtSolo, AlDestruirseLiberaLoQueQuedaYNoLlamaMas) {
     Despachar();
     EXPECT_EQ(l.Plazos, 0);
     EXPECT_EQ(l.Vigilancias, 0);
+}
+
+// ---- No discovery service on the machine ----
+
+namespace {
+QStringList avisosQt;
+void Apuntar(QtMsgType, const QMessageLogContext&, const QString& texto) { avisosQt << texto; }
+}  // namespace
+
+TEST(SinServicioDeRed, SinBusDelSistemaNoSeAnunciaNiSeEncuentraNadaYNoSeDiceNada) {
+    // Before anything of this process speaks D-Bus: libdbus reads it once.
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + carpeta.filePath(QStringLiteral("no-hay-bus")).toUtf8());
+    // Whatever the libraries might print goes to a file instead of the terminal.
+    QFile errores(carpeta.filePath(QStringLiteral("stderr")));
+    ASSERT_TRUE(errores.open(QIODevice::ReadWrite));
+    fflush(stderr);
+    const int copia = dup(STDERR_FILENO);
+    dup2(errores.handle(), STDERR_FILENO);
+    const QtMessageHandler anterior = qInstallMessageHandler(&Apuntar);
+
+    {
+        DescubrimientoAvahi red;
+        auto anuncio = red.Anunciar({QStringLiteral("Quintaval en aquí"), 34567, QStringLiteral("TER"),
+                                     QStringLiteral("0.1"), 1});
+        auto busqueda = red.Buscar(TipoServicioRed);
+        ASSERT_TRUE(anuncio);
+        ASSERT_TRUE(busqueda);
+        int encontrados = 0;
+        QObject::connect(busqueda.get(), &BusquedaRed::Encontrado, [&] { ++encontrados; });
+        QTest::qWait(100);
+        EXPECT_FALSE(red.EnMarcha());
+        EXPECT_EQ(encontrados, 0);
+    }
+
+    fflush(stderr);
+    dup2(copia, STDERR_FILENO);
+    close(copia);
+    qInstallMessageHandler(anterior);
+    errores.seek(0);
+    EXPECT_EQ(QString::fromUtf8(errores.readAll()), QString());
+    EXPECT_EQ(avisosQt, QStringList());
 }
