@@ -2,7 +2,8 @@
 // sees it with its TXT records, and a client window finds it and plays the
 // handshake through the list, over IPv4 and over IPv6 link-local; with no
 // daemon "CONECTAR" asks as always, and a daemon that starts, stops and starts
-// again later is followed; a flood of 500 announcements stays bounded.
+// again later is followed; two servers of one machine get two names; a flood
+// of 500 announcements stays bounded.
 //
 // Each test process gets a network of its own (a namespace with a veth pair,
 // where multicast works), a private system bus and its own daemon with a
@@ -286,6 +287,7 @@ protected:
     // Stopped last: everything that speaks to it goes first.
     Demonio avahi;
     std::optional<DescubrimientoAvahi> red;
+    std::optional<DescubrimientoAvahi> redCliente;
     std::optional<DosVentanas> d;
 };
 
@@ -294,8 +296,10 @@ class AvahiPorProtocolo : public AvahiReal, public testing::WithParamInterface<b
 TEST_P(AvahiPorProtocolo, ElServidorSeAnunciaYElClienteLoEligeDeLaListaYJuega) {
     const bool conIPv4 = GetParam();
     ArrancarDemonio(conIPv4);
+    // Two clients of the daemon, as two programs are.
     red.emplace();
-    d.emplace(NuevoTER, DosVentanas::Fabrica{}, &*red);
+    redCliente.emplace();
+    d.emplace(NuevoTER, DosVentanas::Fabrica{}, &*red, &*redCliente);
 
     // What the network sees, as any DNS-SD browser shows it.
     std::vector<Visto> vistos;
@@ -377,4 +381,18 @@ TEST_F(AvahiReal, QuinientosAnunciosDejanLaListaAcotadaYSeVanConSusVentanas) {
     // Withdrawn, they leave the list.
     EXPECT_TRUE(EsperarHasta([&] { return cliente->ServidoresEnRed()->Vacia(); }, Plazo));
     delete cliente;
+}
+
+TEST_F(AvahiReal, DosServidoresDelMismoEquipoSeAnuncianConNombresDistintos) {
+    ArrancarDemonio();
+    DescubrimientoAvahi unPrograma, otroPrograma;
+    Programa p1{true, PuertoLibre(), {}}, p2{true, PuertoLibre(), {}};
+    DialogosGuion d1(QStringLiteral("primero")), d2(QStringLiteral("segundo"));
+    std::unique_ptr<VentanaJuego> primero(NuevoTER(ServiciosPrueba(p1, d1, {}, &unPrograma)));
+    std::unique_ptr<VentanaJuego> segundo(NuevoTER(ServiciosPrueba(p2, d2, {}, &otroPrograma)));
+    const QString otroNombre = NombreAnunciado + QStringLiteral(" #2");
+    std::vector<Visto> vistos;
+    ASSERT_TRUE(EsperarHasta(
+        [&] { return !VistosCon(NombreAnunciado).empty() && !(vistos = VistosCon(otroNombre)).empty(); }, Plazo));
+    EXPECT_EQ(vistos.front().Puerto, p2.Puerto);
 }

@@ -33,7 +33,9 @@ QStringList LineasLog(const VentanaJuego& v) {
     return lineas;
 }
 
-DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descubrimiento* red) {
+DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descubrimiento* red,
+                         Descubrimiento* redCliente) {
+    if (!redCliente) redCliente = red;
     if (!fabricaCliente) fabricaCliente = fabricaServidor;
     const int puerto = PuertoLibre();
     programaServidor.EsServidor = true;
@@ -43,7 +45,7 @@ DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descub
     servidor = fabricaServidor(
         ServiciosPrueba(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; }, red));
     cliente =
-        fabricaCliente(ServiciosPrueba(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; }, red));
+        fabricaCliente(ServiciosPrueba(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; }, redCliente));
     servidor->show();
     cliente->show();
 }

@@ -40,7 +40,10 @@ class DosVentanas {
 public:
     using Fabrica = std::function<VentanaJuego*(const Servicios&)>;
 
-    explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {}, Descubrimiento* red = nullptr);
+    // Both windows find each other through `red`, or the client through its own
+    // `redCliente`, as two programs do.
+    explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {}, Descubrimiento* red = nullptr,
+                         Descubrimiento* redCliente = nullptr);
     ~DosVentanas();
 
     // The handshake scripted on both sides; answers as typed by each user.
