@@ -439,9 +439,10 @@ std::optional<EleccionLista> VentanaJuego::ElegirServidorEnRed() {
 
 void VentanaJuego::Anunciar() {
     if (!servicios_.RedLocal) return;
-    anuncio_ = servicios_.RedLocal->Anunciar({QStringLiteral("Quintaval en ") + QSysInfo::machineHostName(),
-                                              Winsock1.PuertoLocal(), Textos().Etiqueta,
-                                              QStringLiteral(QUINTAVAL_VERSION), VersionProtocolo});
+    const QString equipo = QSysInfo::machineHostName();
+    const QString nombre = equipo.isEmpty() ? QStringLiteral("Quintaval") : QStringLiteral("Quintaval en ") + equipo;
+    anuncio_ = servicios_.RedLocal->Anunciar(
+        {nombre, Winsock1.PuertoLocal(), Textos().Etiqueta, QStringLiteral(QUINTAVAL_VERSION), VersionProtocolo});
 }
 
 void VentanaJuego::AceptarConexion(int idSolicitud) {

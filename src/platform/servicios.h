@@ -19,7 +19,7 @@ struct Servicios {
     Dialogos* Cajas = nullptr;
     // Finding the other player on the local network (DNS-SD): a listening
     // window announces itself, a client's "CONECTAR" offers what it found.
-    // None: the address is always typed.
+    // None: the address is always typed. It must outlive the window.
     Descubrimiento* RedLocal = nullptr;
     // The window's sound players; the game's default when empty.
     std::function<std::unique_ptr<Reproductores>()> CrearSonidos;
