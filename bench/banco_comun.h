@@ -20,6 +20,9 @@ public:
     std::optional<int> Menu(QWidget*, const std::vector<ElementoMenu>&, QPoint) override { return std::nullopt; }
     std::optional<QString> AbrirFichero(QWidget*, const OpcionesFichero&) override { return std::nullopt; }
     std::optional<QString> GuardarFichero(QWidget*, const OpcionesFichero&) override { return std::nullopt; }
+    std::optional<EleccionLista> ElegirEnLista(QWidget*, const OpcionesLista&, const ListaViva&) override {
+        return std::nullopt;
+    }
 };
 
 // A bare game window: the frame with no board rules, answering "Ping|" with "Pong|".

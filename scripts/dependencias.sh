@@ -1,10 +1,12 @@
 # shellcheck shell=bash disable=SC2034  # the package lists are used by the scripts that source this one
 # Sourced by the other scripts: installs the Debian packages the build needs.
 PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-translations-l10n fonts-liberation
-          libgtest-dev)
+          libgtest-dev libavahi-client-dev)
 # Only for the tests: the validators of the desktop entry and the software-centre
-# metadata, and man, which checks the manual page.
-PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db)
+# metadata, man, which checks the manual page, and a private D-Bus, an Avahi
+# daemon, its browser and `ip` for the discovery test, which runs them in a
+# network namespace of its own.
+PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db dbus-daemon avahi-daemon avahi-utils iproute2)
 # For the package, and for the test that makes one: dpkg-shlibdeps and the `file`
 # it needs to find the binary's libraries, and lintian, Debian's package checker.
 PAQUETES_PAQUETE=(dpkg-dev file lintian)

@@ -9,8 +9,9 @@
 
 #include "ayuda.h"
 #include "launcher/lanzador.h"
-#include "platform/programa.h"
+#include "platform/descubrimiento_avahi.h"
 #include "platform/dialogos.h"
+#include "platform/programa.h"
 #include "quintaval_version.h"
 
 namespace {
@@ -105,9 +106,12 @@ int main(int argc, char* argv[]) {
     quintaval::Programa programa;
     programa.Puerto = quintaval::LeerPuertoDe(quintaval::CarpetasConfiguracion());
     quintaval::DialogosQt dialogos;
+    // Before the launcher, so that it outlives every window announced through it.
+    quintaval::DescubrimientoAvahi redLocal;
     quintaval::Servicios servicios;
     servicios.Valores = &programa;
     servicios.Cajas = &dialogos;
+    servicios.RedLocal = &redLocal;
     quintaval::Lanzador lanzador(servicios);
 
     // Start-up check for tests and benchmarks: report the first window and leave.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "platform/rejilla.h"
 #include "platform/sonido.h"
 #include "platform/texto.h"
+#include "quintaval_version.h"
 
 namespace quintaval {
 
@@ -203,11 +205,17 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
             QTimer::singleShot(0, this, [this, fallo] {
                 Atender(MensajeGuardiaJuego, [&] { (void)Avisar(fallo, QStringLiteral("Error")); });
             });
+        } else {
+            Anunciar();
         }
     } else {
         estado_.MiIndice = 1;
         FrServidor->hide();
         Winsock1.EstablecerPuertoRemoto(programa_.Puerto);
+        // Browsing from the start, so that "CONECTAR" has something to offer.
+        if (servicios_.RedLocal)
+            encontrados_ = std::make_unique<ServidoresEncontrados>(*servicios_.RedLocal, Textos().Etiqueta,
+                                                                   VersionProtocolo);
     }
     azar_.seed(SemillaDelReloj());
 }
@@ -379,24 +387,63 @@ void VentanaJuego::ConectarCliente(bool local) {
     Atender(MensajeGuardiaJuego, [&] {
         if (sesionIniciada_) return;
         QString direccion = QStringLiteral("127.0.0.1");
+        int puerto = programa_.Puerto;
         if (!local) {
-            const auto respuesta = PedirTexto(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
-                                              QStringLiteral("Conectar"), QString());
-            if (!respuesta) return;
-            direccion = *respuesta;
-            programa_.DireccionServidor = direccion;
-            if (direccion.isEmpty()) {
-                (void)Avisar(QStringLiteral("Conexión cancelada"), QStringLiteral("Conectar"));
-                return;
+            std::optional<ServidorRed> servidor;
+            if (encontrados_ && !encontrados_->Vacia()) {
+                const auto eleccion = ElegirServidorEnRed();
+                if (!eleccion) return;
+                // One that left just as it was chosen: the address is asked for instead.
+                if (!eleccion->Otra) servidor = encontrados_->Buscar(eleccion->Clave);
             }
-            if (Textos().LimpiarDireccion)
-                direccion = direccion == QStringLiteral(" ") ? QStringLiteral("127.0.0.1") : QuitarEspacios(direccion);
+            if (servidor) {
+                direccion = servidor->Direccion;
+                puerto = servidor->Puerto;
+            } else {
+                const auto respuesta = PedirTexto(
+                    QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "), QStringLiteral("Conectar"),
+                    QString());
+                if (!respuesta) return;
+                direccion = *respuesta;
+                programa_.DireccionServidor = direccion;
+                if (direccion.isEmpty()) {
+                    (void)Avisar(QStringLiteral("Conexión cancelada"), QStringLiteral("Conectar"));
+                    return;
+                }
+                if (Textos().LimpiarDireccion)
+                    direccion =
+                        direccion == QStringLiteral(" ") ? QStringLiteral("127.0.0.1") : QuitarEspacios(direccion);
+            }
+            // An earlier attempt got through while the question was open: it stays.
+            if (sesionIniciada_) return;
         }
         programa_.DireccionServidor = direccion;
+        Winsock1.EstablecerPuertoRemoto(puerto);
         Winsock1.EstablecerHostRemoto(direccion);
         const QString fallo = Winsock1.Conectar();
         if (!fallo.isEmpty()) (void)Avisar(fallo, QStringLiteral("Conectar"));
     });
+}
+
+std::optional<EleccionLista> VentanaJuego::ElegirServidorEnRed() {
+    if (cerrada_) return std::nullopt;
+    const OpcionesLista opciones{
+        QStringLiteral("Conectar"),
+        QStringLiteral("Se han encontrado en la red local estos ordenadores esperando a otro jugador. Elija con "
+                       "cuál desea conectar:"),
+        {QStringLiteral("Nombre"), QStringLiteral("Equipo"), QStringLiteral("Dirección")},
+        QStringLiteral("Conectar"),
+        QStringLiteral("Otra dirección…")};
+    auto r = dialogos_.ElegirEnLista(this, opciones, encontrados_->Lista());
+    return cerrada_ ? std::nullopt : r;
+}
+
+void VentanaJuego::Anunciar() {
+    if (!servicios_.RedLocal) return;
+    const QString equipo = QSysInfo::machineHostName();
+    const QString nombre = equipo.isEmpty() ? QStringLiteral("Quintaval") : QStringLiteral("Quintaval en ") + equipo;
+    anuncio_ = servicios_.RedLocal->Anunciar(
+        {nombre, Winsock1.PuertoLocal(), Textos().Etiqueta, QStringLiteral(QUINTAVAL_VERSION), VersionProtocolo});
 }
 
 void VentanaJuego::AceptarConexion(int idSolicitud) {
@@ -433,6 +480,8 @@ void VentanaJuego::AceptarConexion(int idSolicitud) {
                      QStringLiteral("Solicitud de conexión"));
         return;
     }
+    // One window serves one connection: nobody else need come.
+    anuncio_.reset();
     EnviarMensaje(QStringLiteral("Solicitud aceptada|") + Textos().Etiqueta);
     FrServidor->hide();
     IniciarSesion();
@@ -463,6 +512,8 @@ void VentanaJuego::CerrarJuego() {
     if (cerrada_) return;
     cerrada_ = true;
     if (esperaActiva_) esperaActiva_->quit();
+    anuncio_.reset();
+    if (encontrados_) encontrados_->Parar();
     Winsock1.Cerrar();
     // The game list first, so that the program never sees itself without a window.
     if (servicios_.AlCerrar) servicios_.AlCerrar(Textos().CerrarTerminaPrograma);
@@ -545,6 +596,7 @@ void VentanaJuego::RecibirAceptacion(const std::string& etiqueta) {
     // Only a client waiting for its server is accepted, and only once.
     if (programa_.EsServidor || sesionIniciada_) return;
     AgregarMensaje(QStringLiteral("Conexión establecida.Listo para jugar."));
+    if (encontrados_) encontrados_->Parar();
     if (Q(etiqueta) == Textos().Etiqueta) {
         FrCliente->hide();
         IniciarSesion();

@@ -19,6 +19,7 @@
 #include "connection/juego.h"
 #include "connection/textos_juego.h"
 #include "platform/conexion.h"
+#include "platform/descubrimiento.h"
 #include "platform/dialogos.h"
 #include "platform/programa.h"
 #include "platform/servicios.h"
@@ -88,6 +89,15 @@ public:
     void EnviarMensaje(const QString& texto);      // throws ErrorEnvio
     void EnviarYEsperar(const QString& texto);     // throws ErrorEnvio
     void CerrarJuego();
+
+    // The peer protocol's version, announced with the game so that a client is
+    // offered only servers it can play with.
+    static constexpr int VersionProtocolo = 1;
+    // The servers of this game found on the local network (client windows, with
+    // a discovery service, until connected); null otherwise.
+    const ServidoresEncontrados* ServidoresEnRed() const { return encontrados_.get(); }
+    // This window is announced on the local network.
+    bool Anunciada() const { return anuncio_ != nullptr; }
 
     // Longest EnviarYEsperar waits for the send to complete.
     int EsperaMaximaMs = 10000;
@@ -190,6 +200,10 @@ private:
     class InterfazMarco;
 
     void AceptarConexion(int idSolicitud);
+    void Anunciar();
+    // "CONECTAR"'s list of the servers found; nullopt when the user left it or
+    // the window closed.
+    std::optional<EleccionLista> ElegirServidorEnRed();
     void RecibirDatos();
     void ProcesarMensaje(const QString& texto);
     void RecibirAceptacion(const std::string& etiqueta);
@@ -226,6 +240,8 @@ private:
     std::set<std::string> avisosDelOtro_;
     int preguntasDelOtro_ = 0;
     std::deque<Mensaje> enEspera_;
+    std::unique_ptr<AnuncioRed> anuncio_;
+    std::unique_ptr<ServidoresEncontrados> encontrados_;
     QBoxLayout* disposicionJuego_ = nullptr;
     QRandomGenerator azar_;
     QEventLoop* esperaActiva_ = nullptr;

@@ -62,7 +62,10 @@ QString Conexion::Conectar() {
     Cerrar();
     Flujo* socket = transporte_.NuevoFlujo(this);
     Adoptar(socket);
-    socket->ConectarA(hostRemoto_, puertoRemoto_);
+    // An IPv6 address may come bracketed, as in a URL ("[::1]").
+    QString host = hostRemoto_;
+    if (host.size() > 2 && host.front() == u'[' && host.back() == u']') host = host.mid(1, host.size() - 2);
+    socket->ConectarA(host, puertoRemoto_);
     return {};
 }
 

@@ -1,14 +1,20 @@
 #include "platform/dialogos.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace quintaval {
 
@@ -46,6 +52,11 @@ private:
 QString TituloO(const QString& titulo) { return titulo.isEmpty() ? TituloAplicacion : titulo; }
 
 }  // namespace
+
+void ListaViva::Cambiar(std::vector<ElementoLista> elementos) {
+    elementos_ = std::move(elementos);
+    emit Cambiada();
+}
 
 Respuesta DialogosQt::Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) {
     QPointer<QMessageBox> caja = new QMessageBox(padre);
@@ -150,6 +161,109 @@ std::optional<QString> DialogosQt::AbrirFichero(QWidget* padre, const OpcionesFi
 
 std::optional<QString> DialogosQt::GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) {
     return Fichero(padre, opciones, QFileDialog::AcceptSave);
+}
+
+namespace {
+
+// The rows of a live list in a tree view, rebuilt at most once per turn of the
+// event loop however often the list changes, keeping the selected row.
+class VistaLista : public QObject {
+public:
+    VistaLista(QTreeWidget* arbol, const ListaViva& lista, QPushButton* elegir)
+        : QObject(arbol), arbol_(arbol), lista_(&lista), elegir_(elegir) {
+        connect(&lista, &ListaViva::Cambiada, this, [this] {
+            if (pendiente_) return;
+            pendiente_ = true;
+            QTimer::singleShot(0, this, [this] { Rehacer(); });
+        });
+        connect(arbol_, &QTreeWidget::itemSelectionChanged, this,
+                [this] { elegir_->setEnabled(!arbol_->selectedItems().isEmpty()); });
+        Rehacer();
+        if (arbol_->topLevelItemCount() > 0) arbol_->setCurrentItem(arbol_->topLevelItem(0));
+        elegir_->setEnabled(!arbol_->selectedItems().isEmpty());
+    }
+
+    QString Elegida() const {
+        const auto elegidos = arbol_->selectedItems();
+        return elegidos.isEmpty() ? QString() : elegidos.front()->data(0, Qt::UserRole).toString();
+    }
+
+private:
+    void Rehacer() {
+        pendiente_ = false;
+        const QString elegida = Elegida();
+        const QSignalBlocker bloqueo(arbol_);
+        arbol_->clear();
+        QTreeWidgetItem* marcada = nullptr;
+        if (lista_) {
+            QList<QTreeWidgetItem*> filas;
+            for (const ElementoLista& e : lista_->Elementos()) {
+                // Item views show their text as it is, never as markup.
+                auto* fila = new QTreeWidgetItem(e.Columnas);
+                fila->setData(0, Qt::UserRole, e.Clave);
+                if (!elegida.isEmpty() && e.Clave == elegida) marcada = fila;
+                filas << fila;
+            }
+            arbol_->addTopLevelItems(filas);
+        }
+        if (marcada) arbol_->setCurrentItem(marcada);
+        elegir_->setEnabled(marcada != nullptr);
+    }
+
+    QTreeWidget* arbol_;
+    QPointer<const ListaViva> lista_;
+    QPushButton* elegir_;
+    bool pendiente_ = false;
+};
+
+}  // namespace
+
+std::optional<EleccionLista> DialogosQt::ElegirEnLista(QWidget* padre, const OpcionesLista& opciones,
+                                                       const ListaViva& lista) {
+    QPointer<QDialog> caja = new QDialog(padre);
+    Guardian guardian(padre, caja);
+    caja->setWindowTitle(TituloO(opciones.Titulo));
+    auto* texto = new QLabel(opciones.Texto);
+    texto->setTextFormat(Qt::PlainText);
+    texto->setWordWrap(true);
+    auto* arbol = new QTreeWidget;
+    arbol->setColumnCount(int(opciones.Cabeceras.size()));
+    arbol->setHeaderLabels(opciones.Cabeceras);
+    arbol->setRootIsDecorated(false);
+    arbol->setUniformRowHeights(true);
+    arbol->setAllColumnsShowFocus(true);
+    arbol->setSelectionMode(QAbstractItemView::SingleSelection);
+    arbol->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* botones = new QDialogButtonBox;
+    QPushButton* elegir = botones->addButton(opciones.Elegir, QDialogButtonBox::AcceptRole);
+    QPushButton* otra = botones->addButton(opciones.Otra, QDialogButtonBox::ActionRole);
+    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    elegir->setDefault(true);
+    auto* disposicion = new QVBoxLayout(caja);
+    disposicion->addWidget(texto);
+    disposicion->addWidget(arbol, 1);
+    disposicion->addWidget(botones);
+    caja->resize(560, 320);
+
+    auto* vista = new VistaLista(arbol, lista, elegir);
+    bool pulsadaOtra = false;
+    QObject::connect(botones, &QDialogButtonBox::accepted, caja, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, caja, &QDialog::reject);
+    QObject::connect(otra, &QPushButton::clicked, caja, [&pulsadaOtra, c = caja.data()] {
+        pulsadaOtra = true;
+        c->accept();
+    });
+    QObject::connect(arbol, &QTreeWidget::itemActivated, caja, [c = caja.data()] { c->accept(); });
+    const int resultado = caja->exec();
+    std::optional<EleccionLista> eleccion;
+    if (caja && !guardian.Cerrado() && resultado == QDialog::Accepted) {
+        if (pulsadaOtra)
+            eleccion = EleccionLista{true, {}};
+        else if (const QString clave = vista->Elegida(); !clave.isEmpty())
+            eleccion = EleccionLista{false, clave};
+    }
+    delete caja;
+    return eleccion;
 }
 
 }  // namespace quintaval

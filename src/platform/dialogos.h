@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -30,6 +32,42 @@ struct OpcionesFichero {
     QString NombrePropuesto;
 };
 
+// One row of a choice list: what identifies it, and what each column shows.
+struct ElementoLista {
+    QString Clave;
+    QStringList Columnas;
+};
+
+// The rows of a choice list that may change while it is open; the owner keeps
+// them in the order they are to be shown.
+class ListaViva : public QObject {
+    Q_OBJECT
+public:
+    const std::vector<ElementoLista>& Elementos() const { return elementos_; }
+    void Cambiar(std::vector<ElementoLista> elementos);
+
+signals:
+    void Cambiada();
+
+private:
+    std::vector<ElementoLista> elementos_;
+};
+
+// What a choice list shows around its rows.
+struct OpcionesLista {
+    QString Titulo;
+    QString Texto;
+    QStringList Cabeceras;
+    QString Elegir;  // the button that takes the selected row
+    QString Otra;    // the button that leaves the list for something else
+};
+
+// A row chosen (its Clave), or the other way out.
+struct EleccionLista {
+    bool Otra = false;
+    QString Clave;
+};
+
 // Every question the program asks goes through here, so that tests can answer
 // them. All calls block until answered and keep the event loop running. When
 // the parent window is hidden or destroyed meanwhile, the question ends as
@@ -47,6 +85,10 @@ public:
     // The chosen path; nullopt when cancelled.
     virtual std::optional<QString> AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) = 0;
     virtual std::optional<QString> GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) = 0;
+    // A row of a list that stays up to date while it is open; nullopt when
+    // cancelled (or closed).
+    virtual std::optional<EleccionLista> ElegirEnLista(QWidget* padre, const OpcionesLista& opciones,
+                                                       const ListaViva& lista) = 0;
 };
 
 // Modal Qt boxes and menus; every text is shown as plain text.
@@ -59,6 +101,8 @@ public:
                             QPoint posicionGlobal) override;
     std::optional<QString> AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) override;
     std::optional<QString> GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) override;
+    std::optional<EleccionLista> ElegirEnLista(QWidget* padre, const OpcionesLista& opciones,
+                                               const ListaViva& lista) override;
 };
 
 }  // namespace quintaval

@@ -5,6 +5,7 @@
 
 namespace quintaval {
 
+class Descubrimiento;
 class Dialogos;
 class Reproductores;
 class Transporte;
@@ -17,6 +18,10 @@ struct Servicios {
     Programa* Valores = nullptr;
     // Every box, question, menu and file dialog.
     Dialogos* Cajas = nullptr;
+    // Finding the other player on the local network (DNS-SD): a listening
+    // window announces itself, a client's "CONECTAR" offers what it found.
+    // None: the address is always typed. It must outlive the window.
+    Descubrimiento* RedLocal = nullptr;
     // The window's sound players; the game's default when empty.
     std::function<std::unique_ptr<Reproductores>()> CrearSonidos;
     // What the window's link runs on; TCP when empty. It must outlive the window.

@@ -57,6 +57,23 @@ Paso DialogoFichero(TipoPaso tipo, OpcionesFichero opciones, const QString& ruta
     return p;
 }
 
+Paso ListaDeEleccion(OpcionesLista opciones, std::vector<QStringList> filas, const QString& eleccion) {
+    Paso p;
+    p.tipo = TipoPaso::Lista;
+    p.lista = std::move(opciones);
+    p.titulo = p.lista.Titulo;
+    p.texto = p.lista.Texto;
+    p.filas = std::move(filas);
+    p.textoRespuesta = eleccion;
+    return p;
+}
+
+std::vector<QStringList> Filas(const ListaViva& lista) {
+    std::vector<QStringList> filas;
+    for (const ElementoLista& e : lista.Elementos()) filas.push_back(e.Columnas);
+    return filas;
+}
+
 namespace {
 const char* NombreTipo(TipoPaso t) {
     switch (t) {
@@ -65,6 +82,7 @@ const char* NombreTipo(TipoPaso t) {
         case TipoPaso::Menu: return "un menú";
         case TipoPaso::Abrir: return "un diálogo de abrir";
         case TipoPaso::Guardar: return "un diálogo de guardar";
+        case TipoPaso::Lista: return "una lista";
     }
     return "";
 }
@@ -77,6 +95,12 @@ QString DescribirMenu(const std::vector<ElementoMenu>& elementos) {
                            e.Visible ? QString() : QStringLiteral(" (oculto)"),
                            e.Marcado ? QStringLiteral(" (marcado)") : QString());
     return partes.join(QStringLiteral(" | "));
+}
+
+std::string DescribirFilas(const std::vector<QStringList>& filas) {
+    QStringList lineas;
+    for (const QStringList& f : filas) lineas << f.join(QStringLiteral(" | "));
+    return lineas.join(u'\n').toStdString();
 }
 }  // namespace
 
@@ -182,6 +206,35 @@ std::optional<QString> DialogosGuion::AbrirFichero(QWidget* padre, const Opcione
 
 std::optional<QString> DialogosGuion::GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) {
     return Fichero(padre, TipoPaso::Guardar, opciones);
+}
+
+std::optional<EleccionLista> DialogosGuion::ElegirEnLista(QWidget* padre, const OpcionesLista& o,
+                                                          const ListaViva& lista) {
+    Paso p;
+    if (!Siguiente(&p, TipoPaso::Lista, o.Texto,
+                   QStringLiteral("[%1] %2 {%3} <%4|%5>")
+                       .arg(o.Titulo, o.Texto, o.Cabeceras.join(u','), o.Elegir, o.Otra)))
+        return std::nullopt;
+    EXPECT_EQ(p.lista.Titulo, o.Titulo) << quien_.toStdString();
+    EXPECT_EQ(p.lista.Texto, o.Texto) << quien_.toStdString();
+    EXPECT_EQ(p.lista.Cabeceras, o.Cabeceras) << quien_.toStdString();
+    EXPECT_EQ(p.lista.Elegir, o.Elegir) << quien_.toStdString();
+    EXPECT_EQ(p.lista.Otra, o.Otra) << quien_.toStdString();
+    const std::vector<ElementoLista> alAbrir = lista.Elementos();
+    EXPECT_EQ(DescribirFilas(p.filas), DescribirFilas(Filas(lista))) << quien_.toStdString();
+    QPointer<const ListaViva> viva(&lista);
+    listaAbierta_ = &lista;
+    const bool abierta = Esperar(padre, p);
+    listaAbierta_ = nullptr;
+    if (!abierta || p.textoRespuesta.isEmpty()) return std::nullopt;
+    if (p.textoRespuesta == o.Otra) return EleccionLista{true, {}};
+    // As a person would: the row clicked, even if it went just as it was clicked.
+    for (const auto* filas : {viva ? &viva->Elementos() : nullptr, &alAbrir})
+        if (filas)
+            for (const ElementoLista& e : *filas)
+                if (!e.Columnas.isEmpty() && e.Columnas.front() == p.textoRespuesta) return EleccionLista{false, e.Clave};
+    ADD_FAILURE() << quien_.toStdString() << ": la lista no tiene «" << p.textoRespuesta.toStdString() << "»";
+    return std::nullopt;
 }
 
 }  // namespace quintaval::pruebas

@@ -15,7 +15,7 @@ inline void PrintTo(const QString& texto, std::ostream* salida) { *salida << '"'
 
 namespace quintaval::pruebas {
 
-enum class TipoPaso { Caja, Entrada, Menu, Abrir, Guardar };
+enum class TipoPaso { Caja, Entrada, Menu, Abrir, Guardar, Lista };
 
 // One expected dialog and how it is answered.
 struct Paso {
@@ -36,6 +36,12 @@ struct Paso {
     std::vector<ElementoMenu> elementos;
     // File dialogs: what they show; the answer is textoRespuesta, or none when empty.
     OpcionesFichero fichero;
+    // Live lists: what they show around the rows, and the rows (their columns)
+    // as they stand when the list opens. The answer is the row whose first
+    // column is textoRespuesta when it is answered (or, gone by then, when it
+    // opened), the other way out when textoRespuesta is opciones.Otra, none when empty.
+    OpcionesLista lista;
+    std::vector<QStringList> filas;
     // Runs when the dialog opens, before waiting (a peer message to send, say).
     std::function<void()> alAbrir;
     // Keeps the dialog open, with the event loop running, until this holds.
@@ -49,6 +55,8 @@ Paso Pregunta(const QString& pregunta, const QString& titulo, const QString& por
 Paso MenuEmergente(std::vector<ElementoMenu> elementos, const QString& eleccion);
 // An open or save dialog showing exactly `opciones`, answered with `ruta` (cancelled when empty).
 Paso DialogoFichero(TipoPaso tipo, OpcionesFichero opciones, const QString& ruta);
+// A live list showing exactly `opciones` and, when it opens, `filas`; answered as Paso::lista says.
+Paso ListaDeEleccion(OpcionesLista opciones, std::vector<QStringList> filas, const QString& eleccion);
 
 // Answers each dialog with the next scripted step after checking its exact text,
 // title and buttons. Like a person, it takes a moment before answering, during
@@ -69,6 +77,11 @@ public:
                             QPoint posicionGlobal) override;
     std::optional<QString> AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) override;
     std::optional<QString> GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) override;
+    std::optional<EleccionLista> ElegirEnLista(QWidget* padre, const OpcionesLista& opciones,
+                                               const ListaViva& lista) override;
+
+    // The live list on screen, while one is.
+    const ListaViva* ListaAbierta() const { return listaAbierta_; }
 
 private:
     // `texto`: the message or prompt shown, which an optional step must match to be taken.
@@ -80,6 +93,10 @@ private:
     QString quien_;
     std::deque<Paso> pasos_;
     QStringList vistos_;
+    const ListaViva* listaAbierta_ = nullptr;
 };
+
+// The rows of a live list, as their columns.
+std::vector<QStringList> Filas(const ListaViva& lista);
 
 }  // namespace quintaval::pruebas

@@ -66,13 +66,25 @@ int PuertoLibre() {
 
 bool EsperarHasta(const std::function<bool()>& condicion, int ms) { return QTest::qWaitFor(condicion, ms); }
 
-Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
-                          Transporte* red) {
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar) {
     Servicios s;
-    s.Red = red;
     s.Valores = &programa;
     s.Cajas = &dialogos;
     s.AlCerrar = std::move(alCerrar);
+    return s;
+}
+
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
+                          Transporte* red) {
+    Servicios s = ServiciosPrueba(programa, dialogos, std::move(alCerrar));
+    s.Red = red;
+    return s;
+}
+
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
+                          Descubrimiento* redLocal) {
+    Servicios s = ServiciosPrueba(programa, dialogos, std::move(alCerrar));
+    s.RedLocal = redLocal;
     return s;
 }
 
@@ -83,15 +95,33 @@ QStringList LineasLog(const VentanaJuego& v) {
 }
 
 DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Transporte* red) {
+    Abrir(std::move(fabricaServidor), std::move(fabricaCliente),
+          [&](Programa& p, Dialogos& d, std::function<void(bool)> c) { return ServiciosPrueba(p, d, std::move(c), red); },
+          [&](Programa& p, Dialogos& d, std::function<void(bool)> c) { return ServiciosPrueba(p, d, std::move(c), red); });
+}
+
+DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descubrimiento* redLocal,
+                         Descubrimiento* redLocalCliente) {
+    if (!redLocalCliente) redLocalCliente = redLocal;
+    Abrir(std::move(fabricaServidor), std::move(fabricaCliente),
+          [&](Programa& p, Dialogos& d, std::function<void(bool)> c) {
+              return ServiciosPrueba(p, d, std::move(c), redLocal);
+          },
+          [&](Programa& p, Dialogos& d, std::function<void(bool)> c) {
+              return ServiciosPrueba(p, d, std::move(c), redLocalCliente);
+          });
+}
+
+void DosVentanas::Abrir(Fabrica fabricaServidor, Fabrica fabricaCliente, const Contexto& contextoServidor,
+                        const Contexto& contextoCliente) {
     if (!fabricaCliente) fabricaCliente = fabricaServidor;
     const int puerto = PuertoLibre();
     programaServidor.EsServidor = true;
     programaServidor.Puerto = puerto;
     programaCliente.EsServidor = false;
     programaCliente.Puerto = puerto;
-    servidor =
-        fabricaServidor(ServiciosPrueba(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; }, red));
-    cliente = fabricaCliente(ServiciosPrueba(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; }, red));
+    servidor = fabricaServidor(contextoServidor(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; }));
+    cliente = fabricaCliente(contextoCliente(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; }));
     servidor->show();
     cliente->show();
 }

@@ -27,9 +27,14 @@ int PuertoLibre();
 
 bool EsperarHasta(const std::function<bool()>& condicion, int ms = 5000);
 
-// The services of one test window: its values, its scripted dialogs, and what it does once closed.
-Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar = {},
-                          Transporte* red = nullptr);
+// The services of one test window: its values, its scripted dialogs, and what it
+// does once closed; then what its link runs on (none: loopback TCP), or the local
+// network it finds its peer on (none: typed).
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar = {});
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
+                          Transporte* red);
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
+                          Descubrimiento* redLocal);
 
 // Lines of a window's log, without the empty line it starts with.
 QStringList LineasLog(const VentanaJuego& v);
@@ -42,6 +47,10 @@ public:
 
     // Over loopback TCP, or over `red` (a network inside the process) when given.
     explicit DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente = {}, Transporte* red = nullptr);
+    // Both windows find each other through `redLocal`, or the client through its
+    // own `redLocalCliente`, as two programs do.
+    DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descubrimiento* redLocal,
+                Descubrimiento* redLocalCliente = nullptr);
     ~DosVentanas();
 
     // The handshake scripted on both sides; answers as typed by each user.
@@ -59,6 +68,11 @@ public:
     QPointer<VentanaJuego> cliente;
     int cierresServidor = 0;
     int cierresCliente = 0;
+
+private:
+    using Contexto = std::function<Servicios(Programa&, Dialogos&, std::function<void(bool)>)>;
+    void Abrir(Fabrica fabricaServidor, Fabrica fabricaCliente, const Contexto& contextoServidor,
+               const Contexto& contextoCliente);
 };
 
 // A bare socket standing in for the other copy of the program.
