@@ -10,6 +10,9 @@ PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db dbus-daemon avahi-daemon a
 # For the package, and for the test that makes one: dpkg-shlibdeps and the `file`
 # it needs to find the binary's libraries, and lintian, Debian's package checker.
 PAQUETES_PAQUETE=(dpkg-dev file lintian)
+# Only for running the benchmarks (banco_perft.sh): Stockfish, the engine the chess
+# move generator is measured against. Neither the program nor its tests need it.
+PAQUETES_BANCO=(stockfish)
 
 instalar_dependencias() {
     local faltan=()

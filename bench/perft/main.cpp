@@ -1,6 +1,25 @@
-// Prints how many perft leaf positions per second the chess rules reach on one core.
+// Perft speed on one core on the five usual positions, beside Stockfish when it is installed and,
+// given one, the perft program of another build: rounds taken in turn, the best time of each kept.
+//
+// banco_perft [--rondas N] [--menos N] [--antes PROGRAMA] [--stockfish PROGRAMA | --sin-stockfish]
+//   --rondas N     rounds (3)
+//   --menos N      every depth N plies shallower, for a quick look
+//   --antes        a `perft` program, run as `PROGRAMA PROFUNDIDAD "posición"`
+//   --stockfish    Stockfish's program; by default `stockfish` on the PATH or in /usr/games
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "games/ajedrez/perft.h"
 #include "games/ajedrez/posicion.h"
@@ -8,41 +27,291 @@
 namespace {
 
 using namespace quintaval::ajedrez;
+using Reloj = std::chrono::steady_clock;
 
 struct Medida {
     const char* nombre;
     const char* posicion;
     int profundidad;
-    uint64_t esperado;
+    // Leaves by depth, from 1.
+    std::vector<uint64_t> hojas;
 };
 
-constexpr Medida Medidas[] = {
-    {"posición inicial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5, 4865609},
-    {"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4, 4085603},
+const std::vector<Medida> Medidas = {
+    {"posición inicial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6,
+     {20, 400, 8902, 197281, 4865609, 119060324}},
+    {"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5,
+     {48, 2039, 97862, 4085603, 193690690}},
+    {"posición 3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 7,
+     {14, 191, 2812, 43238, 674624, 11030083, 178633661}},
+    {"posición 4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 6,
+     {6, 264, 9467, 422333, 15833292, 706045033}},
+    {"posición 5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 5,
+     {44, 1486, 62379, 2103487, 89941194}},
 };
 
-constexpr int Repeticiones = 3;
+double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+
+// A child process with its standard input and output on pipes.
+class Proceso {
+public:
+    bool Lanzar(const std::vector<std::string>& argumentos) {
+        int entrada[2];
+        int salida[2];
+        if (pipe(entrada) != 0) return false;
+        if (pipe(salida) != 0) {
+            close(entrada[0]);
+            close(entrada[1]);
+            return false;
+        }
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            dup2(entrada[0], 0);
+            dup2(salida[1], 1);
+            close(entrada[0]);
+            close(entrada[1]);
+            close(salida[0]);
+            close(salida[1]);
+            std::vector<char*> argv;
+            for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        close(entrada[0]);
+        close(salida[1]);
+        escribir_ = entrada[1];
+        leer_ = salida[0];
+        return true;
+    }
+    ~Proceso() { Esperar(); }
+
+    void Escribir(std::string_view texto) {
+        while (!texto.empty() && escribir_ >= 0) {
+            const ssize_t n = write(escribir_, texto.data(), texto.size());
+            if (n <= 0) return;
+            texto.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    // The next line without its end; nothing once the process has closed its output.
+    std::optional<std::string> Linea() {
+        for (;;) {
+            if (const std::size_t fin = pendiente_.find('\n'); fin != std::string::npos) {
+                std::string linea = pendiente_.substr(0, fin);
+                pendiente_.erase(0, fin + 1);
+                return linea;
+            }
+            char bloque[4096];
+            const ssize_t n = read(leer_, bloque, sizeof bloque);
+            if (n <= 0) {
+                if (pendiente_.empty()) return std::nullopt;
+                return std::exchange(pendiente_, std::string());
+            }
+            pendiente_.append(bloque, static_cast<std::size_t>(n));
+        }
+    }
+    // The first line that starts with `inicio`, or nothing when the output ends first.
+    std::optional<std::string> Hasta(std::string_view inicio) {
+        while (std::optional<std::string> linea = Linea()) {
+            if (linea->rfind(inicio, 0) == 0) return linea;
+        }
+        return std::nullopt;
+    }
+    int Esperar() {
+        if (escribir_ >= 0) close(escribir_);
+        if (leer_ >= 0) close(leer_);
+        escribir_ = leer_ = -1;
+        int estado = 0;
+        if (pid_ > 0 && waitpid(pid_, &estado, 0) == pid_) pid_ = -1;
+        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int escribir_ = -1;
+    int leer_ = -1;
+    std::string pendiente_;
+};
+
+struct Tiempo {
+    double segundos = 0;
+    uint64_t hojas = 0;
+    bool hecho = false;
+};
+
+void Guardar(Tiempo& mejor, double segundos, uint64_t hojas) {
+    if (!mejor.hecho || segundos < mejor.segundos) mejor.segundos = segundos;
+    mejor.hojas = hojas;
+    mejor.hecho = true;
+}
+
+// Stockfish kept open across the whole run, so that loading it is never timed.
+class Stockfish {
+public:
+    bool Abrir(const std::string& programa) {
+        if (!proceso_.Lanzar({programa})) return false;
+        proceso_.Escribir("uci\n");
+        while (std::optional<std::string> linea = proceso_.Linea()) {
+            if (linea->rfind("id name ", 0) == 0) Nombre = linea->substr(8);
+            if (*linea == "uciok") {
+                proceso_.Escribir("setoption name Threads value 1\n");
+                return Listo();
+            }
+        }
+        return false;
+    }
+    std::optional<std::pair<double, uint64_t>> Perft(const char* posicion, int profundidad) {
+        if (!Listo()) return std::nullopt;
+        const std::string orden =
+            "position fen " + std::string(posicion) + "\ngo perft " + std::to_string(profundidad) + "\n";
+        const Reloj::time_point inicio = Reloj::now();
+        proceso_.Escribir(orden);
+        const std::optional<std::string> linea = proceso_.Hasta("Nodes searched:");
+        const double segundos = Segundos(inicio);
+        if (!linea) return std::nullopt;
+        return std::pair{segundos, std::strtoull(linea->c_str() + std::strlen("Nodes searched:"), nullptr, 10)};
+    }
+    ~Stockfish() { proceso_.Escribir("quit\n"); }
+    std::string Nombre = "Stockfish";
+
+private:
+    bool Listo() {
+        proceso_.Escribir("isready\n");
+        return proceso_.Hasta("readyok").has_value();
+    }
+    Proceso proceso_;
+};
+
+std::optional<std::pair<double, uint64_t>> PerftExterno(const std::string& programa, const char* posicion,
+                                                        int profundidad) {
+    Proceso proceso;
+    const Reloj::time_point inicio = Reloj::now();
+    if (!proceso.Lanzar({programa, std::to_string(profundidad), posicion})) return std::nullopt;
+    const std::optional<std::string> linea = proceso.Linea();
+    const int estado = proceso.Esperar();
+    const double segundos = Segundos(inicio);
+    if (!linea || estado != 0) return std::nullopt;
+    return std::pair{segundos, std::strtoull(linea->c_str(), nullptr, 10)};
+}
+
+std::string BuscarStockfish() {
+    const char* camino = std::getenv("PATH");
+    std::string carpetas = camino != nullptr ? camino : "";
+    carpetas += ":/usr/games";
+    std::size_t inicio = 0;
+    while (inicio <= carpetas.size()) {
+        const std::size_t fin = std::min(carpetas.find(':', inicio), carpetas.size());
+        const std::string programa = carpetas.substr(inicio, fin - inicio) + "/stockfish";
+        if (fin > inicio && access(programa.c_str(), X_OK) == 0) return programa;
+        inicio = fin + 1;
+    }
+    return "";
+}
+
+// Padded to `ancho` characters, not bytes: the names have accents.
+std::string Ajustar(std::string_view texto, std::size_t ancho) {
+    std::size_t caracteres = 0;
+    for (const char c : texto) caracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    std::string ajustado(texto);
+    if (caracteres < ancho) ajustado.append(ancho - caracteres, ' ');
+    return ajustado;
+}
+
+int Uso() {
+    std::fprintf(stderr, "Uso: banco_perft [--rondas N] [--menos N] [--antes PROGRAMA] "
+                         "[--stockfish PROGRAMA | --sin-stockfish]\n");
+    return 2;
+}
+
+// "1.23 s  4.5x": the time and how many times Stockfish's it is.
+void Columna(const Tiempo& t, const Tiempo& referencia) {
+    if (!t.hecho) {
+        std::printf("  %16s", "-");
+    } else if (referencia.hecho) {
+        std::printf("  %7.3f s %5.2fx", t.segundos, t.segundos / referencia.segundos);
+    } else {
+        std::printf("  %7.3f s %6s", t.segundos, "");
+    }
+}
 
 }  // namespace
 
-int main() {
-    int errores = 0;
-    for (const Medida& m : Medidas) {
-        PosicionAjedrez posicion;
-        posicion.CargarPosicion(m.posicion);
-        double mejor = 0;
-        uint64_t hojas = 0;
-        for (int i = 0; i < Repeticiones; ++i) {
-            const auto inicio = std::chrono::steady_clock::now();
-            hojas = ContarPosiciones(posicion, m.profundidad);
-            const std::chrono::duration<double> segundos = std::chrono::steady_clock::now() - inicio;
-            if (i == 0 || segundos.count() < mejor) mejor = segundos.count();
+int main(int argc, char** argv) {
+    // A reference that dies is reported as missing figures, not by ending this program.
+    signal(SIGPIPE, SIG_IGN);
+    int rondas = 3;
+    int menos = 0;
+    std::string antes;
+    std::string stockfish = BuscarStockfish();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view opcion = argv[i];
+        const bool conValor = i + 1 < argc;
+        if (opcion == "--rondas" && conValor) {
+            rondas = std::atoi(argv[++i]);
+        } else if (opcion == "--menos" && conValor) {
+            menos = std::atoi(argv[++i]);
+        } else if (opcion == "--antes" && conValor) {
+            antes = argv[++i];
+        } else if (opcion == "--stockfish" && conValor) {
+            stockfish = argv[++i];
+        } else if (opcion == "--sin-stockfish") {
+            stockfish.clear();
+        } else {
+            return Uso();
         }
-        std::printf("perft %d, %s: %llu posiciones en %.3f s, %.1f millones de nodos por segundo\n", m.profundidad,
-                    m.nombre, static_cast<unsigned long long>(hojas), mejor, static_cast<double>(hojas) / mejor / 1e6);
-        if (hojas != m.esperado) {
-            std::printf("  cuenta incorrecta: se esperaban %llu\n", static_cast<unsigned long long>(m.esperado));
-            ++errores;
+    }
+    if (rondas < 1 || menos < 0 || menos > 4) return Uso();
+
+    Stockfish referencia;
+    const bool conStockfish = !stockfish.empty() && referencia.Abrir(stockfish);
+    if (!stockfish.empty() && !conStockfish) std::fprintf(stderr, "No se ha podido abrir %s.\n", stockfish.c_str());
+    std::printf("Perft en un núcleo: el mejor tiempo de cada uno en %d %s por turnos.\n", rondas,
+                rondas == 1 ? "ronda" : "rondas");
+    std::printf("Referencia: %s\n", conStockfish ? (referencia.Nombre + " (" + stockfish + ")").c_str()
+                                                  : "sin Stockfish (instálese el paquete stockfish)");
+    if (!antes.empty()) std::printf("Antes: %s\n", antes.c_str());
+
+    // The generator fills its tables on first use: not part of any count.
+    (void)ContarPosiciones(PosicionAjedrez(), 1);
+    const std::size_t cuantas = Medidas.size();
+    std::vector<Tiempo> deStockfish(cuantas), deAntes(cuantas), deAhora(cuantas);
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        for (std::size_t i = 0; i < cuantas; ++i) {
+            const Medida& m = Medidas[i];
+            const int profundidad = m.profundidad - menos;
+            if (conStockfish) {
+                if (const auto r = referencia.Perft(m.posicion, profundidad)) Guardar(deStockfish[i], r->first, r->second);
+            }
+            if (!antes.empty()) {
+                if (const auto r = PerftExterno(antes, m.posicion, profundidad)) Guardar(deAntes[i], r->first, r->second);
+            }
+            PosicionAjedrez posicion;
+            posicion.CargarPosicion(m.posicion);
+            const Reloj::time_point inicio = Reloj::now();
+            const uint64_t hojas = ContarPosiciones(posicion, profundidad);
+            Guardar(deAhora[i], Segundos(inicio), hojas);
+        }
+    }
+
+    std::printf("\n%s %5s %12s  %16s  %16s  %16s  %10s\n", Ajustar("posición", 18).c_str(), "prof.", "nodos",
+                "Stockfish", "antes", "ahora", "Mnodos/s");
+    int errores = 0;
+    for (std::size_t i = 0; i < cuantas; ++i) {
+        const Medida& m = Medidas[i];
+        const int profundidad = m.profundidad - menos;
+        const uint64_t esperado = m.hojas[static_cast<std::size_t>(profundidad - 1)];
+        std::printf("%s %5d %12llu", Ajustar(m.nombre, 18).c_str(), profundidad, static_cast<unsigned long long>(esperado));
+        Columna(deStockfish[i], Tiempo{});
+        Columna(deAntes[i], deStockfish[i]);
+        Columna(deAhora[i], deStockfish[i]);
+        std::printf("  %10.1f\n", static_cast<double>(deAhora[i].hojas) / deAhora[i].segundos / 1e6);
+        for (const auto& [quien, t] : {std::pair{"Stockfish", &deStockfish[i]}, std::pair{"antes", &deAntes[i]},
+                                       std::pair{"ahora", &deAhora[i]}}) {
+            if (t->hecho && t->hojas != esperado) {
+                std::printf("  cuenta incorrecta (%s): %llu\n", quien, static_cast<unsigned long long>(t->hojas));
+                ++errores;
+            }
         }
     }
     return errores == 0 ? 0 : 1;

@@ -1,7 +1,11 @@
 // Leaf counts of well-known positions: any rule fault shows up as a wrong number.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "ayudas.h"
 #include "games/ajedrez/perft.h"
@@ -9,39 +13,49 @@
 namespace quintaval::ajedrez::pruebas {
 namespace {
 
-constexpr const char* Inicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
 struct CasoPerft {
-    const char* posicion;
-    int profundidad;
-    uint64_t hojas;
+    int linea = 0;
+    int profundidad = 0;
+    uint64_t hojas = 0;
+    std::string posicion;
+    std::string error;  // a line the runner could not read
 };
 
 std::ostream& operator<<(std::ostream& os, const CasoPerft& c) {
-    return os << c.posicion << " a " << c.profundidad;
+    return os << "línea " << c.linea << ": " << c.posicion << " a " << c.profundidad;
+}
+
+// One case a line, "depth leaves position"; "#" starts a comment. A file that cannot be read
+// gives one failing case rather than none.
+std::vector<CasoPerft> LeerCasos() {
+    std::vector<CasoPerft> casos;
+    std::ifstream fichero(QUINTAVAL_CASOS_PERFT);
+    std::string linea;
+    for (int numero = 1; std::getline(fichero, linea); ++numero) {
+        if (linea.empty() || linea[0] == '#') continue;
+        CasoPerft caso;
+        caso.linea = numero;
+        std::istringstream campos(linea);
+        if (!(campos >> caso.profundidad >> caso.hojas) || !std::getline(campos >> std::ws, caso.posicion)) {
+            caso.error = "línea mal formada: " + linea;
+        }
+        casos.push_back(caso);
+    }
+    if (casos.empty()) casos.push_back({0, 0, 0, "", "sin casos en " QUINTAVAL_CASOS_PERFT});
+    return casos;
 }
 
 class Perft : public testing::TestWithParam<CasoPerft> {};
 
 TEST_P(Perft, CuentaExacta) {
-    EXPECT_EQ(ContarPosiciones(Posicion(GetParam().posicion), GetParam().profundidad), GetParam().hojas);
+    const CasoPerft& caso = GetParam();
+    ASSERT_TRUE(caso.error.empty()) << caso.error;
+    EXPECT_EQ(ContarPosiciones(Posicion(caso.posicion), caso.profundidad), caso.hojas);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conocidas, Perft,
-    testing::Values(CasoPerft{Inicial, 1, 20}, CasoPerft{Inicial, 2, 400}, CasoPerft{Inicial, 3, 8902},
-                    CasoPerft{Inicial, 4, 197281}, CasoPerft{Inicial, 5, 4865609},
-                    CasoPerft{Kiwipete, 1, 48}, CasoPerft{Kiwipete, 2, 2039}, CasoPerft{Kiwipete, 3, 97862},
-                    CasoPerft{Kiwipete, 4, 4085603},
-                    // En passant along a row with the king, and promotions with and without capture.
-                    CasoPerft{"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
-                    CasoPerft{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
-                    CasoPerft{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379}));
-
-TEST(Perft, ElTextoPropioCuentaLoMismo) {
-    EXPECT_EQ(ContarPosiciones(Posicion("tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1"), 3), 8902u);
-}
+INSTANTIATE_TEST_SUITE_P(Conocidas, Perft, testing::ValuesIn(LeerCasos()));
 
 TEST(Perft, DesgloseNombraLasJugadasYSumaElTotal) {
     const std::vector<RamaPerft> ramas = DesglosarPosiciones(Posicion(Kiwipete), 2);

@@ -1,9 +1,13 @@
 #include "games/ajedrez/perft.h"
 
+#include "games/ajedrez/generador.h"
+
 namespace quintaval::ajedrez {
 
 uint64_t ContarPosiciones(const PosicionAjedrez& posicion, int profundidad) {
     if (profundidad <= 0) return 1;
+    if (TableroBits bits; PasarABits(posicion, bits)) return ContarHojas(bits, profundidad);
+    // A board the generator does not take: every move through the game's own entry.
     uint64_t total = 0;
     // The last ply only needs to know which moves the king test keeps.
     if (profundidad == 1) {

@@ -153,36 +153,34 @@ public:
     // knight, bishop).
     template <typename Visitante>
     void RecorrerJugadasLegales(Visitante&& visitar) const {
+        std::array<uint64_t, 64> legales{};
+        if (MascarasLegales(legales)) {
+            RecorrerListadas(
+                [&](Casilla origen, Casilla destino) {
+                    return ((legales[NumeroCasilla(origen)] >> NumeroCasilla(destino)) & 1) != 0;
+                },
+                visitar);
+            return;
+        }
+        // A board the generator does not take (edited freely, or loaded so): each move is
+        // played on a copy. Out of check, a piece that stands on no line through its own
+        // king cannot expose it by leaving, so only the king, en passant and the pieces on
+        // those lines are tried.
         PosicionAjedrez tanteo = *this;
-        ListaCasillas destinos;  // one list for every piece: clearing it is cheaper than a new one
         const Casilla rey = ColorMueve == 0 ? Casilla{ColReyBlanco, FilaReyBlanco} : Casilla{ColReyNegro, FilaReyNegro};
-        // Out of check, a piece that stands on no line through its own king cannot expose it
-        // by leaving, so only the king, en passant and the pieces on those lines are tried.
         const bool sinJaque = !CasillaAtacada(rey.Col, rey.Fila, ColorMueve);
         const Casilla alPaso = ColorMueve == 0 ? AlPasoBlancas : AlPasoNegras;
-        for (int16_t col = 1; col <= 8; ++col) {
-            for (int16_t fila = 1; fila <= 8; ++fila) {
-                const int16_t codigo = Tablero[col][fila];
-                if (codigo == 0 || codigo / 10 != ColorMueve) continue;
-                const Casilla origen{col, fila};
+        RecorrerListadas(
+            [&](Casilla origen, Casilla destino) {
+                const int codigo = Tablero[origen.Col][origen.Fila];
                 const bool segura = sinJaque && codigo % 10 != 6 && !EnLinea(origen, rey);
-                ListarDestinos(origen, destinos);
-                for (const Casilla destino : destinos) {
-                    if (!segura || (codigo % 10 == 1 && destino == alPaso)) {
-                        const JugadaHecha hecha = tanteo.Colocar(origen, destino);
-                        if (hecha.Resultado != ResultadoJugada::Aceptada) continue;
-                        tanteo.Deshacer(hecha);
-                    }
-                    if (!Promociona(codigo, destino)) {
-                        visitar(Jugada{origen, destino, 0});
-                        continue;
-                    }
-                    for (const int16_t pieza : {int16_t{5}, int16_t{2}, int16_t{3}, int16_t{4}}) {
-                        visitar(Jugada{origen, destino, pieza});
-                    }
-                }
-            }
-        }
+                if (segura && !(codigo % 10 == 1 && destino == alPaso)) return true;
+                const JugadaHecha hecha = tanteo.Colocar(origen, destino);
+                if (hecha.Resultado != ResultadoJugada::Aceptada) return false;
+                tanteo.Deshacer(hecha);
+                return true;
+            },
+            visitar);
     }
     // The same moves as a list.
     std::vector<Jugada> JugadasLegales() const;
@@ -209,6 +207,32 @@ public:
     ResultadoCarga CargarPosicion(std::string_view texto);
 
 private:
+    // The generator's legal targets by square bit, when it takes this position.
+    bool MascarasLegales(std::array<uint64_t, 64>& destinos) const;
+    static std::size_t NumeroCasilla(Casilla c) { return static_cast<std::size_t>((c.Fila - 1) * 8 + c.Col - 1); }
+    // The listed moves of the side to move that `pasa` keeps, in the order the game lists them.
+    template <typename Filtro, typename Visitante>
+    void RecorrerListadas(Filtro&& pasa, Visitante& visitar) const {
+        ListaCasillas destinos;  // one list for every piece: clearing it is cheaper than a new one
+        for (int16_t col = 1; col <= 8; ++col) {
+            for (int16_t fila = 1; fila <= 8; ++fila) {
+                const int16_t codigo = Tablero[col][fila];
+                if (codigo == 0 || codigo / 10 != ColorMueve) continue;
+                const Casilla origen{col, fila};
+                ListarDestinos(origen, destinos);
+                for (const Casilla destino : destinos) {
+                    if (!pasa(origen, destino)) continue;
+                    if (!Promociona(codigo, destino)) {
+                        visitar(Jugada{origen, destino, 0});
+                        continue;
+                    }
+                    for (const int16_t pieza : {int16_t{5}, int16_t{2}, int16_t{3}, int16_t{4}}) {
+                        visitar(Jugada{origen, destino, pieza});
+                    }
+                }
+            }
+        }
+    }
     void ListarDestinos(Casilla casilla, ListaCasillas& lista) const;
     // Moves the piece on the origin to an already listed target and keeps it only when the
     // mover's king is not attacked afterwards; a refused move is undone.
