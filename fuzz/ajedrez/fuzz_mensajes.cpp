@@ -116,9 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 2: {
             const std::vector<Mensaje> mensajes = separador.Cortar(lector.Texto() + lector.Texto()).Mensajes;
             for (const Mensaje& m : mensajes) (void)s.Recibir(m);
-            // A draw answer without an offer changes nothing.
+            // A draw answer without an offer changes nothing; a game resumed in the same text
+            // ("cargpsi|" to our offer, or the turns of one the other side loaded) is in play again.
             const bool soloRespuesta = Tiene(mensajes, "SolTablasSi|") && !Tiene(mensajes, "SolTablas|") &&
-                                       !Tiene(mensajes, "JMate|") && !Tiene(mensajes, "Abandona|");
+                                       !Tiene(mensajes, "JMate|") && !Tiene(mensajes, "Abandona|") &&
+                                       !Tiene(mensajes, "cargpsi|") && !Tiene(mensajes, "cargpturnos|");
             if (soloRespuesta && !oferta) Exigir(e.PartidaTerminada == terminada);
             // No position may arrive without agreement, nor a move on our own turn.
             if (!esperaba && !Tiene(mensajes, "cargpartida|")) {
