@@ -68,8 +68,8 @@ public:
     void DibujarCasillas(int, int, int, int) override {}
 };
 
-// Where a cell may not hold what it holds: water off the edition's water,
-// or something that is no piece.
+// Water exactly where the edition has it; elsewhere nothing, or a piece of
+// either player.
 SIN_COBERTURA void ComprobarCasilla(const Edicion& ed, int c, int r, int v) {
     Exigir(ed.EsAgua(c, r) == (v == Agua));
     if (v == Agua || v == 0) return;
