@@ -1,6 +1,8 @@
 // The chess session fed arbitrary received texts, clicks and menu actions on an arbitrary
 // position, with arbitrary answers to its questions: the board stays sound and nothing
-// the peer sends changes the game outside the state it may arrive in.
+// the peer sends changes the game outside the state it may arrive in. After every step the
+// squares it changed and the rest of the position are checked, the whole board at the start
+// and at the end.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -25,8 +27,7 @@ public:
         std::string texto;
         const uint8_t cabeza = Byte();
         if (cabeza & 1) texto += MensajesAjedrez[(cabeza >> 1) % std::size(MensajesAjedrez)].Clave;
-        const size_t largo = Byte() % 64;
-        for (size_t i = 0; i < largo && Quedan(); ++i) texto += static_cast<char>(Byte());
+        texto += Trozo(Byte() % 64);
         return texto;
     }
 };
@@ -100,13 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     e.MiIndice = lector.Byte() & 1;
     e.TurnoActual = lector.Byte() & 1;
     e.PrimerTurnoResuelto = true;
+    VigiaPosicion vigia(s.Posicion);
 
     while (lector.Quedan()) {
         const int medios = e.MediosPuntos[0] + e.MediosPuntos[1];
         const bool terminada = e.PartidaTerminada;
         const bool esperaba = s.EsperandoDatos() || s.EsperandoTurnos() || s.SolicitudPropiaPendiente();
         const bool oferta = s.OfertaTablasPendiente();
-        const std::string antes = s.Posicion.GuardarPosicion();
+        const PosicionAjedrez antes = s.Posicion;
         const int turno = e.TurnoActual;
         switch (lector.Byte() % 8) {
         case 0:
@@ -114,21 +116,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 2: {
             const std::vector<Mensaje> mensajes = separador.Cortar(lector.Texto() + lector.Texto()).Mensajes;
             for (const Mensaje& m : mensajes) (void)s.Recibir(m);
-            // A draw answer without an offer changes nothing.
+            // A draw answer without an offer changes nothing; a game resumed in the same text
+            // ("cargpsi|" to our offer, or the turns of one the other side loaded) is in play again.
             const bool soloRespuesta = Tiene(mensajes, "SolTablasSi|") && !Tiene(mensajes, "SolTablas|") &&
-                                       !Tiene(mensajes, "JMate|") && !Tiene(mensajes, "Abandona|");
+                                       !Tiene(mensajes, "JMate|") && !Tiene(mensajes, "Abandona|") &&
+                                       !Tiene(mensajes, "cargpsi|") && !Tiene(mensajes, "cargpturnos|");
             if (soloRespuesta && !oferta) Exigir(e.PartidaTerminada == terminada);
             // No position may arrive without agreement, nor a move on our own turn.
             if (!esperaba && !Tiene(mensajes, "cargpartida|")) {
                 if (!Tiene(mensajes, "JUG|") || turno == e.MiIndice || terminada)
-                    Exigir(s.Posicion.GuardarPosicion() == antes);
+                    Exigir(MismaPartida(s.Posicion, antes));
             }
             break;
         }
         case 3: {
             const Casilla c{static_cast<int16_t>(lector.Byte() % 10), static_cast<int16_t>(lector.Byte() % 10)};
             s.Pulsar(c);
-            if (turno != e.MiIndice && !terminada) Exigir(s.Posicion.GuardarPosicion() == antes);
+            if (turno != e.MiIndice && !terminada) Exigir(MismaPartida(s.Posicion, antes));
             break;
         }
         case 4:
@@ -170,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             (void)s.Relojes.Texto();
             break;
         }
-        ComprobarInvariantes(s.Posicion);
+        vigia.ComprobarPaso(s.Posicion);
         const SesionAjedrez::Seleccion& sel = s.Seleccionada();
         ComprobarLista(sel.Destinos);
         Exigir(sel.Ficha == 0 ? sel.Destinos.Cantidad() == 0 : EnTablero(sel.Origen.Col, sel.Origen.Fila));
@@ -183,5 +187,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         Exigir(s.Relojes.Segundos(0) >= 0 && s.Relojes.Segundos(1) >= 0);
         (void)interfaz.UltimoEnviado;
     }
+    ComprobarInvariantes(s.Posicion);
     return 0;
 }

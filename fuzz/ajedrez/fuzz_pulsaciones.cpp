@@ -1,5 +1,7 @@
 // Arbitrary clicks and calls on an arbitrary position, driven the way the chess session drives
 // the rules: pick a piece and its list, check a target, play it; and arbitrary moves as values.
+// After every step the squares it changed and the rest of the position are checked, the whole
+// board at the start and at the end.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,11 @@
 using namespace quintaval::ajedrez;
 
 namespace {
+
+// Steps an input plays at most, so that its work stays bounded whatever its length: the
+// position comes from the first line, and a longer run of steps would only repeat what
+// shorter ones reach, at a fraction of the speed.
+constexpr int PasosPorEntrada = 60;
 
 class Lector : public quintaval::LectorBytes {
 public:
@@ -32,12 +39,12 @@ Casilla CasillaDe(int col, int fila) { return {static_cast<int16_t>(col), static
 
 // A move as given: the dry check foretells the answer, and a refused move changes nothing.
 MovimientoHecho JugarComprobando(PosicionAjedrez& p, const Jugada& jugada) {
-    const std::string antes = p.GuardarPosicion();
+    const PosicionAjedrez antes = p;
     const ResultadoJugada previsto = p.Comprobar(jugada);
-    Exigir(p.GuardarPosicion() == antes);
+    Exigir(MismaPartida(p, antes));
     const MovimientoHecho hecho = p.Jugar(jugada);
     Exigir(hecho.Hecha.Resultado == previsto);
-    if (!hecho.Jugado()) Exigir(p.GuardarPosicion() == antes);
+    if (!hecho.Jugado()) Exigir(MismaPartida(p, antes));
     Comprobar(hecho);
     return hecho;
 }
@@ -77,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     Lector lector(datos + inicio, tamano - inicio);
     bool libre = false;
     Seleccion sel;
-    ComprobarInvariantes(p);
+    VigiaPosicion vigia(p);
 
-    while (lector.Quedan()) {
+    for (int paso = 0; paso < PasosPorEntrada && lector.Quedan(); ++paso) {
         switch (lector.Byte() % 11) {
         case 0:
         case 1:
@@ -94,14 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             break;
         case 4: {
             // Queries on any square: board squares only, and nothing played.
-            const std::string antes = p.GuardarPosicion();
+            const PosicionAjedrez antes = p;
             const int col = lector.Coordenada();
             const int fila = lector.Coordenada();
             (void)p.CasillaAtacada(col, fila, lector.Entero() % 3 - 1);
             (void)p.PuedeAceptarMate();
             (void)p.ReyAtacado(lector.Entero());
             ComprobarLista(p.Destinos(CasillaDe(col, fila)));
-            Exigir(p.GuardarPosicion() == antes);
+            Exigir(MismaPartida(p, antes));
             break;
         }
         case 5: {
@@ -142,8 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             }
             break;
         }
-        ComprobarInvariantes(p);
+        vigia.ComprobarPaso(p);
         ComprobarLista(sel.Destinos);
     }
+    ComprobarInvariantes(p);
     return 0;
 }

@@ -1,13 +1,17 @@
 // Local actions and arbitrary peer texts, interleaved, on one strategy game,
 // the player's answers to menus and questions taken from the input too; after
-// every step the board must still be a board of this edition, and whatever
-// the game sent must be a well-formed message.
+// every step the cells it redrew must hold what a board of this edition holds,
+// with the pieces counted, and whatever the game sent must be a well-formed
+// message. At the end the whole board is checked, and it must be the board
+// the window was told to draw.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "comun/separador.h"
+#include "exigir.h"
 #include "games/estratega/reglas_estratega.h"
 #include "lector.h"
 
@@ -64,35 +68,119 @@ public:
     void DibujarCasillas(int, int, int, int) override {}
 };
 
-void Comprobar(const Partida& p, const EstadoPartida& estado, const Separador& separador) {
+// Water exactly where the edition has it; elsewhere nothing, or a piece of
+// either player.
+SIN_COBERTURA void ComprobarCasilla(const Edicion& ed, int c, int r, int v) {
+    Exigir(ed.EsAgua(c, r) == (v == Agua));
+    if (v == Agua || v == 0) return;
+    Exigir(v > 0 && Dueno(v) <= 1 && Rango(v) >= 1 && Rango(v) <= RangoMaximo);
+}
+
+// The whole board.
+SIN_COBERTURA void Comprobar(const Partida& p, const EstadoPartida& estado, const Separador& separador) {
     const Edicion& ed = p.Ed();
     std::array<std::array<int, RangoMaximo + 1>, 2> cuenta{};
     for (int c = 1; c <= ed.NumColumnas; ++c)
         for (int r = 1; r <= ed.NumFilas; ++r) {
             const int v = p.Valor(c, r);
-            if (ed.EsAgua(c, r) != (v == Agua)) std::abort();
+            ComprobarCasilla(ed, c, r, v);
             if (v == Agua || v == 0) continue;
-            if (v < 0 || Dueno(v) > 1 || Rango(v) < 1 || Rango(v) > RangoMaximo) std::abort();
             ++cuenta[size_t(Dueno(v))][size_t(Rango(v))];
         }
     for (int j = 0; j < 2; ++j) {
         for (int k = 1; k <= 12; ++k) {
             const int hay = cuenta[size_t(j)][size_t(k)] + (k == 2 ? cuenta[size_t(j)][13] : 0);
-            if (hay > ed.Cantidad[size_t(k)]) std::abort();
+            Exigir(hay <= ed.Cantidad[size_t(k)]);
         }
     }
     if (p.Colocando) {
         int suma = 0;
         for (int k = 1; k <= 12; ++k) {
             const int r = p.Restantes[size_t(k)];
-            if (r < 0 || r + cuenta[size_t(estado.MiIndice)][size_t(k)] != ed.Cantidad[size_t(k)]) std::abort();
+            Exigir(r >= 0 && r + cuenta[size_t(estado.MiIndice)][size_t(k)] == ed.Cantidad[size_t(k)]);
             suma += r;
         }
-        if (suma != p.PorColocar) std::abort();
+        Exigir(suma == p.PorColocar);
     }
-    if (estado.TurnoActual != 0 && estado.TurnoActual != 1) std::abort();
-    if (separador.Retenido().size() > separador.RetencionMaxima()) std::abort();
+    Exigir(estado.TurnoActual == 0 || estado.TurnoActual == 1);
+    Exigir(separador.Retenido().size() <= separador.RetencionMaxima());
 }
+
+// The window as the rules draw on it: it keeps the board it was told to show
+// and the pieces on it, so that after a step only the cells drawn again are
+// read and checked.
+class VistaEspejo : public VistaEstratega {
+public:
+    explicit VistaEspejo(const Edicion& ed) : ed_(ed) {}
+
+    SIN_COBERTURA void DibujarTablero() override { todo_ = true; }
+    SIN_COBERTURA void DibujarCasillas(int c1, int r1, int c2, int r2) override {
+        Exigir(EnTablero(c1, r1) && (c2 == 0 || EnTablero(c2, r2)));
+        pendientes_.push_back({c1, r1});
+        if (c2 != 0) pendientes_.push_back({c2, r2});
+    }
+
+    SIN_COBERTURA void ComprobarPaso(const Partida& p, const EstadoPartida& estado, const Separador& separador) {
+        if (todo_) {
+            for (auto& cuenta : cuenta_)
+                for (int& n : cuenta) n = 0;
+            for (int c = 1; c <= ed_.NumColumnas; ++c)
+                for (int r = 1; r <= ed_.NumFilas; ++r) {
+                    espejo_[c][r] = 0;
+                    Tomar(p, c, r);
+                }
+        } else {
+            for (const auto& [c, r] : pendientes_) Tomar(p, c, r);
+        }
+        todo_ = false;
+        pendientes_.clear();
+        for (const auto& cuenta : cuenta_)
+            for (int k = 1; k <= 12; ++k) Exigir(cuenta[k] + (k == 2 ? cuenta[13] : 0) <= ed_.Cantidad[size_t(k)]);
+        if (p.Colocando) {
+            int suma = 0;
+            for (int k = 1; k <= 12; ++k) {
+                const int r = p.Restantes[size_t(k)];
+                Exigir(r >= 0 && r + cuenta_[estado.MiIndice & 1][k] == ed_.Cantidad[size_t(k)]);
+                suma += r;
+            }
+            Exigir(suma == p.PorColocar);
+        }
+        Exigir(estado.TurnoActual == 0 || estado.TurnoActual == 1);
+        Exigir(separador.Retenido().size() <= separador.RetencionMaxima());
+    }
+
+    // Every change reached the window.
+    SIN_COBERTURA void ComprobarDibujado(const Partida& p) const {
+        for (int c = 1; c <= ed_.NumColumnas; ++c)
+            for (int r = 1; r <= ed_.NumFilas; ++r) Exigir(espejo_[c][r] == p.Valor(c, r));
+    }
+
+private:
+    struct Celda {
+        int c, r;
+    };
+
+    SIN_COBERTURA bool EnTablero(int c, int r) const {
+        return c >= 1 && c <= ed_.NumColumnas && r >= 1 && r <= ed_.NumFilas;
+    }
+    SIN_COBERTURA void Contar(int v, int cuanto) {
+        if (v > 0) cuenta_[Dueno(v)][Rango(v)] += cuanto;
+    }
+    // The cell as it is now, in place of what the window showed there.
+    SIN_COBERTURA void Tomar(const Partida& p, int c, int r) {
+        const int v = p.Valor(c, r);
+        ComprobarCasilla(ed_, c, r, v);
+        Contar(espejo_[c][r], -1);
+        Contar(v, 1);
+        espejo_[c][r] = v;
+    }
+
+    const Edicion& ed_;
+    int espejo_[MaxColumnas + 1][MaxFilas + 1]{};
+    int cuenta_[2][RangoMaximo + 1]{};
+    bool todo_ = true;
+    std::vector<Celda> pendientes_;
+};
 
 }  // namespace
 
@@ -106,13 +194,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     estado.TurnoActual = (cabecera >> 2) & 1;
     estado.PrimerTurnoResuelto = true;
     InterfazFuzz interfaz(l, estado, ed);
-    VistaMuda vista;
+    VistaEspejo vista(ed);
     Partida p(ed, estado, interfaz, vista);
     Separador separador(MensajesEstratega(ed));
     const auto recibir = [&](std::string_view texto) {
         for (const Mensaje& m : separador.Cortar(texto).Mensajes) p.Recibir(m);
     };
     const auto azar = [&] { return double(l.Byte()) / 256.0; };
+    // The board as the window first shows it.
+    vista.ComprobarPaso(p, estado, separador);
     int pasos = 0;
     while (l.Quedan() && ++pasos < 400) {
         switch (l.Byte() % 8) {
@@ -130,18 +220,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
             case 3:
                 p.Escape();
                 break;
-            case 4: {
-                std::string texto;
-                for (int k = l.Byte(); k > 0 && l.Quedan(); --k) texto += char(l.Byte());
-                recibir(texto);
+            case 4:
+                recibir(l.Trozo(l.Byte()));
                 break;
-            }
             case 5: {
                 // A well-formed army of the other player, possibly cut short.
                 EstadoPartida otro;
                 otro.MiIndice = estado.Otro();
                 InterfazFuzz callada(l, otro, ed);
-                Partida rival(ed, otro, callada, vista);
+                VistaMuda muda;
+                Partida rival(ed, otro, callada, muda);
                 rival.ColocarAlAzar(azar);
                 const std::string m = rival.MensajeEjercito() + "Listo|";
                 recibir(m.substr(0, m.size() - l.Byte() % 8));
@@ -165,7 +253,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
                 break;
             }
         }
-        Comprobar(p, estado, separador);
+        vista.ComprobarPaso(p, estado, separador);
     }
+    Comprobar(p, estado, separador);
+    vista.ComprobarDibujado(p);
     return 0;
 }

@@ -2,6 +2,8 @@
 // to cut it in two and how often to send it. Whatever the cut, the whole
 // messages come out the same, the held tail stays bounded, and every message
 // is one of the table's with the shape it declares.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +14,11 @@
 using namespace quintaval;
 
 namespace {
+
+// The text an input gives at most. The splitter holds back some 300 characters
+// at most, so a longer text only brings more of the same messages, each cut at
+// the same cost in every pass; the cap keeps an input's work bounded.
+constexpr std::size_t LargoMaximo = 1024;
 
 const std::vector<TipoMensaje> Tabla = {
     {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
@@ -44,7 +51,7 @@ std::vector<std::string> Textos(const Separador::Corte& corte) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     if (tamano == 0) return 0;
-    const std::string texto(reinterpret_cast<const char*>(datos + 1), tamano - 1);
+    const std::string texto(reinterpret_cast<const char*>(datos + 1), std::min(tamano - 1, LargoMaximo));
     const std::size_t corte = texto.empty() ? 0 : datos[0] % (texto.size() + 1);
     const int veces = 1 + (datos[0] >> 6);
 
