@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "platform/ficheros.h"
+#include "platform/panel_guardado.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 
@@ -106,6 +107,8 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     TBReloj = new QLineEdit;
     TBReloj->setReadOnly(true);
     TBReloj->setAlignment(Qt::AlignCenter);
+    // Only its text changes while the clocks run, once a second.
+    GuardarPanel(TBReloj);
     TBJugadas = new QPlainTextEdit;
     TBJugadas->setReadOnly(true);
     TBEntorno = new QPlainTextEdit;
@@ -233,7 +236,9 @@ void FormAje::GirarTablero() {
 }
 
 void FormAje::MostrarRelojes() {
-    TBReloj->setText(Q(sesion_->Relojes.Texto()));
+    // Set again, the same text would still repaint the box and drop a selection in it.
+    const QString texto = Q(sesion_->Relojes.Texto());
+    if (TBReloj->text() != texto) TBReloj->setText(texto);
     // The display changes once a second while the clocks run, when the running clock
     // turns a second; the time itself is counted from the monotonic clock.
     if (sesion_->Relojes.Encendido()) {
