@@ -2,7 +2,10 @@
 // measured from outside the process: a child process plays one window, the
 // client, against a bare peer that has made White's first move, so Black's
 // clock runs and its display turns every second; the parent reads the child's
-// CPU time at the start and at the end of the run.
+// CPU time at the start and at the end of the run. Beside it, over the same
+// seconds, a second child shows a blank window with a timer that fires every
+// second and does nothing: the least any display that changes once a second
+// costs on this machine.
 // Usage: banco_reloj_cpu [SECONDS]   (default 30)
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +13,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +74,47 @@ int Jugar(int aviso) {
     return app.exec();
 }
 
+// The yardstick: a window woken once a second for nothing.
+int Esperar(int aviso) {
+    int argc = 1;
+    char nombre[] = "banco_reloj_cpu";
+    char* argv[] = {nombre, nullptr};
+    QApplication app(argc, argv);
+    QWidget ventana;
+    ventana.resize(520, 420);
+    ventana.show();
+    if (!QTest::qWaitForWindowExposed(&ventana)) return 1;
+    QTimer segundero;
+    segundero.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&segundero, &QTimer::timeout, [] {});
+    segundero.start(1000);
+    QTest::qWait(1500);
+    const char listo = 'l';
+    if (::write(aviso, &listo, 1) != 1) return 1;
+    return app.exec();
+}
+
+// Starts `hijo` in a child process and waits until it says it is ready; 0 when it never does.
+pid_t Lanzar(int (*hijo)(int aviso)) {
+    int tubo[2];
+    if (pipe(tubo) != 0) return 0;
+    const pid_t pid = fork();
+    if (pid < 0) return 0;
+    if (pid == 0) {
+        ::close(tubo[0]);
+        _exit(hijo(tubo[1]));
+    }
+    ::close(tubo[1]);
+    char listo = 0;
+    const bool preparado = ::read(tubo[0], &listo, 1) == 1;
+    ::close(tubo[0]);
+    if (!preparado) {
+        waitpid(pid, nullptr, 0);
+        return 0;
+    }
+    return pid;
+}
+
 struct Consumo {
     double stat = 0;        // utime + stime of /proc/PID/stat, seconds (clock ticks)
     double planificador = 0;  // time on a processor of every thread, /proc/PID/task/*/schedstat, seconds
@@ -115,34 +161,39 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int tubo[2];
-    if (pipe(tubo) != 0) return 1;
-    const pid_t hijo = fork();
-    if (hijo < 0) return 1;
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        _exit(Jugar(tubo[1]));
-    }
-    ::close(tubo[1]);
-    char listo = 0;
-    if (::read(tubo[0], &listo, 1) != 1) {
+    const pid_t ajedrez = Lanzar(Jugar);
+    if (!ajedrez) {
         std::fprintf(stderr, "la ventana de ajedrez no ha llegado a tener los relojes en marcha\n");
-        waitpid(hijo, nullptr, 0);
+        return 1;
+    }
+    const pid_t vacia = Lanzar(Esperar);
+    if (!vacia) {
+        std::fprintf(stderr, "la ventana vacía no ha llegado a mostrarse\n");
+        kill(ajedrez, SIGTERM);
+        waitpid(ajedrez, nullptr, 0);
         return 1;
     }
     const auto desde = std::chrono::steady_clock::now();
-    const Consumo antes = Leer(hijo);
+    const Consumo antes[2] = {Leer(ajedrez), Leer(vacia)};
     std::this_thread::sleep_for(std::chrono::seconds(segundos));
-    const Consumo despues = Leer(hijo);
+    const Consumo despues[2] = {Leer(ajedrez), Leer(vacia)};
     const double pared = std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
-    kill(hijo, SIGTERM);
-    waitpid(hijo, nullptr, 0);
+    for (const pid_t hijo : {ajedrez, vacia}) {
+        kill(hijo, SIGTERM);
+        waitpid(hijo, nullptr, 0);
+    }
 
-    const double stat = despues.stat - antes.stat, planificador = despues.planificador - antes.planificador;
-    std::printf("ventana de ajedrez con los relojes en marcha, %.1f s medidos desde fuera:\n", pared);
-    std::printf("  /proc/PID/stat (utime+stime): %9.5f %% de un núcleo  (%8.3f ms; resolución %.0f ms)\n",
-                100.0 * stat / pared, stat * 1e3, 1e3 / double(sysconf(_SC_CLK_TCK)));
-    std::printf("  /proc/PID/task/*/schedstat:   %9.5f %% de un núcleo  (%8.3f ms, %.3f ms por segundo)\n",
-                100.0 * planificador / pared, planificador * 1e3, planificador * 1e3 / pared);
+    std::printf("%.1f s medidos desde fuera, a la vez:\n", pared);
+    const char* const nombres[2] = {"ventana de ajedrez con los relojes en marcha",
+                                    "ventana vacía con un temporizador de 1 s"};
+    for (int i = 0; i < 2; ++i) {
+        const double stat = despues[i].stat - antes[i].stat;
+        const double planificador = despues[i].planificador - antes[i].planificador;
+        std::printf("%s:\n", nombres[i]);
+        std::printf("  /proc/PID/stat (utime+stime): %9.5f %% de un núcleo  (%8.3f ms; resolución %.0f ms)\n",
+                    100.0 * stat / pared, stat * 1e3, 1e3 / double(sysconf(_SC_CLK_TCK)));
+        std::printf("  /proc/PID/task/*/schedstat:   %9.5f %% de un núcleo  (%8.3f ms, %.3f ms por segundo)\n",
+                    100.0 * planificador / pared, planificador * 1e3, planificador * 1e3 / pared);
+    }
     return 0;
 }

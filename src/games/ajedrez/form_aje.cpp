@@ -104,7 +104,7 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     // Nothing on the menus can be done before the other player is there.
     BarraMenus->setEnabled(false);
 
-    TBReloj = new QLineEdit;
+    TBReloj = new VisorReloj;
     TBReloj->setReadOnly(true);
     TBReloj->setAlignment(Qt::AlignCenter);
     // Only its text changes while the clocks run, once a second.
@@ -237,8 +237,7 @@ void FormAje::GirarTablero() {
 
 void FormAje::MostrarRelojes() {
     // Set again, the same text would still repaint the box and drop a selection in it.
-    const QString texto = Q(sesion_->Relojes.Texto());
-    if (TBReloj->text() != texto) TBReloj->setText(texto);
+    TBReloj->Mostrar(Q(sesion_->Relojes.Texto()));
     // The display changes once a second while the clocks run, when the running clock
     // turns a second; the time itself is counted from the monotonic clock.
     if (sesion_->Relojes.Encendido()) {
