@@ -25,6 +25,25 @@ public:
     }
 };
 
+// The other end of a link on plain sockets, kept outside the event loop so
+// that it adds no work of its own to the process being measured.
+class PeerCrudo {
+public:
+    ~PeerCrudo();
+    // On a free loopback port; a small receive buffer (bytes, 0: the system's)
+    // is inherited by the accepted socket, so that a send to it stalls sooner.
+    bool Escuchar(int bufferRecepcion = 0);
+    // Called once the client is connected, so the queued connection is there.
+    bool Aceptar();
+    bool Enviar(const char* texto);
+    int Puerto() const { return puerto_; }
+
+private:
+    int escucha_ = -1;
+    int conexion_ = -1;
+    int puerto_ = 0;
+};
+
 // A bare game window: the frame with no board rules, answering "Ping|" with "Pong|".
 class VentanaEco : public VentanaJuego {
 public:

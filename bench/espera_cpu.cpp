@@ -4,10 +4,6 @@
 // shown and painted and the text to send is built before the clock starts, and
 // nothing of this program polls while it runs.
 // Usage: banco_espera_cpu [SECONDS_PER_WAIT]   (default 5)
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -50,42 +46,6 @@ bool MostrarYPintar(QWidget& ventana) {
     return true;
 }
 
-// A peer that accepts and never reads, kept outside the event loop so that it
-// adds no work of its own to the process being measured.
-class PeerMudo {
-public:
-    ~PeerMudo() {
-        if (conexion_ >= 0) ::close(conexion_);
-        if (escucha_ >= 0) ::close(escucha_);
-    }
-    bool Escuchar() {
-        escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (escucha_ < 0) return false;
-        int pequeno = 4096;  // the accepted socket inherits it: the send stalls sooner
-        setsockopt(escucha_, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno);
-        sockaddr_in direccion{};
-        direccion.sin_family = AF_INET;
-        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t largo = sizeof direccion;
-        if (::bind(escucha_, reinterpret_cast<sockaddr*>(&direccion), largo) != 0 || ::listen(escucha_, 1) != 0 ||
-            ::getsockname(escucha_, reinterpret_cast<sockaddr*>(&direccion), &largo) != 0)
-            return false;
-        puerto_ = ntohs(direccion.sin_port);
-        return true;
-    }
-    // Called once the client is connected, so the queued connection is there.
-    bool Aceptar() {
-        conexion_ = ::accept(escucha_, nullptr, nullptr);
-        return conexion_ >= 0;
-    }
-    int Puerto() const { return puerto_; }
-
-private:
-    int escucha_ = -1;
-    int conexion_ = -1;
-    int puerto_ = 0;
-};
-
 int PuertoLibre() {
     QTcpServer sonda;
     sonda.listen(QHostAddress::LocalHost, 0);
@@ -113,8 +73,8 @@ bool MedirEscucha(Dialogos& dialogos, int ms) {
 }
 
 bool MedirEnvioSinRespuesta(Dialogos& dialogos, int ms) {
-    PeerMudo mudo;
-    if (!mudo.Escuchar()) return false;
+    banco::PeerCrudo mudo;  // accepts and never reads
+    if (!mudo.Escuchar(4096)) return false;
     Programa pc{false, mudo.Puerto(), {}};
     banco::VentanaEco cliente(pc, dialogos);
     if (!MostrarYPintar(cliente)) return false;

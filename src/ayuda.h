@@ -38,8 +38,8 @@ inline constexpr Opcion Opciones[] = {
     {"-h", "--help", "muestra esta ayuda y termina"},
     {"-v", "--version", "muestra la versión y termina"},
     {nullptr, "--comprobar-inicio",
-     "abre la primera ventana, escribe su título, el tiempo de arranque, el puerto y las carpetas de datos, y "
-     "termina"},
+     "abre la primera ventana, escribe su título, el tiempo de arranque, el puerto, las carpetas de datos y "
+     "las del módulo de sonidos, y termina"},
 };
 inline constexpr const char* OpcionesQt = "Admite también las opciones de Qt, como -platform offscreen.";
 

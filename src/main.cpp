@@ -121,7 +121,8 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(0, &app, [&, ventana] {
                 QTextStream(stdout) << "ventana: " << ventana->windowTitle() << "\nms: " << reloj.elapsed()
                                     << "\npuerto: " << programa.Puerto
-                                    << "\ndatos: " << quintaval::CarpetasDatos().join(u';') << "\n";
+                                    << "\ndatos: " << quintaval::CarpetasDatos().join(u';')
+                                    << "\nmodulos: " << quintaval::CarpetasModulos().join(u';') << "\n";
                 QApplication::quit();
             });
         });

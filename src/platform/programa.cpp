@@ -69,4 +69,12 @@ QStringList CarpetasDatos() {
 
 QString BuscarDatos(const QString& nombre) { return BuscarFichero(nombre, CarpetasDatos()); }
 
+QStringList CarpetasModulos() {
+    QStringList carpetas;
+    const QString propia = QCoreApplication::applicationDirPath();
+    Agregar(carpetas, propia);
+    Agregar(carpetas, QDir(propia).filePath(QStringLiteral(QUINTAVAL_MODULOS_RELATIVOS)));
+    return carpetas;
+}
+
 }  // namespace quintaval

@@ -41,4 +41,8 @@ QStringList CarpetasDatos();
 // Full path of a data file such as "Agua.wav", or empty when no data folder has it.
 QString BuscarDatos(const QString& nombre);
 
+// Where the sound module is looked for, in order: the executable's folder (the
+// build's), then the installed library folder beside it (../lib/quintaval).
+QStringList CarpetasModulos();
+
 }  // namespace quintaval

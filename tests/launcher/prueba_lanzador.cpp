@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "launcher/juegos.h"
 #include "launcher/lanzador.h"
 #include "platform/programa.h"
+#include "support/bibliotecas_audio.h"
 #include "support/dos_ventanas.h"
 
 using namespace quintaval;
@@ -149,4 +151,39 @@ TEST(Ejecutable, ArrancaConLaVentanaDeRolYTerminaLimpio) {
     EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proceso.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(proceso.readAllStandardOutput()).contains(QStringLiteral("ventana: QUINTAVAL\n")));
+}
+
+// Only a sound that plays brings in the audio libraries: not the program's
+// start, not the role window, not any game window, the naval one included.
+TEST(Ejecutable, ArrancaSinCargarNingunaBibliotecaDeAudio) {
+    QProcess proceso;
+    auto entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The dynamic linker names every library it loads, linked or opened later.
+    entorno.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    proceso.setProcessEnvironment(entorno);
+    proceso.start(QStringLiteral(QUINTAVAL_EJECUTABLE), {QStringLiteral("--comprobar-inicio")});
+    ASSERT_TRUE(proceso.waitForFinished(20000));
+    EXPECT_EQ(proceso.exitCode(), 0);
+    ASSERT_TRUE(QString::fromUtf8(proceso.readAllStandardOutput()).contains(QStringLiteral("ventana: QUINTAVAL\n")));
+    QStringList cargadas;
+    const QString informe = QString::fromUtf8(proceso.readAllStandardError());
+    for (const auto& m : QRegularExpression(QStringLiteral("\\bfile=(\\S+)")).globalMatch(informe)) cargadas << m.captured(1);
+    ASSERT_TRUE(cargadas.contains(QStringLiteral("libQt6Widgets.so.6"))) << cargadas.join(u' ').toStdString();
+    EXPECT_EQ(BibliotecasDeAudio(cargadas), QStringList());
+}
+
+TEST(Lanzador, NingunaVentanaDeJuegoCargaBibliotecasDeAudioAlAbrirse) {
+    RegistrarJuegosDelPrograma();
+    Programa p{false, PuertoLibre(), {}};
+    DialogosGuion dialogos(QStringLiteral("ventanas"));
+    const auto juegos = JuegosRegistrados();
+    ASSERT_FALSE(juegos.empty());
+    for (const DescriptorJuego* juego : juegos) {
+        // The program's own services: the game's default sound players.
+        std::unique_ptr<VentanaJuego> ventana(juego->Crear(ServiciosPrueba(p, dialogos)));
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+        EXPECT_EQ(BibliotecasDeAudio(FicherosMapeados()), QStringList()) << juego->NombreLista.toStdString();
+    }
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "platform/ficheros.h"
+#include "platform/panel_guardado.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 
@@ -103,9 +104,11 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     // Nothing on the menus can be done before the other player is there.
     BarraMenus->setEnabled(false);
 
-    TBReloj = new QLineEdit;
+    TBReloj = new VisorReloj;
     TBReloj->setReadOnly(true);
     TBReloj->setAlignment(Qt::AlignCenter);
+    // Only its text changes while the clocks run, once a second.
+    GuardarPanel(TBReloj);
     TBJugadas = new QPlainTextEdit;
     TBJugadas->setReadOnly(true);
     TBEntorno = new QPlainTextEdit;
@@ -233,7 +236,8 @@ void FormAje::GirarTablero() {
 }
 
 void FormAje::MostrarRelojes() {
-    TBReloj->setText(Q(sesion_->Relojes.Texto()));
+    // Set again, the same text would still repaint the box and drop a selection in it.
+    TBReloj->Mostrar(Q(sesion_->Relojes.Texto()));
     // The display changes once a second while the clocks run, when the running clock
     // turns a second; the time itself is counted from the monotonic clock.
     if (sesion_->Relojes.Encendido()) {

@@ -5,6 +5,7 @@
 
 #include "connection/ventana_juego.h"
 #include "games/ajedrez/sesion.h"
+#include "games/ajedrez/visor_reloj.h"
 
 class QAction;
 class QLineEdit;
@@ -32,7 +33,7 @@ public:
     int FilaActual = 1;
     bool TableroGirado = false;
 
-    QLineEdit* TBReloj = nullptr;
+    VisorReloj* TBReloj = nullptr;
     QPlainTextEdit* TBJugadas = nullptr;
     QPlainTextEdit* TBEntorno = nullptr;
     QTimer* Timer1 = nullptr;

@@ -1,0 +1,199 @@
+// CPU a chess window uses while its clocks run and nothing else happens,
+// measured from outside the process: a child process plays one window, the
+// client, against a bare peer that has made White's first move, so Black's
+// clock runs and its display turns every second; the parent reads the child's
+// CPU time at the start and at the end of the run. Beside it, over the same
+// seconds, a second child shows a blank window with a timer that fires every
+// second and does nothing: the least any display that changes once a second
+// costs on this machine.
+// Usage: banco_reloj_cpu [SECONDS]   (default 30)
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "banco_comun.h"
+#include "games/ajedrez/form_aje.h"
+#include "platform/programa.h"
+
+using namespace quintaval;
+
+namespace {
+
+// The child: one chess window whose clocks run; tells the parent through `aviso` once they do.
+int Jugar(int aviso) {
+    int argc = 1;
+    char nombre[] = "banco_reloj_cpu";
+    char* argv[] = {nombre, nullptr};
+    QApplication app(argc, argv);
+    banco::DialogosAutomaticos dialogos;
+    banco::PeerCrudo peer;  // the server's side
+    if (!peer.Escuchar()) return 1;
+    Programa programa{false, peer.Puerto(), {}};
+    Servicios servicios;
+    servicios.Valores = &programa;
+    servicios.Cajas = &dialogos;
+    FormAje ventana(servicios);
+    ventana.show();
+    if (!QTest::qWaitForWindowExposed(&ventana)) return 1;
+    ventana.ConectarCliente(true);
+    const auto conectada = [&] { return ventana.Winsock1.EstadoActual() == Conexion::Estado::Conectado; };
+    if (!QTest::qWaitFor(conectada) || !peer.Aceptar()) {
+        std::fprintf(stderr, "la ventana no ha llegado a conectarse\n");
+        return 1;
+    }
+    // The handshake as the server sends it, then White's first move.
+    peer.Enviar("Solicitud aceptada|AJE");
+    QTest::qWait(300);
+    peer.Enviar("Nombre|Rival");
+    QTest::qWait(300);
+    peer.Enviar("Turnodef|00");
+    if (!QTest::qWaitFor([&] { return ventana.PrimerTurnoResuelto(); })) {
+        std::fprintf(stderr, "el primer turno no se ha resuelto\n");
+        return 1;
+    }
+    peer.Enviar("JUG|5 2 5 4 False 0");
+    if (!QTest::qWaitFor([&] { return ventana.Sesion().Relojes.Encendido(); })) {
+        std::fprintf(stderr, "los relojes no se han puesto en marcha\n");
+        return 1;
+    }
+    QTest::qWait(1500);  // the first ticks painted, nothing else left to do
+    const char listo = 'l';
+    if (::write(aviso, &listo, 1) != 1) return 1;
+    return app.exec();
+}
+
+// The yardstick: a window woken once a second for nothing.
+int Esperar(int aviso) {
+    int argc = 1;
+    char nombre[] = "banco_reloj_cpu";
+    char* argv[] = {nombre, nullptr};
+    QApplication app(argc, argv);
+    QWidget ventana;
+    ventana.resize(520, 420);
+    ventana.show();
+    if (!QTest::qWaitForWindowExposed(&ventana)) return 1;
+    QTimer segundero;
+    segundero.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&segundero, &QTimer::timeout, [] {});
+    segundero.start(1000);
+    QTest::qWait(1500);
+    const char listo = 'l';
+    if (::write(aviso, &listo, 1) != 1) return 1;
+    return app.exec();
+}
+
+// Starts `hijo` in a child process and waits until it says it is ready; 0 when it never does.
+pid_t Lanzar(int (*hijo)(int aviso)) {
+    int tubo[2];
+    if (pipe(tubo) != 0) return 0;
+    const pid_t pid = fork();
+    if (pid < 0) return 0;
+    if (pid == 0) {
+        ::close(tubo[0]);
+        _exit(hijo(tubo[1]));
+    }
+    ::close(tubo[1]);
+    char listo = 0;
+    const bool preparado = ::read(tubo[0], &listo, 1) == 1;
+    ::close(tubo[0]);
+    if (!preparado) {
+        waitpid(pid, nullptr, 0);
+        return 0;
+    }
+    return pid;
+}
+
+struct Consumo {
+    double stat = 0;        // utime + stime of /proc/PID/stat, seconds (clock ticks)
+    double planificador = 0;  // time on a processor of every thread, /proc/PID/task/*/schedstat, seconds
+};
+
+Consumo Leer(pid_t pid) {
+    Consumo c;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string texto((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
+    const std::size_t fin = texto.rfind(')');
+    if (fin != std::string::npos) {
+        const char* p = texto.c_str() + fin + 2;
+        unsigned long long ticks = 0;
+        for (int campo = 3; campo <= 15 && *p; ++campo) {
+            char* siguiente = nullptr;
+            const unsigned long long valor = std::strtoull(p, &siguiente, 10);
+            if (campo >= 14) ticks += valor;
+            p = siguiente;
+            if (*p == ' ') ++p;
+            if (campo == 3) ++p;  // the state is a letter
+        }
+        c.stat = double(ticks) / double(sysconf(_SC_CLK_TCK));
+    }
+    const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* carpeta = opendir(tareas.c_str())) {
+        while (const dirent* e = readdir(carpeta)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream sched(tareas + "/" + e->d_name + "/schedstat");
+            unsigned long long ns = 0;
+            if (sched >> ns) c.planificador += double(ns) / 1e9;
+        }
+        closedir(carpeta);
+    }
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int segundos = argc > 1 ? std::atoi(argv[1]) : 30;
+    if (segundos < 1 || segundos > 3600) {
+        std::fprintf(stderr, "Uso: %s [segundos]\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const pid_t ajedrez = Lanzar(Jugar);
+    if (!ajedrez) {
+        std::fprintf(stderr, "la ventana de ajedrez no ha llegado a tener los relojes en marcha\n");
+        return 1;
+    }
+    const pid_t vacia = Lanzar(Esperar);
+    if (!vacia) {
+        std::fprintf(stderr, "la ventana vacía no ha llegado a mostrarse\n");
+        kill(ajedrez, SIGTERM);
+        waitpid(ajedrez, nullptr, 0);
+        return 1;
+    }
+    const auto desde = std::chrono::steady_clock::now();
+    const Consumo antes[2] = {Leer(ajedrez), Leer(vacia)};
+    std::this_thread::sleep_for(std::chrono::seconds(segundos));
+    const Consumo despues[2] = {Leer(ajedrez), Leer(vacia)};
+    const double pared = std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
+    for (const pid_t hijo : {ajedrez, vacia}) {
+        kill(hijo, SIGTERM);
+        waitpid(hijo, nullptr, 0);
+    }
+
+    std::printf("%.1f s medidos desde fuera, a la vez:\n", pared);
+    const char* const nombres[2] = {"ventana de ajedrez con los relojes en marcha",
+                                    "ventana vacía con un temporizador de 1 s"};
+    for (int i = 0; i < 2; ++i) {
+        const double stat = despues[i].stat - antes[i].stat;
+        const double planificador = despues[i].planificador - antes[i].planificador;
+        std::printf("%s:\n", nombres[i]);
+        std::printf("  /proc/PID/stat (utime+stime): %9.5f %% de un núcleo  (%8.3f ms; resolución %.0f ms)\n",
+                    100.0 * stat / pared, stat * 1e3, 1e3 / double(sysconf(_SC_CLK_TCK)));
+        std::printf("  /proc/PID/task/*/schedstat:   %9.5f %% de un núcleo  (%8.3f ms, %.3f ms por segundo)\n",
+                    100.0 * planificador / pared, planificador * 1e3, planificador * 1e3 / pared);
+    }
+    return 0;
+}
