@@ -21,7 +21,7 @@ using namespace quintaval;
 namespace {
 
 struct Instante {
-    double cpu = 0;   // CPU of the whole process, every thread
+    double cpu = 0;  // CPU of the whole process, every thread
     double pared = 0;
 };
 

@@ -38,8 +38,9 @@ std::vector<double> Ventanas() {
     Programa ps{true, puerto, {}}, pc{false, puerto, {}};
     banco::VentanaEco servidor(ps, dialogos), cliente(pc, dialogos);
     cliente.ConectarCliente(true);
-    if (!QTest::qWaitFor([&] { return servidor.Winsock1.EstadoActual() == Conexion::Estado::Conectado &&
-                                      !cliente.FrJuego->isHidden(); }))
+    if (!QTest::qWaitFor([&] {
+            return servidor.Winsock1.EstadoActual() == Conexion::Estado::Conectado && !cliente.FrJuego->isHidden();
+        }))
         return {};
     QTest::qWait(200);  // let the handshake messages drain
     std::vector<double> us;

@@ -38,8 +38,14 @@ public:
 
 ServidorRed Servidor(int i) {
     const QString nombre = QStringLiteral("Quintaval en equipo-%1").arg(i);
-    return {nombre, nombre, QStringLiteral("equipo-%1.local").arg(i),
-            QStringLiteral("192.0.2.%1").arg(1 + i % 250), 34567, QStringLiteral("TER"), QStringLiteral("0.1"), 1};
+    return {nombre,
+            nombre,
+            QStringLiteral("equipo-%1.local").arg(i),
+            QStringLiteral("192.0.2.%1").arg(1 + i % 250),
+            34567,
+            QStringLiteral("TER"),
+            QStringLiteral("0.1"),
+            1};
 }
 
 // The longest gap between turns of the loop, measured by a timer that asks for every turn.
@@ -86,9 +92,11 @@ void ConLaCaja(const char* que, int n, const std::function<void(RedInventada&, i
     RedInventada red;
     ServidoresEncontrados vistos(red, QStringLiteral("TER"), 1);
     DialogosQt dialogos;
-    const OpcionesLista opciones{QStringLiteral("Conectar"), QStringLiteral("Elija:"),
+    const OpcionesLista opciones{QStringLiteral("Conectar"),
+                                 QStringLiteral("Elija:"),
                                  {QStringLiteral("Nombre"), QStringLiteral("Equipo"), QStringLiteral("Dirección")},
-                                 QStringLiteral("Conectar"), QStringLiteral("Otra dirección…")};
+                                 QStringLiteral("Conectar"),
+                                 QStringLiteral("Otra dirección…")};
     double ms = 0, latido = 0;
     int filas = 0;
     QTimer::singleShot(0, [&] {
@@ -117,7 +125,8 @@ void ConLaCaja(const char* que, int n, const std::function<void(RedInventada&, i
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
-    std::printf("%d anuncios del mismo juego, %zu como mucho en la lista\n", n, ServidoresEncontrados::MaximoServidores);
+    std::printf("%d anuncios del mismo juego, %zu como mucho en la lista\n", n,
+                ServidoresEncontrados::MaximoServidores);
     SoloLaLista(n);
     ConLaCaja("caja abierta, todos de golpe", n, [](RedInventada& red, int total) {
         for (int i = 1; i <= total; ++i) red.ultima->Dar(Servidor(i));
@@ -127,8 +136,10 @@ int main(int argc, char* argv[]) {
         auto siguiente = std::make_shared<std::function<void(int)>>();
         *siguiente = [&red, total, siguiente](int i) {
             red.ultima->Dar(Servidor(i));
-            if (i < total) QTimer::singleShot(0, [siguiente, i] { (*siguiente)(i + 1); });
-            else *siguiente = nullptr;
+            if (i < total)
+                QTimer::singleShot(0, [siguiente, i] { (*siguiente)(i + 1); });
+            else
+                *siguiente = nullptr;
         };
         (*siguiente)(1);
     });

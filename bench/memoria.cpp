@@ -48,7 +48,8 @@ bool Medir(pid_t pid, Muestra& m) {
     std::set<std::string> objetos;
     for (std::string linea; std::getline(mapas, linea);) {
         const std::size_t barra = linea.find(" /");
-        if (barra != std::string::npos && linea.find(".so", barra) != std::string::npos) objetos.insert(linea.substr(barra + 1));
+        if (barra != std::string::npos && linea.find(".so", barra) != std::string::npos)
+            objetos.insert(linea.substr(barra + 1));
     }
     m.bibliotecas = int(objetos.size());
     return m.rss > 0;

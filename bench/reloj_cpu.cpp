@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -116,7 +116,7 @@ pid_t Lanzar(int (*hijo)(int aviso)) {
 }
 
 struct Consumo {
-    double stat = 0;        // utime + stime of /proc/PID/stat, seconds (clock ticks)
+    double stat = 0;          // utime + stime of /proc/PID/stat, seconds (clock ticks)
     double planificador = 0;  // time on a processor of every thread, /proc/PID/task/*/schedstat, seconds
 };
 

@@ -84,7 +84,8 @@ inline constexpr const char* Pasos[] = {
 inline constexpr Atajo Atajos[] = {
     {"Tres en raya", "clic, o flechas e Intro o Espacio", "pone o mueve una ficha"},
     {"Tres en raya", "F1", "lleva el teclado al tablero"},
-    {"Batalla naval", "dos clics", "colocan un barco por su primera y su última celda; un clic en un barco ofrece quitarlo"},
+    {"Batalla naval", "dos clics",
+     "colocan un barco por su primera y su última celda; un clic en un barco ofrece quitarlo"},
     {"Batalla naval", "T", "termina de colocar los barcos"},
     {"Batalla naval", "clic en el tablero grande", "dispara, en su turno"},
     {"Batalla naval", "flechas, e Intro o Espacio", "mueven el cursor y hacen clic"},
@@ -102,7 +103,8 @@ inline constexpr Atajo Atajos[] = {
     {"Ajedrez", "F2", "gira el tablero"},
     {"Ajedrez", "T", "dice si la casilla del cursor está atacada"},
     {"Ajedrez", ". y ]", "en el modo libre (Opciones, Modo Libre) vacían la casilla del cursor o ponen una pieza"},
-    {"Ajedrez", "Opciones, Aceptar Jaque Mate", "lo elige el jugador que recibe mate; ahí también se abandona o se ofrecen tablas"},
+    {"Ajedrez", "Opciones, Aceptar Jaque Mate",
+     "lo elige el jugador que recibe mate; ahí también se abandona o se ofrecen tablas"},
     {"Ajedrez", "Archivo", "guarda la posición (.fen) u ofrece una guardada al otro jugador, que debe aceptarla"},
 };
 

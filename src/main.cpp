@@ -60,17 +60,18 @@ int Informar(int argc, char* argv[], Informe informe) {
         return 0;
     }
     const auto Texto = [](const char* texto) {
-        return QString::fromStdString(ayuda::Rellenar(texto, quintaval::PuertoPorDefecto,
-                                                      quintaval::NombreFicheroPuerto.toStdString()));
+        return QString::fromStdString(
+            ayuda::Rellenar(texto, quintaval::PuertoPorDefecto, quintaval::NombreFicheroPuerto.toStdString()));
     };
     salida << "Uso: " << QString::fromUtf8(ayuda::Uso) << "\n";
     Escribir(salida, Texto(ayuda::Descripcion));
     salida << "\nOpciones:\n";
     constexpr qsizetype ColumnaExplicacion = 26;
     for (const ayuda::Opcion& opcion : ayuda::Opciones) {
-        QString nombre = QStringLiteral("  ") + (opcion.corta ? QString::fromUtf8(opcion.corta) + QStringLiteral(", ")
-                                                              : QStringLiteral("    ")) +
-                         QString::fromUtf8(opcion.larga);
+        QString nombre =
+            QStringLiteral("  ") +
+            (opcion.corta ? QString::fromUtf8(opcion.corta) + QStringLiteral(", ") : QStringLiteral("    ")) +
+            QString::fromUtf8(opcion.larga);
         nombre = nombre.leftJustified(ColumnaExplicacion - 2) + QStringLiteral("  ");
         salida << nombre;
         Escribir(salida, Texto(opcion.explicacion), ColumnaExplicacion, nombre.size());

@@ -38,15 +38,22 @@ struct Medida {
 };
 
 const std::vector<Medida> Medidas = {
-    {"posición inicial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6,
+    {"posición inicial",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     6,
      {20, 400, 8902, 197281, 4865609, 119060324}},
-    {"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5,
+    {"Kiwipete",
+     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+     5,
      {48, 2039, 97862, 4085603, 193690690}},
-    {"posición 3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 7,
-     {14, 191, 2812, 43238, 674624, 11030083, 178633661}},
-    {"posición 4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 6,
+    {"posición 3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 7, {14, 191, 2812, 43238, 674624, 11030083, 178633661}},
+    {"posición 4",
+     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+     6,
      {6, 264, 9467, 422333, 15833292, 706045033}},
-    {"posición 5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 5,
+    {"posición 5",
+     "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+     5,
      {44, 1486, 62379, 2103487, 89941194}},
 };
 
@@ -219,8 +226,9 @@ std::string Ajustar(std::string_view texto, std::size_t ancho) {
 }
 
 int Uso() {
-    std::fprintf(stderr, "Uso: banco_perft [--rondas N] [--menos N] [--antes PROGRAMA] "
-                         "[--stockfish PROGRAMA | --sin-stockfish]\n");
+    std::fprintf(stderr,
+                 "Uso: banco_perft [--rondas N] [--menos N] [--antes PROGRAMA] "
+                 "[--stockfish PROGRAMA | --sin-stockfish]\n");
     return 2;
 }
 
@@ -269,7 +277,7 @@ int main(int argc, char** argv) {
     std::printf("Perft en un núcleo: el mejor tiempo de cada uno en %d %s por turnos.\n", rondas,
                 rondas == 1 ? "ronda" : "rondas");
     std::printf("Referencia: %s\n", conStockfish ? (referencia.Nombre + " (" + stockfish + ")").c_str()
-                                                  : "sin Stockfish (instálese el paquete stockfish)");
+                                                 : "sin Stockfish (instálese el paquete stockfish)");
     if (!antes.empty()) std::printf("Antes: %s\n", antes.c_str());
 
     // The generator fills its tables on first use: not part of any count.
@@ -281,10 +289,12 @@ int main(int argc, char** argv) {
             const Medida& m = Medidas[i];
             const int profundidad = m.profundidad - menos;
             if (conStockfish) {
-                if (const auto r = referencia.Perft(m.posicion, profundidad)) Guardar(deStockfish[i], r->first, r->second);
+                if (const auto r = referencia.Perft(m.posicion, profundidad))
+                    Guardar(deStockfish[i], r->first, r->second);
             }
             if (!antes.empty()) {
-                if (const auto r = PerftExterno(antes, m.posicion, profundidad)) Guardar(deAntes[i], r->first, r->second);
+                if (const auto r = PerftExterno(antes, m.posicion, profundidad))
+                    Guardar(deAntes[i], r->first, r->second);
             }
             PosicionAjedrez posicion;
             posicion.CargarPosicion(m.posicion);
@@ -301,7 +311,8 @@ int main(int argc, char** argv) {
         const Medida& m = Medidas[i];
         const int profundidad = m.profundidad - menos;
         const uint64_t esperado = m.hojas[static_cast<std::size_t>(profundidad - 1)];
-        std::printf("%s %5d %12llu", Ajustar(m.nombre, 18).c_str(), profundidad, static_cast<unsigned long long>(esperado));
+        std::printf("%s %5d %12llu", Ajustar(m.nombre, 18).c_str(), profundidad,
+                    static_cast<unsigned long long>(esperado));
         Columna(deStockfish[i], Tiempo{});
         Columna(deAntes[i], deStockfish[i]);
         Columna(deAhora[i], deStockfish[i]);

@@ -93,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     InterfazAzar interfaz(lector);
     int64_t ahora = 0;
     EstadoPartida e;
-    SesionAjedrez s(e, interfaz, interfaz, [&interfaz](const std::string&) { return interfaz.LeerFichero(); },
-                    [&ahora] { return ahora; });
+    SesionAjedrez s(
+        e, interfaz, interfaz, [&interfaz](const std::string&) { return interfaz.LeerFichero(); },
+        [&ahora] { return ahora; });
     // Cut as the frame cuts what arrives, and handed over message by message.
     Separador separador({std::begin(MensajesAjedrez), std::end(MensajesAjedrez)});
     if (corte != std::string_view::npos) (void)s.Posicion.CargarPosicion(todo.substr(0, corte));

@@ -96,9 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             Pulsar(p, sel, col, fila, libre, lector.Entero());
             break;
         }
-        case 3:
-            libre = !libre;
-            break;
+        case 3: libre = !libre; break;
         case 4: {
             // Queries on any square: board squares only, and nothing played.
             const PosicionAjedrez antes = p;
@@ -135,13 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             break;
         }
         case 7:
-            (void)p.AnotarJugada(lector.Entero(), {static_cast<int16_t>(lector.Entero()), static_cast<int16_t>(lector.Entero())},
-                                 lector.Entero(), {static_cast<int16_t>(lector.Entero()), static_cast<int16_t>(lector.Entero())},
-                                 lector.Byte() & 1, lector.Entero());
+            (void)p.AnotarJugada(
+                lector.Entero(), {static_cast<int16_t>(lector.Entero()), static_cast<int16_t>(lector.Entero())},
+                lector.Entero(), {static_cast<int16_t>(lector.Entero()), static_cast<int16_t>(lector.Entero())},
+                lector.Byte() & 1, lector.Entero());
             break;
-        case 8:
-            ComprobarIdaYVuelta(p);
-            break;
+        case 8: ComprobarIdaYVuelta(p); break;
         default:
             if (lector.Byte() == 0) {
                 p.PosicionInicial();

@@ -12,8 +12,8 @@
 #include <variant>
 
 #include "comun/separador.h"
-#include "games/batalla_naval/partida_bar.h"
 #include "exigir.h"
+#include "games/batalla_naval/partida_bar.h"
 #include "lector.h"
 
 using namespace quintaval;
@@ -287,40 +287,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         const ReglasBAR& r = partida.Reglas();
         const auto puntos = estado.MediosPuntos;
         switch (lector.Byte() % 8) {
-            case 0:
-            case 1:
-            case 4: {
-                const int c = Coordenada(lector);
-                const int f = Coordenada(lector);
-                partida.Pulsar(c, f);
-                partida.MostrarCasilla(c, f);
-                break;
+        case 0:
+        case 1:
+        case 4: {
+            const int c = Coordenada(lector);
+            const int f = Coordenada(lector);
+            partida.Pulsar(c, f);
+            partida.MostrarCasilla(c, f);
+            break;
+        }
+        case 2:
+            if (r.PorColocar == 0)
+                partida.PulsarT();
+            else
+                partida.PulsarEscape();
+            break;
+        case 3: llegar(Texto(lector)); break;
+        case 5: {
+            // A shot report of the other player built from coordinates.
+            const int c = Coordenada(lector);
+            const int f = Coordenada(lector);
+            llegar(CodificarDisparo(c, f, lector.Byte() & 1));
+            break;
+        }
+        case 6: (void)DecodificarFlota(Texto(lector)); break;
+        default:
+            if (lector.Byte() & 1) {
+                // A new game, as the frame starts it.
+                estado.PartidaTerminada = false;
+                estado.Seguir = {false, false};
+                partida.Reiniciar();
+            } else {
+                estado.PasarTurno();
             }
-            case 2:
-                if (r.PorColocar == 0)
-                    partida.PulsarT();
-                else
-                    partida.PulsarEscape();
-                break;
-            case 3: llegar(Texto(lector)); break;
-            case 5: {
-                // A shot report of the other player built from coordinates.
-                const int c = Coordenada(lector);
-                const int f = Coordenada(lector);
-                llegar(CodificarDisparo(c, f, lector.Byte() & 1));
-                break;
-            }
-            case 6: (void)DecodificarFlota(Texto(lector)); break;
-            default:
-                if (lector.Byte() & 1) {
-                    // A new game, as the frame starts it.
-                    estado.PartidaTerminada = false;
-                    estado.Seguir = {false, false};
-                    partida.Reiniciar();
-                } else {
-                    estado.PasarTurno();
-                }
-                break;
+            break;
         }
         vigia.ComprobarPaso(r, estado, separador);
         // A point is only won with the enemy fleet sunk, and only lost with at

@@ -206,52 +206,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     int pasos = 0;
     while (l.Quedan() && ++pasos < 400) {
         switch (l.Byte() % 8) {
-            case 0: {
-                const int c = l.Byte() % 12, r = l.Byte() % 12;
-                p.Pulsar(c, r, LugarMenu::CeldaActual);
-                break;
+        case 0: {
+            const int c = l.Byte() % 12, r = l.Byte() % 12;
+            p.Pulsar(c, r, LugarMenu::CeldaActual);
+            break;
+        }
+        case 1: p.AlAzar(azar); break;
+        case 2:
+            if (p.TerminarDespliegue()) p.EnviarEjercito();
+            break;
+        case 3: p.Escape(); break;
+        case 4: recibir(l.Trozo(l.Byte())); break;
+        case 5: {
+            // A well-formed army of the other player, possibly cut short.
+            EstadoPartida otro;
+            otro.MiIndice = estado.Otro();
+            InterfazFuzz callada(l, otro, ed);
+            VistaMuda muda;
+            Partida rival(ed, otro, callada, muda);
+            rival.ColocarAlAzar(azar);
+            const std::string m = rival.MensajeEjercito() + "Listo|";
+            recibir(m.substr(0, m.size() - l.Byte() % 8));
+            break;
+        }
+        case 6:
+            // The frame's reset: after a finished game, a replay.
+            if (estado.PartidaTerminada) {
+                estado.PrimerTurno = estado.TurnoActual = p.EmpiezaLaSiguiente() & 1;
+                estado.PartidaTerminada = false;
+                estado.Seguir = {false, false};
             }
-            case 1:
-                p.AlAzar(azar);
-                break;
-            case 2:
-                if (p.TerminarDespliegue()) p.EnviarEjercito();
-                break;
-            case 3:
-                p.Escape();
-                break;
-            case 4:
-                recibir(l.Trozo(l.Byte()));
-                break;
-            case 5: {
-                // A well-formed army of the other player, possibly cut short.
-                EstadoPartida otro;
-                otro.MiIndice = estado.Otro();
-                InterfazFuzz callada(l, otro, ed);
-                VistaMuda muda;
-                Partida rival(ed, otro, callada, muda);
-                rival.ColocarAlAzar(azar);
-                const std::string m = rival.MensajeEjercito() + "Listo|";
-                recibir(m.substr(0, m.size() - l.Byte() % 8));
-                break;
-            }
-            case 6:
-                // The frame's reset: after a finished game, a replay.
-                if (estado.PartidaTerminada) {
-                    estado.PrimerTurno = estado.TurnoActual = p.EmpiezaLaSiguiente() & 1;
-                    estado.PartidaTerminada = false;
-                    estado.Seguir = {false, false};
-                }
-                p.Reiniciar();
-                break;
-            case 7: {
-                // A move message with small fields.
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "Jug|%02d,%02d,%02d,%02d,%02d,", l.Byte() % 12, l.Byte() % 12,
-                              l.Byte() % 12, l.Byte() % 12, l.Byte() % 5);
-                recibir(buf);
-                break;
-            }
+            p.Reiniciar();
+            break;
+        case 7: {
+            // A move message with small fields.
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "Jug|%02d,%02d,%02d,%02d,%02d,", l.Byte() % 12, l.Byte() % 12, l.Byte() % 12,
+                          l.Byte() % 12, l.Byte() % 5);
+            recibir(buf);
+            break;
+        }
         }
         vista.ComprobarPaso(p, estado, separador);
     }

@@ -35,14 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
         resto = fin == std::string_view::npos ? std::string_view{} : resto.substr(fin + 1);
         if (turno == 0) {
             if (trozo.empty()) continue;
-            if (reglas.Pulsar(static_cast<unsigned char>(trozo[0]) % NumCasillas, 0).resultado ==
-                ResultadoClic::Puesta)
+            if (reglas.Pulsar(static_cast<unsigned char>(trozo[0]) % NumCasillas, 0).resultado == ResultadoClic::Puesta)
                 turno = 1;
         } else if (const size_t k = trozo.find("Jug|"); k != std::string_view::npos) {
             const auto jugada = DecodificarJugada(trozo.substr(k + 4));
             if (!jugada) continue;
-            if (jugada->desde < -1 || jugada->desde >= NumCasillas || jugada->hasta < 0 ||
-                jugada->hasta >= NumCasillas)
+            if (jugada->desde < -1 || jugada->desde >= NumCasillas || jugada->hasta < 0 || jugada->hasta >= NumCasillas)
                 std::abort();
             const ReglasTER antes = reglas;
             if (reglas.AplicarJugadaRival(jugada->desde, jugada->hasta, 1)) {

@@ -15,10 +15,16 @@ std::optional<double> LeerNumeroInicial(std::string_view texto) {
     const size_t cifras = i;
     const auto esDigito = [&](size_t k) { return texto[k] >= '0' && texto[k] <= '9'; };
     bool digitos = false;
-    while (i < n && esDigito(i)) { ++i; digitos = true; }
+    while (i < n && esDigito(i)) {
+        ++i;
+        digitos = true;
+    }
     if (i < n && texto[i] == '.') {
         ++i;
-        while (i < n && esDigito(i)) { ++i; digitos = true; }
+        while (i < n && esDigito(i)) {
+            ++i;
+            digitos = true;
+        }
     }
     if (!digitos) return std::nullopt;
     // from_chars takes no '+' and ignores the locale, as the wire must.

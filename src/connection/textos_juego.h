@@ -9,13 +9,13 @@ enum class LugarPrimerTurno { ServidorEnSesion = 0, ServidorAlRecibirTurno = 1, 
 
 // What tells one game window's connection, handshake and replay apart from another's.
 struct TextosJuego {
-    QString Etiqueta;               // three letters, sent in "Solicitud aceptada|"
-    QString TituloInicial;          // window title until the name is known
-    QString SufijoTitulo;           // after the player's name
+    QString Etiqueta;       // three letters, sent in "Solicitud aceptada|"
+    QString TituloInicial;  // window title until the name is known
+    QString SufijoTitulo;   // after the player's name
     QString PreguntaPrimerTurno;
-    QString NombreJuego;            // title of the replay and quit questions
-    QString FraseMarcador;          // last scoreboard line; {N} is who starts
-    QString LineaPrimerTurno[3][2]; // [LugarPrimerTurno][0 agreed, 1 lot]; {N} is who starts
+    QString NombreJuego;             // title of the replay and quit questions
+    QString FraseMarcador;           // last scoreboard line; {N} is who starts
+    QString LineaPrimerTurno[3][2];  // [LugarPrimerTurno][0 agreed, 1 lot]; {N} is who starts
     bool PreguntarAlSalir = true;
     bool CerrarTerminaPrograma = false;
     bool Pitido = true;

@@ -1,10 +1,8 @@
 #include "connection/ventana_juego.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <utility>
-#include <QCursor>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +14,8 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "platform/botones.h"
 #include "platform/rejilla.h"
@@ -46,9 +46,7 @@ QPlainTextEdit* CajaAyuda(const QString& texto) {
     return caja;
 }
 
-QString ConNombre(QString plantilla, const QString& nombre) {
-    return plantilla.replace(QStringLiteral("{N}"), nombre);
-}
+QString ConNombre(QString plantilla, const QString& nombre) { return plantilla.replace(QStringLiteral("{N}"), nombre); }
 
 // The frame's own messages: the handshake and the replay answers.
 const TipoMensaje MensajesMarco[] = {
@@ -214,8 +212,8 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
         Winsock1.EstablecerPuertoRemoto(programa_.Puerto);
         // Browsing from the start, so that "CONECTAR" has something to offer.
         if (servicios_.RedLocal)
-            encontrados_ = std::make_unique<ServidoresEncontrados>(*servicios_.RedLocal, Textos().Etiqueta,
-                                                                   VersionProtocolo);
+            encontrados_ =
+                std::make_unique<ServidoresEncontrados>(*servicios_.RedLocal, Textos().Etiqueta, VersionProtocolo);
     }
     azar_.seed(SemillaDelReloj());
 }
@@ -400,9 +398,9 @@ void VentanaJuego::ConectarCliente(bool local) {
                 direccion = servidor->Direccion;
                 puerto = servidor->Puerto;
             } else {
-                const auto respuesta = PedirTexto(
-                    QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "), QStringLiteral("Conectar"),
-                    QString());
+                const auto respuesta =
+                    PedirTexto(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
+                               QStringLiteral("Conectar"), QString());
                 if (!respuesta) return;
                 direccion = *respuesta;
                 programa_.DireccionServidor = direccion;
@@ -619,17 +617,17 @@ void VentanaJuego::IniciarSesion() {
         ReiniciarPartida();
 
         const QString porDefecto = estado_.MiIndice == 0 ? QStringLiteral("Servidor") : QStringLiteral("Cliente");
-        const auto respuesta = PedirTexto(
-            QStringLiteral("Por favor, introduzca su  nombre para mostrar al otro jugador: "),
-            QStringLiteral("Introducir nombre"), porDefecto);
+        const auto respuesta =
+            PedirTexto(QStringLiteral("Por favor, introduzca su  nombre para mostrar al otro jugador: "),
+                       QStringLiteral("Introducir nombre"), porDefecto);
         if (!respuesta) return;
         const QString nombre = respuesta->isEmpty() ? porDefecto : *respuesta;
         estado_.Nombre[size_t(estado_.MiIndice)] = S(NombreFijo(nombre));
         setWindowTitle(QuitarEspacios(nombre) + Textos().SufijoTitulo);
         EnviarMensaje(QStringLiteral("Nombre|") + nombre);
 
-        const auto respuestaTurno =
-            PedirTexto(Textos().PreguntaPrimerTurno, QStringLiteral("Asignación del primer turno"), QStringLiteral("3"));
+        const auto respuestaTurno = PedirTexto(Textos().PreguntaPrimerTurno,
+                                               QStringLiteral("Asignación del primer turno"), QStringLiteral("3"));
         if (!respuestaTurno) return;
         QString eleccion = *respuestaTurno;
         const double valor = NumeroInicial(eleccion);
@@ -700,7 +698,8 @@ void VentanaJuego::RecibirTurnoDefinitivo(const std::string& datos) {
 }
 
 void VentanaJuego::AnunciarPrimerTurno(LugarPrimerTurno lugar, bool sorteo) {
-    AgregarMensaje(ConNombre(Textos().LineaPrimerTurno[int(lugar)][sorteo ? 1 : 0], NombreVisible(estado_.TurnoActual)));
+    AgregarMensaje(
+        ConNombre(Textos().LineaPrimerTurno[int(lugar)][sorteo ? 1 : 0], NombreVisible(estado_.TurnoActual)));
     EmpezarPrimeraPartida(lugar);
 }
 

@@ -5,11 +5,11 @@
 #include <QWidget>
 #include <array>
 #include <deque>
-#include <set>
-#include <string>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -86,8 +86,8 @@ public:
     void EstablecerEstado(const QString& texto);
 
     void ConectarCliente(bool local);
-    void EnviarMensaje(const QString& texto);      // throws ErrorEnvio
-    void EnviarYEsperar(const QString& texto);     // throws ErrorEnvio
+    void EnviarMensaje(const QString& texto);   // throws ErrorEnvio
+    void EnviarYEsperar(const QString& texto);  // throws ErrorEnvio
     void CerrarJuego();
 
     // The peer protocol's version, announced with the game so that a client is

@@ -22,7 +22,6 @@ QPlainTextEdit* CajaTexto(const QString& texto) {
     return caja;
 }
 
-
 }  // namespace
 
 // ---- Form1 ----

@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/programa.h"
 #include "connection/ventana_juego.h"
 #include "platform/dialogos.h"
+#include "platform/programa.h"
 #include "platform/servicios.h"
 
 class QListWidget;
@@ -14,7 +14,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace quintaval {
-
 
 // Role choice.
 class Form1 : public QWidget {

@@ -6,16 +6,14 @@
 
 namespace quintaval {
 
-bool EsColorSistema(qint32 bgr) {
-    return (quint32(bgr) & 0x80000000u) != 0;
-}
+bool EsColorSistema(qint32 bgr) { return (quint32(bgr) & 0x80000000u) != 0; }
 
 QColor ColorDesdeBGR(qint32 bgr, const QPalette& paleta) {
     const quint32 valor = quint32(bgr);
     if (EsColorSistema(bgr)) {
         switch (valor & 0xFFu) {
-        case 0x05: return paleta.color(QPalette::Base);        // window background
-        case 0x08: return paleta.color(QPalette::Text);        // window text
+        case 0x05: return paleta.color(QPalette::Base);  // window background
+        case 0x08: return paleta.color(QPalette::Text);  // window text
         case 0x0D: return paleta.color(QPalette::Highlight);
         case 0x0E: return paleta.color(QPalette::HighlightedText);
         case 0x0F: return paleta.color(QPalette::Button);
@@ -27,9 +25,7 @@ QColor ColorDesdeBGR(qint32 bgr, const QPalette& paleta) {
     return QColor(int(valor & 0xFFu), int((valor >> 8) & 0xFFu), int((valor >> 16) & 0xFFu));
 }
 
-int TwipsAPixeles(int twips, double dpi) {
-    return int(std::lround(double(twips) * dpi / 1440.0));
-}
+int TwipsAPixeles(int twips, double dpi) { return int(std::lround(double(twips) * dpi / 1440.0)); }
 
 void PintarComoSeleccion(QWidget* control) {
     QPalette paleta = control->palette();

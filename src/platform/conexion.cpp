@@ -16,8 +16,8 @@ bool PuertoValido(int puerto) { return puerto >= 1 && puerto <= 65535; }
 bool HostValido(const QString& host) {
     if (host.isEmpty() || host.size() > 253) return false;
     for (const QChar c : host) {
-        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                        c == u'.' || c == u'-' || c == u'_' || c == u':' || c == u'[' || c == u']' || c == u'%';
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
+                        c == u'-' || c == u'_' || c == u':' || c == u'[' || c == u']' || c == u'%';
         if (!ok) return false;
     }
     return true;
@@ -105,7 +105,9 @@ bool Conexion::Aceptar(int idSolicitud) {
     DejarDeEscuchar();
     Adoptar(s);
     // Bytes that came before the request was accepted belong to this peer too.
-    if (s->BytesDisponibles() > 0) QMetaObject::invokeMethod(this, [this, s] { Leer(s); }, Qt::QueuedConnection);
+    if (s->BytesDisponibles() > 0)
+        QMetaObject::invokeMethod(
+            this, [this, s] { Leer(s); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -179,10 +181,10 @@ void Conexion::AvisarDatos() {
 Conexion::Estado Conexion::EstadoActual() const {
     if (socket_) {
         switch (socket_->EstadoActual()) {
-            case Flujo::Estado::Conectado: return Estado::Conectado;
-            case Flujo::Estado::Cerrado: return Estado::Cerrado;
-            case Flujo::Estado::Conectando: return Estado::Conectando;
-            case Flujo::Estado::Otro: return Estado::Otro;
+        case Flujo::Estado::Conectado: return Estado::Conectado;
+        case Flujo::Estado::Cerrado: return Estado::Cerrado;
+        case Flujo::Estado::Conectando: return Estado::Conectando;
+        case Flujo::Estado::Otro: return Estado::Otro;
         }
     }
     if (servidor_ && servidor_->EstaEscuchando()) return Estado::Escuchando;

@@ -21,7 +21,9 @@ bool SoloCaracteres(QStringView texto, qsizetype largoMaximo, bool (*vale)(char1
     return std::all_of(texto.begin(), texto.end(), [vale](QChar c) { return vale(c.unicode()); });
 }
 
-bool Alfanumerico(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
+bool Alfanumerico(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
 bool DeInterfaz(char16_t c) { return Alfanumerico(c) || c == u'.' || c == u'_' || c == u'-'; }
 bool DeVersion(char16_t c) { return DeInterfaz(c) || c == u'+' || c == u'~'; }
 bool Mayuscula(char16_t c) { return c >= u'A' && c <= u'Z'; }
@@ -103,9 +105,12 @@ std::optional<ServidorRed> LeerRespuesta(const RespuestaRed& r) {
         // A key given twice counts the first time only.
         if (!vistas.insert(clave).second) continue;
         const QString valor = QString::fromUtf8(entrada.mid(igual + 1, MaximoVersionRed + 1));
-        if (clave == "juego" && SoloCaracteres(valor, 3, Mayuscula) && valor.size() == 3) s.Juego = valor;
-        else if (clave == "version" && SoloCaracteres(valor, MaximoVersionRed, DeVersion)) s.Version = valor;
-        else if (clave == "protocolo" && SoloCaracteres(valor, 4, Digito)) s.Protocolo = valor.toInt();
+        if (clave == "juego" && SoloCaracteres(valor, 3, Mayuscula) && valor.size() == 3)
+            s.Juego = valor;
+        else if (clave == "version" && SoloCaracteres(valor, MaximoVersionRed, DeVersion))
+            s.Version = valor;
+        else if (clave == "protocolo" && SoloCaracteres(valor, 4, Digito))
+            s.Protocolo = valor.toInt();
     }
     return s;
 }

@@ -17,7 +17,7 @@ inline const QString TipoServicioRed = QStringLiteral("_quintaval._tcp");
 
 // What a listening window tells the local network about itself.
 struct DatosAnuncio {
-    QString Nombre;     // the instance name; the service cuts it to what DNS-SD allows
+    QString Nombre;  // the instance name; the service cuts it to what DNS-SD allows
     int Puerto = 0;
     QString Juego;      // the game's tag: "TER", "BAR", ...
     QString Version;    // the program's version
@@ -27,7 +27,7 @@ struct DatosAnuncio {
 // A game announced on the local network, already checked: plain text of
 // bounded length, a port, and an address a socket can connect to.
 struct ServidorRed {
-    QString Clave;      // one announcement, however many interfaces it is seen on
+    QString Clave;  // one announcement, however many interfaces it is seen on
     QString Nombre;
     QString Equipo;     // the host name it gave
     QString Direccion;  // IPv4 where it has one; IPv6 link-local with its scope ("fe80::1%eth0")
@@ -40,8 +40,8 @@ struct ServidorRed {
 };
 
 // Longest texts taken from the network.
-inline constexpr int MaximoNombreRed = 63;    // a DNS-SD instance name, in characters
-inline constexpr int MaximoEquipoRed = 255;   // a host name
+inline constexpr int MaximoNombreRed = 63;   // a DNS-SD instance name, in characters
+inline constexpr int MaximoEquipoRed = 255;  // a host name
 inline constexpr int MaximoVersionRed = 32;
 
 // One announcement as the network gave it, before any of it is trusted.
@@ -50,10 +50,10 @@ struct RespuestaRed {
     QByteArray Tipo;
     QByteArray Dominio;
     QByteArray Equipo;
-    QString Direccion;       // as the DNS-SD library prints it
-    QString Interfaz;        // the interface it was seen on: the scope of a link-local address
+    QString Direccion;  // as the DNS-SD library prints it
+    QString Interfaz;   // the interface it was seen on: the scope of a link-local address
     int Puerto = 0;
-    QList<QByteArray> Txt;   // "clave=valor" entries
+    QList<QByteArray> Txt;  // "clave=valor" entries
 };
 
 // Text from the network as something to show: invalid UTF-8 replaced, control,

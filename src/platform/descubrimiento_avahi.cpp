@@ -44,11 +44,11 @@ QByteArray NombreDeServicio(const QString& nombre) {
 // The scope of a link-local address: the interface's name when it is plain, else its number.
 QString NombreInterfaz(AvahiIfIndex indice) {
     const QString nombre = QNetworkInterface::interfaceNameFromIndex(indice);
-    const bool llano = !nombre.isEmpty() && nombre.size() <= 15 &&
-                       std::all_of(nombre.begin(), nombre.end(), [](QChar c) {
-                           return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                                  c == u'.' || c == u'_' || c == u'-';
-                       });
+    const bool llano =
+        !nombre.isEmpty() && nombre.size() <= 15 && std::all_of(nombre.begin(), nombre.end(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
+                   c == u'_' || c == u'-';
+        });
     return llano ? nombre : QString::number(indice);
 }
 
@@ -203,8 +203,8 @@ public:
     void Empezar(AvahiClient* cliente) {
         if (navegador_) return;
         cliente_ = cliente;
-        navegador_ = avahi_service_browser_new(cliente, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, tipo_.constData(),
-                                               nullptr, AvahiLookupFlags(0), &BusquedaAvahi::AlNavegar, this);
+        navegador_ = avahi_service_browser_new(cliente, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, tipo_.constData(), nullptr,
+                                               AvahiLookupFlags(0), &BusquedaAvahi::AlNavegar, this);
     }
 
     // The client went, and the browser and resolvers with it: what was found is lost.
@@ -227,18 +227,18 @@ private:
         auto* yo = static_cast<BusquedaAvahi*>(datos);
         const ClaveAvistamiento clave{Bytes(nombre), Bytes(tipo), Bytes(dominio), interfaz, protocolo};
         switch (evento) {
-            case AVAHI_BROWSER_NEW: yo->Nuevo(clave); break;
-            case AVAHI_BROWSER_REMOVE: yo->Quitar(clave); break;
-            case AVAHI_BROWSER_FAILURE:
-                // Nothing more will come from it; what it found cannot be vouched for.
-                for (auto& [c, a] : yo->avistamientos_)
-                    if (a->Resolutor) avahi_service_resolver_free(std::exchange(a->Resolutor, nullptr));
-                avahi_service_browser_free(navegador);
-                yo->navegador_ = nullptr;
-                yo->Vaciar();
-                break;
-            case AVAHI_BROWSER_ALL_FOR_NOW:
-            case AVAHI_BROWSER_CACHE_EXHAUSTED: break;
+        case AVAHI_BROWSER_NEW: yo->Nuevo(clave); break;
+        case AVAHI_BROWSER_REMOVE: yo->Quitar(clave); break;
+        case AVAHI_BROWSER_FAILURE:
+            // Nothing more will come from it; what it found cannot be vouched for.
+            for (auto& [c, a] : yo->avistamientos_)
+                if (a->Resolutor) avahi_service_resolver_free(std::exchange(a->Resolutor, nullptr));
+            avahi_service_browser_free(navegador);
+            yo->navegador_ = nullptr;
+            yo->Vaciar();
+            break;
+        case AVAHI_BROWSER_ALL_FOR_NOW:
+        case AVAHI_BROWSER_CACHE_EXHAUSTED: break;
         }
     }
 
@@ -405,30 +405,30 @@ void DescubrimientoAvahi::Motor::Cambio(AvahiClient* cliente, AvahiClientState e
     cliente_ = cliente;
     estado_ = estado;
     switch (estado) {
-        case AVAHI_CLIENT_S_RUNNING:
-            for (AnuncioAvahi* a : std::set(Anuncios)) a->Publicar(cliente);
+    case AVAHI_CLIENT_S_RUNNING:
+        for (AnuncioAvahi* a : std::set(Anuncios)) a->Publicar(cliente);
+        for (BusquedaAvahi* b : std::set(Busquedas)) b->Empezar(cliente);
+        break;
+    case AVAHI_CLIENT_S_REGISTERING:
+    case AVAHI_CLIENT_S_COLLISION:
+        for (AnuncioAvahi* a : std::set(Anuncios)) a->Suspender();
+        if (estado == AVAHI_CLIENT_S_REGISTERING)
             for (BusquedaAvahi* b : std::set(Busquedas)) b->Empezar(cliente);
-            break;
-        case AVAHI_CLIENT_S_REGISTERING:
-        case AVAHI_CLIENT_S_COLLISION:
-            for (AnuncioAvahi* a : std::set(Anuncios)) a->Suspender();
-            if (estado == AVAHI_CLIENT_S_REGISTERING)
-                for (BusquedaAvahi* b : std::set(Busquedas)) b->Empezar(cliente);
-            break;
-        case AVAHI_CLIENT_CONNECTING: break;
-        case AVAHI_CLIENT_FAILURE:
-            // The daemon went away: start again from the loop and wait for it to come back.
-            Olvidar();
-            if (avahi_client_errno(cliente) == AVAHI_ERR_DISCONNECTED && !reinicioPendiente_) {
-                reinicioPendiente_ = true;
-                QTimer::singleShot(0, &contexto_, [this, cliente] {
-                    reinicioPendiente_ = false;
-                    if (cliente_ == cliente) cliente_ = nullptr;
-                    avahi_client_free(cliente);
-                    Crear();
-                });
-            }
-            break;
+        break;
+    case AVAHI_CLIENT_CONNECTING: break;
+    case AVAHI_CLIENT_FAILURE:
+        // The daemon went away: start again from the loop and wait for it to come back.
+        Olvidar();
+        if (avahi_client_errno(cliente) == AVAHI_ERR_DISCONNECTED && !reinicioPendiente_) {
+            reinicioPendiente_ = true;
+            QTimer::singleShot(0, &contexto_, [this, cliente] {
+                reinicioPendiente_ = false;
+                if (cliente_ == cliente) cliente_ = nullptr;
+                avahi_client_free(cliente);
+                Crear();
+            });
+        }
+        break;
     }
 }
 

@@ -69,19 +69,19 @@ Respuesta DialogosQt::Mensaje(QWidget* padre, const QString& texto, Botones boto
     QPushButton* aceptar = nullptr;
     QPushButton* cancelar = nullptr;
     switch (botones) {
-        case Botones::Aceptar:
-            aceptar = caja->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
-            caja->setEscapeButton(aceptar);
-            break;
-        case Botones::AceptarCancelar:
-            aceptar = caja->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
-            cancelar = caja->addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-            caja->setEscapeButton(cancelar);
-            break;
-        case Botones::SiNo:
-            si = caja->addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-            caja->setEscapeButton(caja->addButton(QStringLiteral("No"), QMessageBox::NoRole));
-            break;
+    case Botones::Aceptar:
+        aceptar = caja->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        caja->setEscapeButton(aceptar);
+        break;
+    case Botones::AceptarCancelar:
+        aceptar = caja->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        cancelar = caja->addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        caja->setEscapeButton(cancelar);
+        break;
+    case Botones::SiNo:
+        si = caja->addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+        caja->setEscapeButton(caja->addButton(QStringLiteral("No"), QMessageBox::NoRole));
+        break;
     }
     caja->setDefaultButton(aceptar ? aceptar : si);
     caja->exec();
@@ -116,8 +116,7 @@ std::optional<QString> DialogosQt::Entrada(QWidget* padre, const QString& pregun
     return respuesta;
 }
 
-std::optional<int> DialogosQt::Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos,
-                                    QPoint posicionGlobal) {
+std::optional<int> DialogosQt::Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos, QPoint posicionGlobal) {
     QPointer<QMenu> menu = new QMenu(padre);
     Guardian guardian(padre, menu);
     std::vector<QAction*> acciones;

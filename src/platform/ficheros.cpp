@@ -7,10 +7,10 @@
 #include <atomic>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace quintaval {
@@ -45,10 +45,10 @@ QString Motivo(const QFileDevice& fichero, const QString& ruta, bool abierto) {
     if (!carpeta.isWritable())
         return QStringLiteral("no se puede escribir en la carpeta %1").arg(Nativa(carpeta.filePath()));
     switch (fichero.error()) {
-        case QFileDevice::ResourceError: return SinEspacio();
-        case QFileDevice::RenameError:
-            return QStringLiteral("no se ha podido poner el archivo nuevo en lugar del anterior");
-        default: break;
+    case QFileDevice::ResourceError: return SinEspacio();
+    case QFileDevice::RenameError:
+        return QStringLiteral("no se ha podido poner el archivo nuevo en lugar del anterior");
+    default: break;
     }
     if (!abierto) return QStringLiteral("no se ha podido crear el archivo");
     return QStringLiteral("no se ha podido escribir entero en el disco; puede que esté lleno");
@@ -63,8 +63,8 @@ ResultadoEscritura EscribirFichero(const QString& ruta, const QByteArray& conten
     // Unbuffered, so that a full disk shows at the write it stops, not in a flush
     // hidden inside commit() that would let the cut copy replace the old file.
     if (!fichero.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return {false, Motivo(fichero, ruta, false)};
-    const bool escrito = fichero.write(contenido) == contenido.size() && fichero.flush() &&
-                         fichero.error() == QFileDevice::NoError;
+    const bool escrito =
+        fichero.write(contenido) == contenido.size() && fichero.flush() && fichero.error() == QFileDevice::NoError;
 #ifdef Q_OS_UNIX
     // Some file systems (network ones, quotas) report a full disk only when the data reaches it.
     if (escrito && ::fsync(fichero.handle()) != 0) {

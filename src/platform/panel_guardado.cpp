@@ -27,8 +27,9 @@ public:
             return;
         }
         const qreal escala = pintor->device()->devicePixelRatio();
-        const Clave clave{marco->rect.size(), marco->state, marco->direction, marco->palette.cacheKey(),
-                          marco->lineWidth,   marco->midLineWidth, marco->features, marco->frameShape, escala};
+        const Clave clave{marco->rect.size(),        marco->state,      marco->direction,
+                          marco->palette.cacheKey(), marco->lineWidth,  marco->midLineWidth,
+                          marco->features,           marco->frameShape, escala};
         if (!(clave == clave_)) {
             panel_ = QPixmap(marco->rect.size() * escala);
             panel_.setDevicePixelRatio(escala);

@@ -132,7 +132,8 @@ private:
     void ProgramarEntrega() {
         if (entregaEnCola_ || (enCamino_.isEmpty() && !finEnCamino_)) return;
         entregaEnCola_ = true;
-        QMetaObject::invokeMethod(this, [this] { Entregar(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Entregar(); }, Qt::QueuedConnection);
     }
 
     void Entregar() {
@@ -221,7 +222,8 @@ public:
         flujo->Unir(conector, puerto_);
         conector->Unir(flujo, puertoConector);
         pendientes_.append(flujo);
-        QMetaObject::invokeMethod(this, [this] { emit NuevaConexion(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit NuevaConexion(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -234,7 +236,8 @@ void FlujoEnProceso::ConectarA(const QString&, int puerto) {
     if (estado_ != Estado::Cerrado) return;
     estado_ = Estado::Conectando;
     legible_.clear();
-    QMetaObject::invokeMethod(this, [this, puerto] { Completar(puerto); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, puerto] { Completar(puerto); }, Qt::QueuedConnection);
 }
 
 void FlujoEnProceso::Completar(int puerto) {

@@ -15,11 +15,11 @@ namespace quintaval {
 
 namespace {
 
-constexpr int AnchoPorDefecto = 960;   // twips
-constexpr int AltoPorDefecto = 300;    // twips
-constexpr int MaximoTwips = 144000;    // 100 inches; keeps pixel sums far from overflow
+constexpr int AnchoPorDefecto = 960;  // twips
+constexpr int AltoPorDefecto = 300;   // twips
+constexpr int MaximoTwips = 144000;   // 100 inches; keeps pixel sums far from overflow
 constexpr int MaximoFilasColumnas = 1000;
-constexpr int MargenTexto = 2;         // pixels between a side-aligned text and the grid line
+constexpr int MargenTexto = 2;  // pixels between a side-aligned text and the grid line
 
 int TwipsValidos(int twips, int porDefecto) {
     if (twips < 0) return porDefecto;
@@ -50,8 +50,7 @@ void Rejilla::EstablecerDimensiones(int filas, int columnas) {
     // Cells keep their (fila, columna) place, as the linear index changes with the width.
     QVector<Celda> nuevas(filas * columnas);
     for (int f = 0; f < std::min(filas, filas_); ++f)
-        for (int c = 0; c < std::min(columnas, columnas_); ++c)
-            nuevas[f * columnas + c] = celdas_[Indice(f, c)];
+        for (int c = 0; c < std::min(columnas, columnas_); ++c) nuevas[f * columnas + c] = celdas_[Indice(f, c)];
     celdas_ = std::move(nuevas);
     altos_.resize(filas);
     for (int f = filas_; f < filas; ++f) altos_[f] = AltoPorDefecto;
@@ -175,7 +174,7 @@ void Rejilla::EstablecerColorLineas(qint32 bgr) {
 }
 
 void Rejilla::EstablecerTamanoFuente(double puntos) {
-    if (!(puntos >= 1.0 && puntos <= 500.0)) return;   // also rejects NaN
+    if (!(puntos >= 1.0 && puntos <= 500.0)) return;  // also rejects NaN
     QFont fuente = font();
     fuente.setPointSizeF(puntos);
     setFont(fuente);
@@ -217,7 +216,7 @@ QColor Rejilla::ColorTextoRejilla() const {
 
 QVector<int> Rejilla::Bordes(const QVector<int>& twips, double dpi) const {
     QVector<int> bordes(twips.size() + 1);
-    int posicion = 1;   // the first grid line is pixel 0
+    int posicion = 1;  // the first grid line is pixel 0
     for (int i = 0; i < twips.size(); ++i) {
         bordes[i] = posicion;
         posicion += TwipsAPixeles(twips[i], dpi) + 1;
@@ -271,8 +270,7 @@ void Rejilla::paintEvent(QPaintEvent* evento) {
     if (filas_ == 0 || columnas_ == 0) return;
 
     const QColor lineas = colorLineas_ ? ColorDesdeBGR(*colorLineas_, palette()) : QColor();
-    pintor.fillRect(QRect(0, 0, ancho, alto),
-                    lineas.isValid() ? lineas : palette().color(QPalette::Mid));
+    pintor.fillRect(QRect(0, 0, ancho, alto), lineas.isValid() ? lineas : palette().color(QPalette::Mid));
 
     const QColor fondoRejilla = ColorFondoRejilla();
     const QColor textoRejilla = ColorTextoRejilla();
@@ -288,8 +286,7 @@ void Rejilla::paintEvent(QPaintEvent* evento) {
             if (datos.texto.isEmpty()) continue;
             pintor.setPen(Color(datos.colorTexto, textoRejilla));
             // QPainter::drawText never reads markup or mnemonics: peer texts show as they are.
-            pintor.drawText(celda.adjusted(MargenTexto, 0, -MargenTexto, 0), int(datos.alineacion),
-                            datos.texto);
+            pintor.drawText(celda.adjusted(MargenTexto, 0, -MargenTexto, 0), int(datos.alineacion), datos.texto);
         }
     }
 
@@ -322,8 +319,8 @@ void Rejilla::mouseReleaseEvent(QMouseEvent* evento) {
     int columna = -1;
     const bool pulsada = filaPulsada_ >= 0;
     const bool misma = evento->button() == Qt::LeftButton && pulsada &&
-                       CeldaEn(evento->position().toPoint(), &fila, &columna) &&
-                       fila == filaPulsada_ && columna == columnaPulsada_;
+                       CeldaEn(evento->position().toPoint(), &fila, &columna) && fila == filaPulsada_ &&
+                       columna == columnaPulsada_;
     if (evento->button() == Qt::LeftButton) filaPulsada_ = columnaPulsada_ = -1;
     if (!misma) {
         QWidget::mouseReleaseEvent(evento);

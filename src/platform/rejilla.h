@@ -113,8 +113,8 @@ private:
     int fila_ = 0;
     int columna_ = 0;
     QVector<Celda> celdas_;
-    QVector<int> anchos_;   // twips
-    QVector<int> altos_;    // twips
+    QVector<int> anchos_;  // twips
+    QVector<int> altos_;   // twips
     // Empty until set: the palette's colours. Once set, 0 is black.
     std::optional<qint32> colorTexto_;
     std::optional<qint32> colorFondo_;

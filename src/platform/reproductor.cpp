@@ -38,9 +38,10 @@ public:
         if (!buscado_) {
             buscado_ = true;
             modulo_ = CargarModulo(carpetas_);
-            if (modulo_) modulo_->AlFallar = [this] {
-                if (AlFallar) AlFallar();
-            };
+            if (modulo_)
+                modulo_->AlFallar = [this] {
+                    if (AlFallar) AlFallar();
+                };
         }
         return modulo_ && modulo_->Reproducir(reproductor, ruta);
     }

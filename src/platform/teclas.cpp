@@ -5,7 +5,7 @@
 namespace quintaval {
 
 int Tecla::DesdeQt(int teclaQt) {
-    if (teclaQt >= Qt::Key_A && teclaQt <= Qt::Key_Z) return teclaQt;   // same codes as the desktop
+    if (teclaQt >= Qt::Key_A && teclaQt <= Qt::Key_Z) return teclaQt;  // same codes as the desktop
     if (teclaQt >= Qt::Key_0 && teclaQt <= Qt::Key_9) return teclaQt;
     if (teclaQt >= Qt::Key_F1 && teclaQt <= Qt::Key_F24) return 112 + (teclaQt - Qt::Key_F1);
     switch (teclaQt) {

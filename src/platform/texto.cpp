@@ -1,6 +1,5 @@
 #include "platform/texto.h"
 
-
 namespace quintaval {
 
 // Every character a number is read from is ASCII: the UTF-8 bytes read alike.
@@ -12,9 +11,7 @@ std::optional<int> EnteroInicial(QStringView texto, int minimo, int maximo) {
     return EnteroInicial(std::string_view(S(texto)), minimo, maximo);
 }
 
-QString NombreFijo(const QString& nombre) {
-    return nombre.left(LargoNombre).leftJustified(LargoNombre, u' ');
-}
+QString NombreFijo(const QString& nombre) { return nombre.left(LargoNombre).leftJustified(LargoNombre, u' '); }
 
 QString QuitarEspacios(const QString& texto) {
     qsizetype a = 0, b = texto.size();

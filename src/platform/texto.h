@@ -21,7 +21,6 @@ double NumeroInicial(QStringView texto);
 // The same, but nullopt when the text does not start with a number.
 std::optional<double> LeerNumeroInicial(QStringView texto);
 
-
 // The number at the start rounded to an integer; nullopt when there is no
 // number or it lies outside [minimo, maximo].
 std::optional<int> EnteroInicial(QStringView texto, int minimo, int maximo);

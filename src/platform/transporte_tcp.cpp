@@ -28,11 +28,11 @@ public:
 
     Estado EstadoActual() const override {
         switch (socket_->state()) {
-            case QAbstractSocket::ConnectedState: return Estado::Conectado;
-            case QAbstractSocket::UnconnectedState: return Estado::Cerrado;
-            case QAbstractSocket::HostLookupState:
-            case QAbstractSocket::ConnectingState: return Estado::Conectando;
-            default: return Estado::Otro;
+        case QAbstractSocket::ConnectedState: return Estado::Conectado;
+        case QAbstractSocket::UnconnectedState: return Estado::Cerrado;
+        case QAbstractSocket::HostLookupState:
+        case QAbstractSocket::ConnectingState: return Estado::Conectando;
+        default: return Estado::Otro;
         }
     }
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "games/ajedrez/posicion.h"

@@ -31,24 +31,22 @@ TEST_P(EnroquesListados, SoloCuandoLoPermitenDerechosCasillasYAtaques) {
     EXPECT_EQ(legal(3), GetParam().largo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, EnroquesListados,
-    testing::Values(
-        CasoEnroque{"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
-        CasoEnroque{"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true, true},
-        CasoEnroque{"r3k2r/8/8/8/8/8/8/R3K2R w kq - 0 1", false, false},
-        CasoEnroque{"r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq - 0 1", false, false},
-        CasoEnroque{"r3k2r/8/8/8/8/7b/8/R3K2R w KQkq - 0 1", false, true},
-        // b1 must only be empty: an attack on it does not stop the long castling.
-        CasoEnroque{"r3k2r/8/8/8/8/n7/8/R3K2R w KQkq - 0 1", true, true},
-        CasoEnroque{"r3k2r/4r3/8/8/8/8/8/R3K2R w KQkq - 0 1", false, false},
-        // Pawns attack the empty squares the king crosses.
-        CasoEnroque{"r3k2r/8/8/8/8/8/6p1/R3K2R w KQkq - 0 1", false, true},
-        CasoEnroque{"r3k2r/8/8/8/8/8/2p5/R3K2R w KQkq - 0 1", true, false},
-        CasoEnroque{"r3k2r/4P3/8/8/8/8/8/R3K2R b KQkq - 0 1", false, false},
-        // A right whose rook is not on its corner castles nothing.
-        CasoEnroque{"r3k3/8/8/8/8/8/8/R3K3 w KQkq - 0 1", false, true},
-        CasoEnroque{"r3k2r/8/8/8/8/8/8/R3K2R b KQq - 0 1", false, true}));
+INSTANTIATE_TEST_SUITE_P(Casos, EnroquesListados,
+                         testing::Values(CasoEnroque{"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
+                                         CasoEnroque{"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true, true},
+                                         CasoEnroque{"r3k2r/8/8/8/8/8/8/R3K2R w kq - 0 1", false, false},
+                                         CasoEnroque{"r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq - 0 1", false, false},
+                                         CasoEnroque{"r3k2r/8/8/8/8/7b/8/R3K2R w KQkq - 0 1", false, true},
+                                         // b1 must only be empty: an attack on it does not stop the long castling.
+                                         CasoEnroque{"r3k2r/8/8/8/8/n7/8/R3K2R w KQkq - 0 1", true, true},
+                                         CasoEnroque{"r3k2r/4r3/8/8/8/8/8/R3K2R w KQkq - 0 1", false, false},
+                                         // Pawns attack the empty squares the king crosses.
+                                         CasoEnroque{"r3k2r/8/8/8/8/8/6p1/R3K2R w KQkq - 0 1", false, true},
+                                         CasoEnroque{"r3k2r/8/8/8/8/8/2p5/R3K2R w KQkq - 0 1", true, false},
+                                         CasoEnroque{"r3k2r/4P3/8/8/8/8/8/R3K2R b KQkq - 0 1", false, false},
+                                         // A right whose rook is not on its corner castles nothing.
+                                         CasoEnroque{"r3k3/8/8/8/8/8/8/R3K3 w KQkq - 0 1", false, true},
+                                         CasoEnroque{"r3k2r/8/8/8/8/8/8/R3K2R b KQq - 0 1", false, true}));
 
 TEST(Enroque, CortoBlancoMueveLaTorreYQuitaLosDerechos) {
     PosicionAjedrez p = Posicion("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1");
@@ -103,15 +101,18 @@ struct CasoEsquina {
     bool PosicionAjedrez::*derechoPerdido;
 };
 
-std::ostream& operator<<(std::ostream& os, const CasoEsquina& c) { return os << c.posicion << " " << c.desde << "x" << c.hasta; }
+std::ostream& operator<<(std::ostream& os, const CasoEsquina& c) {
+    return os << c.posicion << " " << c.desde << "x" << c.hasta;
+}
 
 class CapturaEnEsquina : public testing::TestWithParam<CasoEsquina> {};
 
 TEST_P(CapturaEnEsquina, QuitaElDerechoDeEsaTorre) {
     PosicionAjedrez p = Posicion(GetParam().posicion);
     ASSERT_EQ(Mover(p, GetParam().desde, GetParam().hasta).Hecha.Resultado, ResultadoJugada::Aceptada);
-    for (bool PosicionAjedrez::*derecho : {&PosicionAjedrez::EnroqueCortoBlancas, &PosicionAjedrez::EnroqueLargoBlancas,
-                                           &PosicionAjedrez::EnroqueCortoNegras, &PosicionAjedrez::EnroqueLargoNegras}) {
+    for (bool PosicionAjedrez::*derecho :
+         {&PosicionAjedrez::EnroqueCortoBlancas, &PosicionAjedrez::EnroqueLargoBlancas,
+          &PosicionAjedrez::EnroqueCortoNegras, &PosicionAjedrez::EnroqueLargoNegras}) {
         EXPECT_EQ(p.*derecho, derecho != GetParam().derechoPerdido);
     }
 }
@@ -182,7 +183,9 @@ struct CasoPromocion {
     int16_t codigo;
 };
 
-std::ostream& operator<<(std::ostream& os, const CasoPromocion& c) { return os << c.posicion << " " << c.desde << "-" << c.hasta << "=" << c.pieza; }
+std::ostream& operator<<(std::ostream& os, const CasoPromocion& c) {
+    return os << c.posicion << " " << c.desde << "-" << c.hasta << "=" << c.pieza;
+}
 
 class Promocion : public testing::TestWithParam<CasoPromocion> {};
 
@@ -198,15 +201,14 @@ TEST_P(Promocion, PoneLaPiezaElegida) {
     EXPECT_EQ(p.MediosMovimientos, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Promocion,
-    testing::Values(CasoPromocion{"8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e7", "e8", 3, CaballoBlanco},
-                    CasoPromocion{"3r3k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7", "d8", 5, DamaBlanca},
-                    CasoPromocion{"4k3/8/8/8/8/8/p7/4K3 b - - 0 1", "a2", "a1", 2, TorreNegra},
-                    CasoPromocion{"4k3/8/8/8/8/8/p7/1N2K3 b - - 0 1", "a2", "b1", 4, AlfilNegro},
-                    // A piece outside the four choices, as a peer might send, gives a queen.
-                    CasoPromocion{"8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e7", "e8", 9, DamaBlanca},
-                    CasoPromocion{"4k3/8/8/8/8/8/p7/4K3 b - - 0 1", "a2", "a1", 0, DamaNegra}));
+INSTANTIATE_TEST_SUITE_P(Casos, Promocion,
+                         testing::Values(CasoPromocion{"8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e7", "e8", 3, CaballoBlanco},
+                                         CasoPromocion{"3r3k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7", "d8", 5, DamaBlanca},
+                                         CasoPromocion{"4k3/8/8/8/8/8/p7/4K3 b - - 0 1", "a2", "a1", 2, TorreNegra},
+                                         CasoPromocion{"4k3/8/8/8/8/8/p7/1N2K3 b - - 0 1", "a2", "b1", 4, AlfilNegro},
+                                         // A piece outside the four choices, as a peer might send, gives a queen.
+                                         CasoPromocion{"8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e7", "e8", 9, DamaBlanca},
+                                         CasoPromocion{"4k3/8/8/8/8/8/p7/4K3 b - - 0 1", "a2", "a1", 0, DamaNegra}));
 
 TEST(ContadoresDeJugada, ElTurnoPasaYLosMediosMovimientosVuelvenACeroConPeonOCaptura) {
     PosicionAjedrez p;

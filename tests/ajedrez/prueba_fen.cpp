@@ -71,21 +71,20 @@ TEST_P(LecturaAceptada, SeLeeComoLaPosicionEsperada) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formatos, LecturaAceptada,
-    testing::Values(
-        CasoLectura{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                    "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 0 1"},
-        // The final "/" and the two counters may be missing.
-        CasoLectura{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -",
-                    "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 0 1"},
-        CasoLectura{"r3k2r/8/8/8/8/8/8/R3K2R b Kq", "t3r2t/8/8/8/8/8/8/T3R2T/N Rd - 0 1"},
-        CasoLectura{"4k3/8/8/8/8/8/8/4K3", "4r3/8/8/8/8/8/8/4R3/B - - 0 1"},
-        CasoLectura{"  4k3/8/8/8/8/8/8/4K3   w   -   -   7   30  ", "4r3/8/8/8/8/8/8/4R3/B - - 7 30"},
-        // Standard FEN's "b" is Black; the program's own "B" is White.
-        CasoLectura{"4k3/8/8/8/8/8/8/4K3 b - - 0 9", "4r3/8/8/8/8/8/8/4R3/N - - 0 9"},
-        CasoLectura{"4r3/8/8/8/8/8/8/4R3/B Rr - 3 2", "4r3/8/8/8/8/8/8/4R3/B Rr - 3 2"},
-        CasoLectura{"4r3/8/8/8/8/8/8/4R3/N - - 99999 0", "4r3/8/8/8/8/8/8/4R3/N - - 32767 1"},
-        // Characters the board does not use are skipped.
-        CasoLectura{"4r3/8|/8/8/8/8/8/4?R3/B - - 1 1", "4r3/8/8/8/8/8/8/4R3/B - - 1 1"}));
+    testing::Values(CasoLectura{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                                "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 0 1"},
+                    // The final "/" and the two counters may be missing.
+                    CasoLectura{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -",
+                                "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 0 1"},
+                    CasoLectura{"r3k2r/8/8/8/8/8/8/R3K2R b Kq", "t3r2t/8/8/8/8/8/8/T3R2T/N Rd - 0 1"},
+                    CasoLectura{"4k3/8/8/8/8/8/8/4K3", "4r3/8/8/8/8/8/8/4R3/B - - 0 1"},
+                    CasoLectura{"  4k3/8/8/8/8/8/8/4K3   w   -   -   7   30  ", "4r3/8/8/8/8/8/8/4R3/B - - 7 30"},
+                    // Standard FEN's "b" is Black; the program's own "B" is White.
+                    CasoLectura{"4k3/8/8/8/8/8/8/4K3 b - - 0 9", "4r3/8/8/8/8/8/8/4R3/N - - 0 9"},
+                    CasoLectura{"4r3/8/8/8/8/8/8/4R3/B Rr - 3 2", "4r3/8/8/8/8/8/8/4R3/B Rr - 3 2"},
+                    CasoLectura{"4r3/8/8/8/8/8/8/4R3/N - - 99999 0", "4r3/8/8/8/8/8/8/4R3/N - - 32767 1"},
+                    // Characters the board does not use are skipped.
+                    CasoLectura{"4r3/8|/8/8/8/8/8/4?R3/B - - 1 1", "4r3/8/8/8/8/8/8/4R3/B - - 1 1"}));
 
 class LecturaRechazada : public testing::TestWithParam<const char*> {};
 
@@ -110,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Malformados, LecturaRechazada,
                                          "4k3/8/8/8 8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/ w - - 1 1",
                                          // A ninth row is refused, not dropped.
                                          "4r3/8/8/8/8/8/8/4R3/8/B - - 1 1", "4r3/8/8/8/8/8/8/4R3/8 B - - 1 1",
-                                         "4r3/8/8/8/8/8/8/4R3/p B - - 1 1",
-                                         "4k3/8/8/8/8/8/8/4K3/8/ w - - 0 1"));
+                                         "4r3/8/8/8/8/8/8/4R3/p B - - 1 1", "4k3/8/8/8/8/8/8/4K3/8/ w - - 0 1"));
 
 struct CasoMotivo {
     const char* texto;
@@ -129,13 +127,13 @@ TEST_P(MotivoDeRechazo, DiceQueFallaYDonde) {
 
 INSTANTIATE_TEST_SUITE_P(
     Textos, MotivoDeRechazo,
-    testing::Values(
-        CasoMotivo{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1",
-                   "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas."},
-        CasoMotivo{"4k3/8/8/8/ w", "La posición no describe un tablero completo: falta la fila 4."},
-        CasoMotivo{"4r3/8/8/8/8/8/8/4R3/8/B", "La posición no describe un tablero completo: el tablero tiene más de "
-                                               "ocho filas."},
-        CasoMotivo{"", "La posición no describe un tablero completo: el texto termina en la fila 8."}));
+    testing::Values(CasoMotivo{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1",
+                               "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas."},
+                    CasoMotivo{"4k3/8/8/8/ w", "La posición no describe un tablero completo: falta la fila 4."},
+                    CasoMotivo{"4r3/8/8/8/8/8/8/4R3/8/B",
+                               "La posición no describe un tablero completo: el tablero tiene más de "
+                               "ocho filas."},
+                    CasoMotivo{"", "La posición no describe un tablero completo: el texto termina en la fila 8."}));
 
 TEST(TextoDePosicion, TextoEnormeNoSeEscribeFueraDelTablero) {
     PosicionAjedrez p;

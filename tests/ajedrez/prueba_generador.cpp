@@ -94,16 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArbol{"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 3, {}},
         CasoArbol{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 2, {}},
         CasoArbol{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 2, {}},
-        CasoArbol{"3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 3, {}},
-        CasoArbol{"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 3, {}},
+        CasoArbol{"3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 3, {}}, CasoArbol{"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 3, {}},
         CasoArbol{"r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq - 0 1", 2, {}},
         CasoArbol{"2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 3, {}},
         // Boards only editing or a hand-written text give, where the king may be taken: the
         // side that has moved in check, two kings, none, a pawn on its first row.
-        CasoArbol{"4k3/8/6n1/8/B7/8/4R3/4K3 w - - 0 1", 2, {}},
-        CasoArbol{"4k3/8/8/8/8/8/8/K3K2R w K - 0 1", 2, {}},
-        CasoArbol{"8/8/8/8/8/8/8/R3K2R w KQ - 0 1", 2, {}},
-        CasoArbol{"r3k3/8/8/8/8/8/8/8 b q - 0 1", 2, {}},
+        CasoArbol{"4k3/8/6n1/8/B7/8/4R3/4K3 w - - 0 1", 2, {}}, CasoArbol{"4k3/8/8/8/8/8/8/K3K2R w K - 0 1", 2, {}},
+        CasoArbol{"8/8/8/8/8/8/8/R3K2R w KQ - 0 1", 2, {}}, CasoArbol{"r3k3/8/8/8/8/8/8/8 b q - 0 1", 2, {}},
         CasoArbol{"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", 2, {}},
         // An en-passant square whose passed pawn has been edited away, or taken over by a piece.
         CasoArbol{"4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1", 2, TrasElDobleEditar("e4", Vacia)},

@@ -48,9 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoJugada{"0 2 5 4 False 0", false}, CasoJugada{"5 9 5 4 False 0", false},
                     CasoJugada{"5 2 -5 4 False 0", false}, CasoJugada{"5 2 5 4.5 False 0", false},
                     CasoJugada{"5 2 5 4 False 1", false}, CasoJugada{"5 2 5 4 False 6", false},
-                    CasoJugada{"5 2 5 4 False", false}, CasoJugada{"5  2 5 4 False 0", false},
-                    CasoJugada{"", false}, CasoJugada{"a b c d e f", false},
-                    CasoJugada{"99999999999999999999 2 5 4 False 0", false}));
+                    CasoJugada{"5 2 5 4 False", false}, CasoJugada{"5  2 5 4 False 0", false}, CasoJugada{"", false},
+                    CasoJugada{"a b c d e f", false}, CasoJugada{"99999999999999999999 2 5 4 False 0", false}));
 
 struct CasoTurnos {
     const char* datos;
@@ -67,16 +66,14 @@ TEST_P(DatosDeTurnos, SonTresNumerosCeroOUno) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Campos, DatosDeTurnos,
-    testing::Values(CasoTurnos{"0 1 1", std::array<int, 3>{0, 1, 1}}, CasoTurnos{"1 0 1", std::array<int, 3>{1, 0, 1}},
-                    CasoTurnos{"1 0 2", std::nullopt}, CasoTurnos{"-1 0 0", std::nullopt},
-                    CasoTurnos{"1 0", std::nullopt}, CasoTurnos{"", std::nullopt},
-                    CasoTurnos{"0.5 0 0", std::nullopt}, CasoTurnos{"1 x 0", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Campos, DatosDeTurnos,
+                         testing::Values(CasoTurnos{"0 1 1", std::array<int, 3>{0, 1, 1}},
+                                         CasoTurnos{"1 0 1", std::array<int, 3>{1, 0, 1}},
+                                         CasoTurnos{"1 0 2", std::nullopt}, CasoTurnos{"-1 0 0", std::nullopt},
+                                         CasoTurnos{"1 0", std::nullopt}, CasoTurnos{"", std::nullopt},
+                                         CasoTurnos{"0.5 0 0", std::nullopt}, CasoTurnos{"1 x 0", std::nullopt}));
 
-TEST(MensajeTurnos, SeEscribeSeparadoPorEspacios) {
-    EXPECT_EQ(CodificarTurnos({1, 0, 1}), "cargpturnos|1 0 1");
-}
+TEST(MensajeTurnos, SeEscribeSeparadoPorEspacios) { EXPECT_EQ(CodificarTurnos({1, 0, 1}), "cargpturnos|1 0 1"); }
 
 TEST(MensajeFichero, UnNombreEnormeSeCortaSinPartirUnaLetra) {
     const std::string largo = std::string(254, 'a') + "ñññ";
@@ -127,27 +124,26 @@ TEST_P(CortarMensajes, EnterosEnSuOrdenYRetieneSoloLoQueAunPuedeCompletarse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trozos, CortarMensajes,
-    testing::Values(
-        CasoCorte{{"JUG|5 2 5 4 False 0SolTa", "blas|"}, {"JUG|5 2 5 4 False 0", "SolTablas|"}, ""},
-        CasoCorte{{"cargpturnos|1 0", " 1"}, {"cargpturnos|1 0 1"}, ""},
-        CasoCorte{{"Abandona|"}, {"Abandona|"}, ""},
-        // The data of a message goes up to the next one, wherever it stands.
-        CasoCorte{{"SolTablas|JUG|1 2 1 3 False 0"}, {"JUG|1 2 1 3 False 0", "SolTablas|"}, ""},
-        // A file name or a position may end in anything, or be empty: never held.
-        CasoCorte{{"cargpartida|Sol"}, {"cargpartida|Sol"}, ""},
-        CasoCorte{{"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, {"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, ""},
-        CasoCorte{{"datospartida|"}, {"datospartida|"}, ""},
-        CasoCorte{{"Seguir|Si"}, {"Seguir|Si"}, ""},
-        CasoCorte{{"JUG|1 2"}, {}, "JUG|1 2"},
-        // A cut move is dropped by a whole one that follows, not glued in front of it.
-        CasoCorte{{"JUG|5 7 ", "JUG|5 7 5 5 False 0"}, {"JUG|5 7 5 5 False 0"}, ""},
-        // A game's end and the replay answer in the order they came: the answer
-        // counts only for a game that is over.
-        CasoCorte{{"JMate|Seguir|Si"}, {"JMate|", "Seguir|Si"}, ""},
-        CasoCorte{{"Seguir|SiAbandona|"}, {"Seguir|Si", "Abandona|"}, ""},
-        CasoCorte{{"JUG|5 7 5 5 False 0Seguir|Si"}, {"Seguir|Si", "JUG|5 7 5 5 False 0"}, ""},
-        // A held text that would grow without end is given up.
-        CasoCorte{{"JUG|1 ", std::string(5000, 'x')}, {}, ""}));
+    testing::Values(CasoCorte{{"JUG|5 2 5 4 False 0SolTa", "blas|"}, {"JUG|5 2 5 4 False 0", "SolTablas|"}, ""},
+                    CasoCorte{{"cargpturnos|1 0", " 1"}, {"cargpturnos|1 0 1"}, ""},
+                    CasoCorte{{"Abandona|"}, {"Abandona|"}, ""},
+                    // The data of a message goes up to the next one, wherever it stands.
+                    CasoCorte{{"SolTablas|JUG|1 2 1 3 False 0"}, {"JUG|1 2 1 3 False 0", "SolTablas|"}, ""},
+                    // A file name or a position may end in anything, or be empty: never held.
+                    CasoCorte{{"cargpartida|Sol"}, {"cargpartida|Sol"}, ""},
+                    CasoCorte{
+                        {"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, {"datospartida|8/8/8/8/8/8/8/8/B - - 0 1JU"}, ""},
+                    CasoCorte{{"datospartida|"}, {"datospartida|"}, ""}, CasoCorte{{"Seguir|Si"}, {"Seguir|Si"}, ""},
+                    CasoCorte{{"JUG|1 2"}, {}, "JUG|1 2"},
+                    // A cut move is dropped by a whole one that follows, not glued in front of it.
+                    CasoCorte{{"JUG|5 7 ", "JUG|5 7 5 5 False 0"}, {"JUG|5 7 5 5 False 0"}, ""},
+                    // A game's end and the replay answer in the order they came: the answer
+                    // counts only for a game that is over.
+                    CasoCorte{{"JMate|Seguir|Si"}, {"JMate|", "Seguir|Si"}, ""},
+                    CasoCorte{{"Seguir|SiAbandona|"}, {"Seguir|Si", "Abandona|"}, ""},
+                    CasoCorte{{"JUG|5 7 5 5 False 0Seguir|Si"}, {"Seguir|Si", "JUG|5 7 5 5 False 0"}, ""},
+                    // A held text that would grow without end is given up.
+                    CasoCorte{{"JUG|1 ", std::string(5000, 'x')}, {}, ""}));
 
 struct CasoTiempo {
     int32_t segundos;
@@ -156,7 +152,9 @@ struct CasoTiempo {
 
 class TextoDeReloj : public testing::TestWithParam<CasoTiempo> {};
 
-TEST_P(TextoDeReloj, MuestraMinutosYSegundosConDosCifras) { EXPECT_EQ(TextoTiempo(GetParam().segundos), GetParam().texto); }
+TEST_P(TextoDeReloj, MuestraMinutosYSegundosConDosCifras) {
+    EXPECT_EQ(TextoTiempo(GetParam().segundos), GetParam().texto);
+}
 
 INSTANTIATE_TEST_SUITE_P(Valores, TextoDeReloj,
                          testing::Values(CasoTiempo{0, "00:00"}, CasoTiempo{307, "05:07"}, CasoTiempo{3660, "61:00"},
@@ -171,7 +169,9 @@ std::ostream& operator<<(std::ostream& os, const CasoRespuestaTiempo& c) { retur
 
 class RespuestaDeTiempo : public testing::TestWithParam<CasoRespuestaTiempo> {};
 
-TEST_P(RespuestaDeTiempo, SeLeeComoMinutosDosPuntosSegundos) { EXPECT_EQ(LeerTiempo(GetParam().respuesta), GetParam().segundos); }
+TEST_P(RespuestaDeTiempo, SeLeeComoMinutosDosPuntosSegundos) {
+    EXPECT_EQ(LeerTiempo(GetParam().respuesta), GetParam().segundos);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Respuestas, RespuestaDeTiempo,
@@ -226,17 +226,16 @@ INSTANTIATE_TEST_SUITE_P(Valores, TextoDePuntos,
 
 TEST(MenuInsertar, CadaFichaLlevaSuNombreYSuGenero) {
     const std::vector<std::pair<int, std::string>> esperado = {
-        {1, "&Peón blanco"},  {2, "Torre blanca"},  {3, "Caballo blanco"}, {4, "Alfil blanco"},
-        {5, "Dama blanca"},   {6, "Rey blanco"},    {11, "Peón negro"},    {12, "Torre negra"},
+        {1, "&Peón blanco"},   {2, "Torre blanca"}, {3, "Caballo blanco"}, {4, "Alfil blanco"},
+        {5, "Dama blanca"},    {6, "Rey blanco"},   {11, "Peón negro"},    {12, "Torre negra"},
         {13, "Caballo negro"}, {14, "Alfil negro"}, {15, "Dama negra"},    {16, "Rey negro"}};
     EXPECT_EQ(OpcionesInsertar(), esperado);
 }
 
 TEST(VistaDelTablero, CadaFichaSeMuestraConDosLetras) {
-    const std::vector<std::pair<int, std::string>> casos = {{0, ""},    {1, "PB"},  {2, "TB"},  {3, "CB"},
-                                                            {4, "AB"},  {5, "DB"},  {6, "RB"},  {11, "pn"},
-                                                            {12, "tn"}, {13, "cn"}, {14, "an"}, {15, "dn"},
-                                                            {16, "rn"}, {10, ""},   {-3, ""}};
+    const std::vector<std::pair<int, std::string>> casos = {{0, ""},    {1, "PB"},  {2, "TB"},  {3, "CB"},  {4, "AB"},
+                                                            {5, "DB"},  {6, "RB"},  {11, "pn"}, {12, "tn"}, {13, "cn"},
+                                                            {14, "an"}, {15, "dn"}, {16, "rn"}, {10, ""},   {-3, ""}};
     for (const auto& [codigo, texto] : casos) EXPECT_EQ(TextoCasilla(codigo), texto) << codigo;
 }
 

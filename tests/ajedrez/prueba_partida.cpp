@@ -41,7 +41,9 @@ FormAje* Aje(const QPointer<VentanaJuego>& v) { return static_cast<FormAje*>(v.d
 
 Casilla Sq(const char* nombre) { return {int16_t(nombre[0] - 'a' + 1), int16_t(nombre[1] - '0')}; }
 
-ajedrez::Celda CeldaDe(FormAje* v, const char* casilla) { return ajedrez::CeldaDeCasilla(Sq(casilla), v->TableroGirado); }
+ajedrez::Celda CeldaDe(FormAje* v, const char* casilla) {
+    return ajedrez::CeldaDeCasilla(Sq(casilla), v->TableroGirado);
+}
 
 QString TextoEn(FormAje* v, const char* casilla) {
     const ajedrez::Celda c = CeldaDe(v, casilla);
@@ -74,7 +76,8 @@ protected:
 
     void Empezar(bool blancasServidor) {
         d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
-        d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+        d.dialogosServidor.Agregar(
+            Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
         Paso turno = Pregunta(S()->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"),
                               blancasServidor ? QStringLiteral("1") : QStringLiteral("2"));
         turno.esperarHasta = [this] { return S()->Eleccion()[1] != -1; };
@@ -85,7 +88,8 @@ protected:
                 Caja(NombreFijo(QStringLiteral("Luis")) + QStringLiteral(",  realice su primer movimiento."), App));
         }
         ASSERT_TRUE(d.Conectar());
-        ASSERT_TRUE(EsperarHasta([this] { return !d.dialogosCliente.Pendientes() && !d.dialogosServidor.Pendientes(); }));
+        ASSERT_TRUE(
+            EsperarHasta([this] { return !d.dialogosCliente.Pendientes() && !d.dialogosServidor.Pendientes(); }));
     }
 
     // A move by clicks; waits until the other board shows the piece on its target.
@@ -100,8 +104,8 @@ protected:
 
     void Terminadas() {
         ASSERT_TRUE(EsperarHasta([this] {
-            return S()->Partida().PartidaTerminada && C()->Partida().PartidaTerminada && !d.dialogosServidor.Pendientes() &&
-                   !d.dialogosCliente.Pendientes();
+            return S()->Partida().PartidaTerminada && C()->Partida().PartidaTerminada &&
+                   !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
         }));
     }
 
@@ -115,8 +119,8 @@ protected:
         d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
         Pulsar(C(), "e4");
         ASSERT_TRUE(EsperarHasta([this] {
-            return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada && !d.dialogosServidor.Pendientes() &&
-                   !d.dialogosCliente.Pendientes();
+            return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada &&
+                   !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
         }));
     }
 };
@@ -182,7 +186,8 @@ TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
 
     // Accepting mate needs the own king attacked: refused for White, taken from Black.
     d.dialogosCliente.Agregar(Caja(Perdido, App));
-    d.dialogosServidor.Agregar(Caja(NombreFijo(QStringLiteral("Luis")) + QStringLiteral(" se ha declarado en jaque mate."), App));
+    d.dialogosServidor.Agregar(
+        Caja(NombreFijo(QStringLiteral("Luis")) + QStringLiteral(" se ha declarado en jaque mate."), App));
     d.dialogosServidor.Agregar(Caja(Ganado, App));
     C()->MnuOpcJaq->trigger();
     Terminadas();
@@ -195,7 +200,8 @@ TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
     EXPECT_FALSE(C()->TableroGirado);
     EXPECT_TRUE(S()->TableroGirado);
     EXPECT_EQ(C()->FG1->TextoCelda(8, 1), QStringLiteral("TB"));
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("Su rey no está en jaque, por lo que no puede ser jaque mate. "), App));
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("Su rey no está en jaque, por lo que no puede ser jaque mate. "), App));
     Mover(C(), S(), "e2", "e4");
     S()->MnuOpcJaq->trigger();
     EXPECT_FALSE(d.dialogosServidor.Pendientes());
@@ -231,7 +237,8 @@ TEST_F(PartidaAje, LasTablasRechazadasYAceptadasDanMedioPunto) {
     Mover(C(), S(), "e2", "e4");
     Mover(S(), C(), "e7", "e5");
     d.dialogosServidor.Agregar(Caja(PreguntaTablas, TituloTablas, Botones::SiNo, Respuesta::Si));
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("La partida termina en tablas, pulse en el tablero para continuar."), App));
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("La partida termina en tablas, pulse en el tablero para continuar."), App));
     d.dialogosCliente.Agregar(Caja(QStringLiteral("El otro jugador ha aceptado su propuesta. La partida termina en "
                                                   "tablas, pulse en el tablero para continuar."),
                                    App));
@@ -276,7 +283,8 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
                                        QStringLiteral(" desea reanudar la partida final.fen . ¿Quiere usted también "
                                                       "continuar jugando esa partida?"),
                                    QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::Si));
-    d.dialogosServidor.Agregar(Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("1")));
+    d.dialogosServidor.Agregar(
+        Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("1")));
     S()->MnuArcAbr->trigger();
     ASSERT_TRUE(EsperarHasta([this] {
         return LineasLog(*C()).contains(QStringLiteral("Posición cargada. Usted juega con  negras. Mueven  blancas."));
@@ -293,8 +301,10 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     EXPECT_EQ(TextoEn(C(), "h1"), QString());
     Mover(C(), S(), "e8", "c8");
     EXPECT_EQ(TextoEn(S(), "d8"), QStringLiteral("tn"));
-    const std::vector<ElementoMenu> promocion = {{QStringLiteral("&Torre")}, {QStringLiteral("&Caballo")},
-                                                 {QStringLiteral("&Alfil")}, {QStringLiteral("&Dama")}};
+    const std::vector<ElementoMenu> promocion = {{QStringLiteral("&Torre")},
+                                                 {QStringLiteral("&Caballo")},
+                                                 {QStringLiteral("&Alfil")},
+                                                 {QStringLiteral("&Dama")}};
     d.dialogosServidor.Agregar(MenuEmergente(promocion, QString()));  // closed without a choice: shown again
     d.dialogosServidor.Agregar(MenuEmergente(promocion, QStringLiteral("&Caballo")));
     Mover(S(), C(), "a7", "a8");
@@ -310,14 +320,18 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     EXPECT_EQ(S()->Sesion().Posicion.GuardarPosicion(), C()->Sesion().Posicion.GuardarPosicion());
 
     // Free mode on the server to edit the board; the client is told.
-    d.dialogosServidor.Agregar(Caja(QStringLiteral(
-        "¿Seguro que desea activar el modo libre? Este modo permite reajustar las fichas que hay sobre el tablero, "
-        "establecer valores sobre enroques y otros aspectos, así como parar y modificar los relojes,pero si está en "
-        "medio de una partida contra otra persona es posible que aparezcan errores por discordancias entre los dos "
-        "tableros, ya que los cambios que haga no se transmitirán. Si activa el modo libre se informará de ello a su "
-        "rival."),
-                                    QStringLiteral("Activar modo libre"), Botones::SiNo, Respuesta::Si));
-    d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) + QStringLiteral(" ha activado el modo libre."), App));
+    d.dialogosServidor.Agregar(Caja(
+        QStringLiteral(
+            "¿Seguro que desea activar el modo libre? Este modo permite reajustar las fichas que hay sobre el tablero, "
+            "establecer valores sobre enroques y otros aspectos, así como parar y modificar los relojes,pero si está "
+            "en "
+            "medio de una partida contra otra persona es posible que aparezcan errores por discordancias entre los dos "
+            "tableros, ya que los cambios que haga no se transmitirán. Si activa el modo libre se informará de ello a "
+            "su "
+            "rival."),
+        QStringLiteral("Activar modo libre"), Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(
+        Caja(NombreFijo(QStringLiteral("Ana")) + QStringLiteral(" ha activado el modo libre."), App));
     EXPECT_FALSE(S()->MnuOpcVac->isEnabled());
     S()->MnuOpcLib->trigger();
     EXPECT_TRUE(S()->MnuOpcVac->isEnabled());
@@ -347,8 +361,8 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     const auto propuesto = [this](int color) {
         return QString::fromStdString(ajedrez::TiempoPropuesto(S()->Sesion().Relojes.Segundos(color)));
     };
-    d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Establezca el tiempo de las blancas(minutos:segundos)"), tiempos,
-                                        propuesto(0), QStringLiteral("61:0")));
+    d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Establezca el tiempo de las blancas(minutos:segundos)"),
+                                        tiempos, propuesto(0), QStringLiteral("61:0")));
     d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Establezca el tiempo de las negras(minutos:segundos)"), tiempos,
                                         propuesto(1), QStringLiteral("100:0")));
     S()->MnuOpcEti->trigger();
@@ -376,7 +390,8 @@ protected:
         ventana_->show();
         dialogos_.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
         dialogos_.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
-        Paso turno = Pregunta(ventana_->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
+        Paso turno =
+            Pregunta(ventana_->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
         // The other copy's name and answer arrive while the question is open.
         turno.alAbrir = [this] {
             peer_.Enviar(QStringLiteral("Nombre|Pepe"));
@@ -493,8 +508,7 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
     const QDate hoy = QDate::currentDate();
-    const QString propuesto =
-        QStringLiteral("Ana-Pepe _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year());
+    const QString propuesto = QStringLiteral("Ana-Pepe _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year());
     const QString ruta = carpeta.filePath(QStringLiteral("partida.fen"));
     // Typed without its extension.
     dialogos_.Agregar(DialogoFichero(
@@ -510,8 +524,8 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     Mover(v, "e2", "e4");
     const QString imposible = carpeta.filePath(QStringLiteral("no/existe.fen"));
     dialogos_.Agregar(DialogoFichero(
-        TipoPaso::Guardar, {QStringLiteral("Guardar partida como..."), Filtro, carpeta.path(), QStringLiteral("partida.fen")},
-        imposible));
+        TipoPaso::Guardar,
+        {QStringLiteral("Guardar partida como..."), Filtro, carpeta.path(), QStringLiteral("partida.fen")}, imposible));
     dialogos_.Agregar(Caja(QStringLiteral("No se ha podido guardar la partida en ") + imposible +
                                QStringLiteral(": la carpeta ") + carpeta.filePath(QStringLiteral("no")) +
                                QStringLiteral(" no existe. Si el archivo ya existía, sigue como estaba. La partida "
@@ -529,19 +543,22 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     otra.write("4r3/8/8/8/8/8/4P3/4R3/N - - 0 12\r\n");
     otra.close();
     // The dialog opens where the last chosen file was.
-    const OpcionesFichero abrir{QStringLiteral("Abrir partida "), Filtro, carpeta.filePath(QStringLiteral("no")), QString()};
+    const OpcionesFichero abrir{QStringLiteral("Abrir partida "), Filtro, carpeta.filePath(QStringLiteral("no")),
+                                QString()};
     const QString enviado = QStringLiteral("Se ha enviado a ") + NombreFijo(QStringLiteral("Pepe")) +
-                            QStringLiteral(" un mensaje preguntándole si desea continuar jugando contra usted la "
-                                           "partida partida.fen. Si responde que sí, se cargará automáticamente la "
-                                           "partida.");
+                            QStringLiteral(
+                                " un mensaje preguntándole si desea continuar jugando contra usted la "
+                                "partida partida.fen. Si responde que sí, se cargará automáticamente la "
+                                "partida.");
     dialogos_.Agregar(DialogoFichero(TipoPaso::Abrir, abrir, ruta));
     dialogos_.Agregar(Caja(enviado, App));
     v->MnuArcAbr->trigger();
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpartida|partida.fen")));
-    dialogos_.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) +
-                               QStringLiteral(" rechazó la solicitud de jugar la partida guardada en el disco. Continúa "
-                                              "la partida actual."),
-                           App));
+    dialogos_.Agregar(
+        Caja(NombreFijo(QStringLiteral("Pepe")) +
+                 QStringLiteral(" rechazó la solicitud de jugar la partida guardada en el disco. Continúa "
+                                "la partida actual."),
+             App));
     Enviar(QStringLiteral("cargpno|"));
     EXPECT_FALSE(dialogos_.Pendientes());
     EXPECT_EQ(TextoEn(v, "e4"), QStringLiteral("PB"));
@@ -564,7 +581,8 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     EXPECT_TRUE(v->TableroGirado);
     EXPECT_EQ(v->FG1->TextoCelda(8, 4), QStringLiteral("rn"));
     // The cursor and the square keys act on are the same after the load.
-    const ajedrez::Celda celda = ajedrez::CeldaDeCasilla({int16_t(v->ColActual), int16_t(v->FilaActual)}, v->TableroGirado);
+    const ajedrez::Celda celda =
+        ajedrez::CeldaDeCasilla({int16_t(v->ColActual), int16_t(v->FilaActual)}, v->TableroGirado);
     EXPECT_EQ(v->FG1->Fila(), celda.Fila);
     EXPECT_EQ(v->FG1->Columna(), celda.Columna);
 }
@@ -591,12 +609,14 @@ TEST_P(GuardadoFallido, DiceQueNoSeHaGuardadoYDejaElArchivoYLaPartida) {
     DiscoPequeno disco;
     QTemporaryDir carpeta;
     if (enDisco && !disco.Montado()) GTEST_SKIP() << "sin disco pequeño: " << disco.Motivo().toStdString();
-    const QString ruta = enDisco ? disco.Ruta(QStringLiteral("partida.fen")) : carpeta.filePath(QStringLiteral("partida.fen"));
+    const QString ruta =
+        enDisco ? disco.Ruta(QStringLiteral("partida.fen")) : carpeta.filePath(QStringLiteral("partida.fen"));
     const QDate hoy = QDate::currentDate();
-    dialogos_.Agregar(DialogoFichero(TipoPaso::Guardar,
-                                     {QStringLiteral("Guardar partida como..."), Filtro, FormAje::CarpetaPorDefecto(),
-                                      QStringLiteral("Ana-Pepe _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year())},
-                                     ruta));
+    dialogos_.Agregar(
+        DialogoFichero(TipoPaso::Guardar,
+                       {QStringLiteral("Guardar partida como..."), Filtro, FormAje::CarpetaPorDefecto(),
+                        QStringLiteral("Ana-Pepe _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year())},
+                       ruta));
     v->MnuArcGuc->trigger();
     const QByteArray guardado = "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1\r\n";
     QFile f(ruta);
@@ -629,7 +649,8 @@ TEST_P(GuardadoFallido, DiceQueNoSeHaGuardadoYDejaElArchivoYLaPartida) {
     // The game goes on, and once there is room again the same menu saves it.
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
     peer_.Enviar(QStringLiteral("JUG|5 7 5 5 False 0"));
-    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e5") == QStringLiteral("pn") && v->Partida().TurnoActual == 0; }));
+    ASSERT_TRUE(
+        EsperarHasta([v] { return TextoEn(v, "e5") == QStringLiteral("pn") && v->Partida().TurnoActual == 0; }));
     SimularFalloEscritura(FalloEscritura::Ninguno);
     if (enDisco) {
         ASSERT_TRUE(QFile::remove(disco.Ruta(QStringLiteral("relleno"))));
@@ -671,9 +692,9 @@ TEST_F(ServidorAje, UnaPartidaQueSeHaVueltoTuberiaNoDetieneLaVentana) {
     Tuberia tuberia(ruta);
     ASSERT_TRUE(tuberia.Creada());
 
-    Paso aviso = Caja(QStringLiteral("No se ha podido leer el archivo ") + ruta +
-                          QStringLiteral(". Continúa la partida actual."),
-                      App);
+    Paso aviso = Caja(
+        QStringLiteral("No se ha podido leer el archivo ") + ruta + QStringLiteral(". Continúa la partida actual."),
+        App);
     aviso.alAbrir = [this] { EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("datospartida|"))); };
     dialogos_.Agregar(aviso);
     peer_.Enviar(QStringLiteral("cargpsi|"));
@@ -686,9 +707,10 @@ TEST_F(ServidorAje, UnaPartidaQueSeHaVueltoTuberiaNoDetieneLaVentana) {
 
 TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
     FormAje* v = ventana_;
-    const QString pregunta = NombreFijo(QStringLiteral("Pepe")) +
-                             QStringLiteral(" desea reanudar la partida x.fen . ¿Quiere usted también continuar "
-                                            "jugando esa partida?");
+    const QString pregunta =
+        NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(
+                                                 " desea reanudar la partida x.fen . ¿Quiere usted también continuar "
+                                                 "jugando esa partida?");
     dialogos_.Agregar(Caja(pregunta, QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::No));
     Enviar(QStringLiteral("cargpartida|x.fen"));
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpno|")));

@@ -61,8 +61,7 @@ const std::string Inicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq 
 INSTANTIATE_TEST_SUITE_P(
     Piezas, DestinosDeFicha,
     testing::Values(
-        CasoDestinos{Inicial.c_str(), "b1", {"a3", "c3"}},
-        CasoDestinos{Inicial.c_str(), "e2", {"e3", "e4"}},
+        CasoDestinos{Inicial.c_str(), "b1", {"a3", "c3"}}, CasoDestinos{Inicial.c_str(), "e2", {"e3", "e4"}},
         CasoDestinos{Inicial.c_str(), "d1", {}},
         // A blocked pawn has neither step; a piece two squares ahead stops only the double step.
         CasoDestinos{"4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", "e2", {}},
@@ -74,12 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDestinos{"4k3/8/8/8/8/8/p7/1N2K3 b - - 0 1", "a2", {"a1", "b1"}},
         // A pawn left on its far row by editing lists nothing off the board.
         CasoDestinos{"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a8", {}},
-        CasoDestinos{"4k3/8/8/8/1p1R2P1/8/8/4K3 w - - 0 1", "d4",
+        CasoDestinos{"4k3/8/8/8/1p1R2P1/8/8/4K3 w - - 0 1",
+                     "d4",
                      {"b4", "c4", "d1", "d2", "d3", "d5", "d6", "d7", "d8", "e4", "f4"}},
-        CasoDestinos{"4k3/8/8/8/3B4/2P5/8/4K3 w - - 0 1", "d4",
-                     {"a7", "b6", "c5", "e3", "e5", "f2", "f6", "g1", "g7", "h8"}},
-        CasoDestinos{"4k3/8/8/8/8/8/1P6/Q3K3 w - - 0 1", "a1",
-                     {"a2", "a3", "a4", "a5", "a6", "a7", "a8", "b1", "c1", "d1"}},
+        CasoDestinos{
+            "4k3/8/8/8/3B4/2P5/8/4K3 w - - 0 1", "d4", {"a7", "b6", "c5", "e3", "e5", "f2", "f6", "g1", "g7", "h8"}},
+        CasoDestinos{
+            "4k3/8/8/8/8/8/1P6/Q3K3 w - - 0 1", "a1", {"a2", "a3", "a4", "a5", "a6", "a7", "a8", "b1", "c1", "d1"}},
         CasoDestinos{"4k3/8/8/8/8/8/2P5/N3K3 w - - 0 1", "a1", {"b3"}},
         CasoDestinos{"4k3/8/8/4n3/8/8/8/4K3 b - - 0 1", "e5", {"c4", "c6", "d3", "d7", "f3", "f7", "g4", "g6"}},
         CasoDestinos{"4k3/8/8/8/8/8/3Pp3/4K3 w - - 0 1", "e1", {"d1", "e2", "f1", "f2"}},
@@ -107,7 +107,9 @@ struct CasoAtaque {
     bool atacada;
 };
 
-std::ostream& operator<<(std::ostream& os, const CasoAtaque& c) { return os << c.posicion << " " << c.casilla << " " << c.color; }
+std::ostream& operator<<(std::ostream& os, const CasoAtaque& c) {
+    return os << c.posicion << " " << c.casilla << " " << c.color;
+}
 
 class AtaqueDeCasilla : public testing::TestWithParam<CasoAtaque> {};
 
@@ -119,28 +121,27 @@ TEST_P(AtaqueDeCasilla, VeLoQueAtacaElRival) {
 
 INSTANTIATE_TEST_SUITE_P(
     Piezas, AtaqueDeCasilla,
-    testing::Values(
-        CasoAtaque{"4r2k/8/8/8/8/8/8/4K3 w - - 0 1", "e1", 0, true},
-        CasoAtaque{"4r2k/8/8/8/4P3/8/8/4K3 w - - 0 1", "e1", 0, false},
-        CasoAtaque{"4k3/3P4/8/8/8/8/8/4K3 b - - 0 1", "e8", 1, true},
-        CasoAtaque{"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", "e1", 0, true},
-        CasoAtaque{"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", "e1", -1, true},
-        // A pawn's straight step is no attack; its diagonals are, also on an empty square.
-        CasoAtaque{"4k3/8/8/8/8/8/4p3/4K3 w - - 0 1", "e1", 0, false},
-        CasoAtaque{"4k3/8/8/8/8/4p3/8/4K3 w - - 0 1", "f2", 0, true},
-        CasoAtaque{"4k3/8/8/8/8/4p3/8/4K3 w - - 0 1", "e2", 0, false},
-        CasoAtaque{"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", "f8", 1, true},
-        CasoAtaque{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "d4", -1, false},
-        CasoAtaque{"4k3/8/8/8/8/5n2/8/4K3 w - - 0 1", "e1", 0, true},
-        CasoAtaque{"4k3/8/8/8/8/4n3/8/4K3 w - - 0 1", "e1", 0, false},
-        CasoAtaque{"8/8/8/8/8/8/3k4/4K3 w - - 0 1", "e1", 0, true},
-        CasoAtaque{"4k3/8/8/b7/8/8/8/4K3 w - - 0 1", "e1", 0, true},
-        CasoAtaque{"4k3/8/8/b7/8/2N5/8/4K3 w - - 0 1", "e1", 0, false},
-        CasoAtaque{"4k3/8/8/8/8/8/8/q3K3 w - - 0 1", "e1", 0, true},
-        CasoAtaque{"4k3/8/8/8/7q/8/8/4K3 w - - 0 1", "e1", 0, true},
-        CasoAtaque{"4k3/8/8/8/8/8/8/4K1Nq w - - 0 1", "e1", 0, false},
-        // A square held by the attacking side is defended, not attacked.
-        CasoAtaque{"4k3/8/8/8/8/8/8/4K1rq w - - 0 1", "g1", 0, false}));
+    testing::Values(CasoAtaque{"4r2k/8/8/8/8/8/8/4K3 w - - 0 1", "e1", 0, true},
+                    CasoAtaque{"4r2k/8/8/8/4P3/8/8/4K3 w - - 0 1", "e1", 0, false},
+                    CasoAtaque{"4k3/3P4/8/8/8/8/8/4K3 b - - 0 1", "e8", 1, true},
+                    CasoAtaque{"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", "e1", 0, true},
+                    CasoAtaque{"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", "e1", -1, true},
+                    // A pawn's straight step is no attack; its diagonals are, also on an empty square.
+                    CasoAtaque{"4k3/8/8/8/8/8/4p3/4K3 w - - 0 1", "e1", 0, false},
+                    CasoAtaque{"4k3/8/8/8/8/4p3/8/4K3 w - - 0 1", "f2", 0, true},
+                    CasoAtaque{"4k3/8/8/8/8/4p3/8/4K3 w - - 0 1", "e2", 0, false},
+                    CasoAtaque{"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", "f8", 1, true},
+                    CasoAtaque{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "d4", -1, false},
+                    CasoAtaque{"4k3/8/8/8/8/5n2/8/4K3 w - - 0 1", "e1", 0, true},
+                    CasoAtaque{"4k3/8/8/8/8/4n3/8/4K3 w - - 0 1", "e1", 0, false},
+                    CasoAtaque{"8/8/8/8/8/8/3k4/4K3 w - - 0 1", "e1", 0, true},
+                    CasoAtaque{"4k3/8/8/b7/8/8/8/4K3 w - - 0 1", "e1", 0, true},
+                    CasoAtaque{"4k3/8/8/b7/8/2N5/8/4K3 w - - 0 1", "e1", 0, false},
+                    CasoAtaque{"4k3/8/8/8/8/8/8/q3K3 w - - 0 1", "e1", 0, true},
+                    CasoAtaque{"4k3/8/8/8/7q/8/8/4K3 w - - 0 1", "e1", 0, true},
+                    CasoAtaque{"4k3/8/8/8/8/8/8/4K1Nq w - - 0 1", "e1", 0, false},
+                    // A square held by the attacking side is defended, not attacked.
+                    CasoAtaque{"4k3/8/8/8/8/8/8/4K1rq w - - 0 1", "g1", 0, false}));
 
 TEST(AtaqueDeCasilla, NoCambiaLosDestinos) {
     PosicionAjedrez p;
@@ -167,7 +168,9 @@ struct CasoRechazo {
     const char* hasta;
 };
 
-std::ostream& operator<<(std::ostream& os, const CasoRechazo& c) { return os << c.posicion << " " << c.desde << "-" << c.hasta; }
+std::ostream& operator<<(std::ostream& os, const CasoRechazo& c) {
+    return os << c.posicion << " " << c.desde << "-" << c.hasta;
+}
 
 class PruebaDelRey : public testing::TestWithParam<CasoRechazo> {};
 
@@ -183,16 +186,15 @@ TEST_P(PruebaDelRey, RechazaYDejaElTableroComoEstaba) {
     EXPECT_EQ(std::find(legales.begin(), legales.end(), jugada), legales.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rechazos, PruebaDelRey,
-    testing::Values(CasoRechazo{"4r1k1/8/8/8/8/8/4B3/4K3 w - - 0 1", "e2", "d3"},
-                    CasoRechazo{"4r1k1/8/8/8/8/8/3P4/4K3 w - - 0 1", "d2", "d3"},
-                    CasoRechazo{"3rk3/8/8/8/8/8/8/4K3 w - - 0 1", "e1", "d2"},
-                    CasoRechazo{"4k3/8/8/8/8/8/3r4/1n2K3 w - - 0 1", "e1", "d2"},
-                    CasoRechazo{"4k3/4q3/8/8/8/8/8/4R1K1 b - - 0 1", "e7", "d7"},
-                    // Taking en passant empties the row between king and rook.
-                    CasoRechazo{"8/8/8/KPp4r/8/8/8/7k w - c6 0 1", "b5", "c6"},
-                    CasoRechazo{"8/8/8/8/k2Pp2R/8/8/7K b - d3 0 1", "e4", "d3"}));
+INSTANTIATE_TEST_SUITE_P(Rechazos, PruebaDelRey,
+                         testing::Values(CasoRechazo{"4r1k1/8/8/8/8/8/4B3/4K3 w - - 0 1", "e2", "d3"},
+                                         CasoRechazo{"4r1k1/8/8/8/8/8/3P4/4K3 w - - 0 1", "d2", "d3"},
+                                         CasoRechazo{"3rk3/8/8/8/8/8/8/4K3 w - - 0 1", "e1", "d2"},
+                                         CasoRechazo{"4k3/8/8/8/8/8/3r4/1n2K3 w - - 0 1", "e1", "d2"},
+                                         CasoRechazo{"4k3/4q3/8/8/8/8/8/4R1K1 b - - 0 1", "e7", "d7"},
+                                         // Taking en passant empties the row between king and rook.
+                                         CasoRechazo{"8/8/8/KPp4r/8/8/8/7k w - c6 0 1", "b5", "c6"},
+                                         CasoRechazo{"8/8/8/8/k2Pp2R/8/8/7K b - d3 0 1", "e4", "d3"}));
 
 TEST(PruebaDelRey, LaJugadaQueCubreElJaqueSeAcepta) {
     PosicionAjedrez p = Posicion("4r1k1/8/8/8/8/8/3B4/4K3 w - - 0 1");

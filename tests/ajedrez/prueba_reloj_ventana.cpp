@@ -4,9 +4,9 @@
 
 #include <QLineEdit>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "games/ajedrez/form_aje.h"
 #include "games/ajedrez/visor_reloj.h"
@@ -61,8 +61,8 @@ TEST(VisorReloj, CadaHoraSeVeComoEnUnaCajaDeTextoYSoloSeCopianLasCifrasQueCambia
     ASSERT_EQ(visor->size(), referencia->size());
 
     // Seconds, minutes, both clocks, times set by hand, and shapes that change.
-    const char* const horas[] = {"00:00 / 00:01", "00:00 / 00:02", "00:00 / 00:09", "00:00 / 00:10", "00:00 / 00:59",
-                                 "00:00 / 01:00", "00:01 / 01:00", "59:59 / 01:00", "61:00 / 100:00", "61:01 / 100:00",
+    const char* const horas[] = {"00:00 / 00:01",  "00:00 / 00:02", "00:00 / 00:09", "00:00 / 00:10",  "00:00 / 00:59",
+                                 "00:00 / 01:00",  "00:01 / 01:00", "59:59 / 01:00", "61:00 / 100:00", "61:01 / 100:00",
                                  "61:02 / 100:09", "00:00 / 00:00", "00:00 / 00:01"};
     int copiadas = 0;
     for (const char* hora : horas) {

@@ -92,12 +92,11 @@ TEST_P(SesionReyEnJaque, SeRechazaDiciendoPorQueYSinFichaSeleccionada) {
     EXPECT_FALSE(p_.Cerrada()) << "an unscripted question was asked";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rechazos, SesionReyEnJaque,
-    testing::Values(CasoReyEnJaque{"4r1k1/8/8/8/8/8/4B3/4K3 w - - 0 1", "e2", "d3"},
-                    CasoReyEnJaque{"3rk3/8/8/8/8/8/8/4K3 w - - 0 1", "e1", "d2"},
-                    // A pinned pawn that would promote: refused before the piece is asked for.
-                    CasoReyEnJaque{"nr2k3/1P6/8/8/8/8/8/1K6 w - - 0 1", "b7", "a8"}));
+INSTANTIATE_TEST_SUITE_P(Rechazos, SesionReyEnJaque,
+                         testing::Values(CasoReyEnJaque{"4r1k1/8/8/8/8/8/4B3/4K3 w - - 0 1", "e2", "d3"},
+                                         CasoReyEnJaque{"3rk3/8/8/8/8/8/8/4K3 w - - 0 1", "e1", "d2"},
+                                         // A pinned pawn that would promote: refused before the piece is asked for.
+                                         CasoReyEnJaque{"nr2k3/1P6/8/8/8/8/8/1K6 w - - 0 1", "b7", "a8"}));
 
 TEST_F(Sesion, ElRelojEmpiezaConLaPrimeraJugadaBlanca) {
     ahora_ = 50000;
@@ -250,8 +249,7 @@ TEST_F(Sesion, UnaPreguntaRepetidaNoSeApila) {
 
 TEST_F(Sesion, UnaPreguntaQueCierraLaVentanaNoSeResponde) {
     e_.TurnoActual = 0;
-    const std::function<void()> pasos[] = {[this] { Recibir("SolTablas|"); },
-                                           [this] { Recibir("cargpartida|a.fen"); },
+    const std::function<void()> pasos[] = {[this] { Recibir("SolTablas|"); }, [this] { Recibir("cargpartida|a.fen"); },
                                            [this] { s_.AlternarModoLibre(); }};
     for (const auto& paso : pasos) {
         p_.Cerrada_ = false;
@@ -284,8 +282,9 @@ TEST_F(Sesion, UnaPosicionNoPedidaSeIgnora) {
 TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     p_.RespuestasSiNo = {true};
     Recibir("cargpartida|Ana-Luis _ 1-2-2026.fen");
-    EXPECT_EQ(p_.Preguntas[0], "Reanudar partida: Ana             desea reanudar la partida Ana-Luis _ 1-2-2026.fen . "
-                               "¿Quiere usted también continuar jugando esa partida?");
+    EXPECT_EQ(p_.Preguntas[0],
+              "Reanudar partida: Ana             desea reanudar la partida Ana-Luis _ 1-2-2026.fen . "
+              "¿Quiere usted también continuar jugando esa partida?");
     EXPECT_EQ(p_.Enviados.back(), "cargpsi|");
     Recibir("cargpturnos|1 1 0");  // before the position: not yet
     EXPECT_EQ(e_.TurnoActual, 1);
@@ -482,8 +481,9 @@ TEST_F(Sesion, ElQueAbreCargaPreguntaBandosYEnviaTurnos) {
 TEST_F(Sesion, ElRechazoDelOtroYUnFicheroIlegibleDejanLaPartida) {
     s_.OfrecerPartida("/tmp/a.fen", "a.fen");
     Recibir("cargpno|");
-    EXPECT_EQ(p_.Avisos.back(),
-              "Ana             rechazó la solicitud de jugar la partida guardada en el disco. Continúa la partida actual.");
+    EXPECT_EQ(
+        p_.Avisos.back(),
+        "Ana             rechazó la solicitud de jugar la partida guardada en el disco. Continúa la partida actual.");
     EXPECT_TRUE(s_.RutaPartida().empty());
     s_.OfrecerPartida("/tmp/b.fen", "b.fen");
     p_.Fichero.reset();

@@ -24,9 +24,9 @@ struct Tramo {
 
 // A legal fleet in slot order: carrier A1-E1, battleship G1-J1, submarines A3-C3,
 // E3-G3, I3-I5, destroyers C7-D7 and A9-B9.
-inline const std::array<Tramo, 7> FlotaNormal{
-    Tramo{1, 1, 5, 1}, Tramo{7, 1, 10, 1}, Tramo{1, 3, 3, 3}, Tramo{5, 3, 7, 3},
-    Tramo{9, 3, 9, 5}, Tramo{3, 7, 4, 7},  Tramo{1, 9, 2, 9}};
+inline const std::array<Tramo, 7> FlotaNormal{Tramo{1, 1, 5, 1}, Tramo{7, 1, 10, 1}, Tramo{1, 3, 3, 3},
+                                              Tramo{5, 3, 7, 3}, Tramo{9, 3, 9, 5},  Tramo{3, 7, 4, 7},
+                                              Tramo{1, 9, 2, 9}};
 
 inline void Colocar(ReglasBAR& r, const Tramo& t) {
     r.Colocar(t.c0, t.r0);

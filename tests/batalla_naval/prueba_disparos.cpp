@@ -46,8 +46,7 @@ protected:
         for (const Tramo& t : FlotaNormal)
             for (int c = t.c0; c <= t.c1; ++c)
                 for (int f = t.r0; f <= t.r1; ++f)
-                    if (!(t.c0 == FlotaNormal[size_t(ultimo)].c0 && t.r0 == FlotaNormal[size_t(ultimo)].r0))
-                        Tiro(c, f);
+                    if (!(t.c0 == FlotaNormal[size_t(ultimo)].c0 && t.r0 == FlotaNormal[size_t(ultimo)].r0)) Tiro(c, f);
     }
 
     ReglasBAR tirador, objetivo;
@@ -121,8 +120,8 @@ TEST_F(Combate, ElHundimientoRodeaElBarcoDeAgua) {
     EXPECT_EQ(d.Resultado, ResultadoDisparo::Hundido);
     EXPECT_EQ(d.Estado, "¡Impacto!, Barco hundido. Siga disparando.");
     EXPECT_TRUE(d.EstadoBarcos);
-    EXPECT_EQ(Celdas(d.Cambios, "Agua"), (std::set<std::pair<int, int>>{
-                                             {3, 6}, {4, 6}, {5, 6}, {5, 7}, {2, 6}, {2, 8}, {3, 8}, {4, 8}, {5, 8}}));
+    EXPECT_EQ(Celdas(d.Cambios, "Agua"),
+              (std::set<std::pair<int, int>>{{3, 6}, {4, 6}, {5, 6}, {5, 7}, {2, 6}, {2, 8}, {3, 8}, {4, 8}, {5, 8}}));
     EXPECT_EQ(tirador.Disparos[3][7], CodigoImpacto);
     EXPECT_EQ(tirador.BarcosEnemigos, 6);
     ASSERT_TRUE(recibido);
@@ -193,15 +192,14 @@ TEST_P(InformeFueraDeLugar, NoTocaNiTablerosNiTurno) {
     EXPECT_EQ(r.CasillasPropiasIntactas(), 22);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disparos, InformeFueraDeLugar,
-    testing::Values(CasoInforme{"EnSuPropioTurno", false, true, 1, false, {10, 10, false}},
-                    CasoInforme{"MientrasColoca", true, false, 0, false, {10, 10, false}},
-                    CasoInforme{"AntesDeEstarListos", false, false, 0, false, {1, 1, true}},
-                    CasoInforme{"PartidaTerminada", false, true, 0, true, {1, 1, true}},
-                    CasoInforme{"ImpactoSinBarcoPropio", false, true, 0, false, {10, 10, true}},
-                    CasoInforme{"FueraDelTablero", false, true, 0, false, {11, 1, false}}),
-    [](const auto& caso) { return std::string(caso.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Disparos, InformeFueraDeLugar,
+                         testing::Values(CasoInforme{"EnSuPropioTurno", false, true, 1, false, {10, 10, false}},
+                                         CasoInforme{"MientrasColoca", true, false, 0, false, {10, 10, false}},
+                                         CasoInforme{"AntesDeEstarListos", false, false, 0, false, {1, 1, true}},
+                                         CasoInforme{"PartidaTerminada", false, true, 0, true, {1, 1, true}},
+                                         CasoInforme{"ImpactoSinBarcoPropio", false, true, 0, false, {10, 10, true}},
+                                         CasoInforme{"FueraDelTablero", false, true, 0, false, {11, 1, false}}),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(Disparar, EsperaAlOtroJugadorMientrasNoEstaListo) {
     ReglasBAR r;

@@ -19,7 +19,8 @@ TEST(Flota, ElMensajeLlevaLosSieteHuecosEnOrden) {
     EXPECT_EQ(flota.substr(6), Grupos(GruposNormales()));
     const auto decodificada = DecodificarFlota(flota.substr(6));
     ASSERT_TRUE(std::holds_alternative<FlotaRival>(decodificada));
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(std::get<FlotaRival>(decodificada).Coor[size_t(i)], r.Barcos[size_t(i)].Coor);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(std::get<FlotaRival>(decodificada).Coor[size_t(i)], r.Barcos[size_t(i)].Coor);
 }
 
 TEST(Flota, LaFlotaGuardadaLlenaElTableroEnemigo) {
@@ -51,18 +52,17 @@ TEST_P(FlotaMala, SeRechazaConElTextoDeError) {
     EXPECT_EQ(std::get<std::string>(res).rfind("Error. Datos actuales: ", 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mensajes, FlotaMala,
-    testing::Values(CasoFlotaMala{"HuecoPorDebajo", 0, {10, 1, 1, 5, 1}},
-                    CasoFlotaMala{"HuecoPorEncima", 0, {18, 1, 1, 5, 1}},
-                    CasoFlotaMala{"HuecoRepetido", 6, {16, 1, 9, 2, 9}},
-                    CasoFlotaMala{"CoordenadaCero", 6, {17, 0, 9, 1, 9}},
-                    CasoFlotaMala{"CoordenadaOnce", 6, {17, 10, 11, 10, 12}},
-                    CasoFlotaMala{"EnDiagonal", 6, {17, 1, 9, 2, 10}},
-                    CasoFlotaMala{"LargoEquivocado", 6, {17, 1, 9, 3, 9}},
-                    CasoFlotaMala{"ExtremosAlReves", 6, {17, 2, 9, 1, 9}},
-                    CasoFlotaMala{"SobreOtroBarco", 6, {17, 3, 7, 3, 8}}),
-    [](const auto& caso) { return std::string(caso.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Mensajes, FlotaMala,
+                         testing::Values(CasoFlotaMala{"HuecoPorDebajo", 0, {10, 1, 1, 5, 1}},
+                                         CasoFlotaMala{"HuecoPorEncima", 0, {18, 1, 1, 5, 1}},
+                                         CasoFlotaMala{"HuecoRepetido", 6, {16, 1, 9, 2, 9}},
+                                         CasoFlotaMala{"CoordenadaCero", 6, {17, 0, 9, 1, 9}},
+                                         CasoFlotaMala{"CoordenadaOnce", 6, {17, 10, 11, 10, 12}},
+                                         CasoFlotaMala{"EnDiagonal", 6, {17, 1, 9, 2, 10}},
+                                         CasoFlotaMala{"LargoEquivocado", 6, {17, 1, 9, 3, 9}},
+                                         CasoFlotaMala{"ExtremosAlReves", 6, {17, 2, 9, 1, 9}},
+                                         CasoFlotaMala{"SobreOtroBarco", 6, {17, 3, 7, 3, 8}}),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(Flota, ElErrorMuestraLosDatosYElGrupoQueFalla) {
     auto grupos = GruposNormales();
@@ -135,22 +135,22 @@ const std::string FlotaTexto = "Datos|" + quintaval::bar::pruebas::Grupos(quinta
 
 INSTANTIATE_TEST_SUITE_P(
     Mensajes, CorteNaval,
-    testing::Values(
-        CasoCorte{"FlotaEnteraPasa", {FlotaTexto}, {{FlotaTexto}}},
-        CasoCorte{"FlotaPartida", {FlotaTexto.substr(0, 20), FlotaTexto.substr(20)}, {{}, {FlotaTexto}}},
-        CasoCorte{"ListoDelanteDeUnaFlotaPartida",
-                  {"Listo|" + FlotaTexto.substr(0, 30), FlotaTexto.substr(30)},
-                  {{"Listo|"}, {FlotaTexto}}},
-        CasoCorte{"FlotaYListoPartidoEnLaClave", {FlotaTexto + "Lis", "to|"}, {{FlotaTexto}, {"Listo|"}}},
-        CasoCorte{"ListoAntesQueLaFlotaDelMismoTexto", {FlotaTexto + "Listo|"}, {{"Listo|", FlotaTexto}}},
-        CasoCorte{"InformePartido", {"Jug|)", "*I"}, {{}, {"Jug|)*I"}}},
-        CasoCorte{"ClaveDeInformePartida", {"J", "ug|)*IHaganado|"}, {{}, {"Haganado|", "Jug|)*I"}}},
-        CasoCorte{"HaganadoAntesQueElInformeDelMismoTexto", {"Jug|)*IHaganado|"}, {{"Haganado|", "Jug|)*I"}}},
-        CasoCorte{"VariosInformesEnOrden", {"Jug|))IJug|*)A"}, {{"Jug|))I", "Jug|*)A"}}},
-        CasoCorte{"TextoSinClavesNoSeRetiene", {"Seguir|Si", "Jug|))A"}, {{}, {"Jug|))A"}}},
-        CasoCorte{"NadaTrasLaFlotaSeEntrega",
-                  {"Datos|" + std::string(70, 'x') + "Jug|"},
-                  {{"Datos|" + std::string(35, 'x')}}}),
+    testing::Values(CasoCorte{"FlotaEnteraPasa", {FlotaTexto}, {{FlotaTexto}}},
+                    CasoCorte{"FlotaPartida", {FlotaTexto.substr(0, 20), FlotaTexto.substr(20)}, {{}, {FlotaTexto}}},
+                    CasoCorte{"ListoDelanteDeUnaFlotaPartida",
+                              {"Listo|" + FlotaTexto.substr(0, 30), FlotaTexto.substr(30)},
+                              {{"Listo|"}, {FlotaTexto}}},
+                    CasoCorte{"FlotaYListoPartidoEnLaClave", {FlotaTexto + "Lis", "to|"}, {{FlotaTexto}, {"Listo|"}}},
+                    CasoCorte{"ListoAntesQueLaFlotaDelMismoTexto", {FlotaTexto + "Listo|"}, {{"Listo|", FlotaTexto}}},
+                    CasoCorte{"InformePartido", {"Jug|)", "*I"}, {{}, {"Jug|)*I"}}},
+                    CasoCorte{"ClaveDeInformePartida", {"J", "ug|)*IHaganado|"}, {{}, {"Haganado|", "Jug|)*I"}}},
+                    CasoCorte{
+                        "HaganadoAntesQueElInformeDelMismoTexto", {"Jug|)*IHaganado|"}, {{"Haganado|", "Jug|)*I"}}},
+                    CasoCorte{"VariosInformesEnOrden", {"Jug|))IJug|*)A"}, {{"Jug|))I", "Jug|*)A"}}},
+                    CasoCorte{"TextoSinClavesNoSeRetiene", {"Seguir|Si", "Jug|))A"}, {{}, {"Jug|))A"}}},
+                    CasoCorte{"NadaTrasLaFlotaSeEntrega",
+                              {"Datos|" + std::string(70, 'x') + "Jug|"},
+                              {{"Datos|" + std::string(35, 'x')}}}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(CorteNaval, LoRetenidoNuncaPasaDelLimite) {

@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -101,8 +101,7 @@ protected:
     void Disparo(FormBAR* quien, FormBAR* otro, int c, int r) {
         const int lineas = int(LineasLog(*otro).size());
         Pulsar(quien, c, r);
-        ASSERT_TRUE(EsperarHasta([&] { return int(LineasLog(*otro).size()) > lineas; }))
-            << "disparo " << c << "," << r;
+        ASSERT_TRUE(EsperarHasta([&] { return int(LineasLog(*otro).size()) > lineas; })) << "disparo " << c << "," << r;
     }
 };
 
@@ -170,8 +169,8 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     EXPECT_EQ(S()->FG1->ColorTextoCelda(2, 6), bar::ColorAzul);
     EXPECT_EQ(C()->FG2->TextoCelda(1, 1), QStringLiteral("*"));
     EXPECT_EQ(sonidosServidor.size(), 2);  // the side that fires hears only water
-    EXPECT_EQ(sonidosCliente.mid(0, 6), (QStringList{"1:Impacto.wav", "1:Impacto.wav", "1:Impacto.wav",
-                                                     "1:Impacto.wav", "1:Impacto.wav", "2:Hundido.wav"}));
+    EXPECT_EQ(sonidosCliente.mid(0, 6), (QStringList{"1:Impacto.wav", "1:Impacto.wav", "1:Impacto.wav", "1:Impacto.wav",
+                                                     "1:Impacto.wav", "2:Hundido.wav"}));
     EXPECT_EQ(sonidosCliente.count(QStringLiteral("2:Hundido.wav")), 6);
 
     d.dialogosServidor.Agregar(Caja(QStringLiteral("¡Enhorabuena, ha conseguido destruir todos los barcos enemigos!"),
@@ -190,7 +189,8 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     // Both play again; the winner fires first.
     const QString marcador =
         QStringLiteral("Marcador actual: \r\nAna  1 : Luis 0\r\nComenzará jugando Ana. Coloque sus barcos.");
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
     Pulsar(S(), 5, 5);
     d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
@@ -271,12 +271,12 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
     Empezar();
     // A click on a ship asks whether to remove it: No keeps it, Yes takes it off.
     Colocar(S(), FlotaNormal[5]);
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo,
-                                    Respuesta::No));
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo, Respuesta::No));
     Pulsar(S(), 4, 7);
     EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QStringLiteral("Destructor"));
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo,
-                                    Respuesta::Si));
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo, Respuesta::Si));
     Pulsar(S(), 4, 7);
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Eliminado Destructor, quedan 7 barcos por colocar."));
     EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QString());
@@ -298,16 +298,17 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
         guion->Agregar(Caja(AmbosListos(mio), TituloPrograma));
     }
     S()->FG1->DarFoco();
-    QCoreApplication::postEvent(S()->FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
+    QCoreApplication::postEvent(S()->FG1,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
     // A click on the client's carrier while its fleet is being sent is not a placing
     // click: the board sent stays the board placed (no "¿Desea quitar ese barco?").
     const QPointF punto = C()->FG1->RectanguloCelda(1, 1).center();
     const QPointF global = C()->FG1->mapToGlobal(punto);
     for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(C()->FG1, new QMouseEvent(tipo, punto, global, Qt::LeftButton,
-                                                              tipo == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                               : Qt::NoButton,
-                                                              Qt::NoModifier));
+        QCoreApplication::postEvent(
+            C()->FG1,
+            new QMouseEvent(tipo, punto, global, Qt::LeftButton,
+                            tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
     C()->FG1->DarFoco();
     QTest::keyClick(C()->FG1, Qt::Key_T);
     ASSERT_TRUE(EsperarHasta([&] {
@@ -320,15 +321,15 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
     EXPECT_EQ(d.dialogosServidor.Vistos().filter(QStringLiteral("Ambos jugadores")).size(), 1);
     EXPECT_EQ(d.dialogosCliente.Vistos().filter(QStringLiteral("Ambos jugadores")).size(), 1);
     // Whichever order, the side that was ready first waited for the other.
-    EXPECT_GE(d.dialogosServidor.Vistos().filter(EspereColocar).size() + d.dialogosCliente.Vistos().filter(EspereColocar).size(),
+    EXPECT_GE(d.dialogosServidor.Vistos().filter(EspereColocar).size() +
+                  d.dialogosCliente.Vistos().filter(EspereColocar).size(),
               1);
 }
 
 TEST_F(PartidaBAR, ElRivalCierraEnMitadDeLaPartida) {
     Empezar();
     Colocar(S(), FlotaNormal[0]);
-    d.dialogosCliente.Agregar(Caja(PreguntaSalir,
-                                   Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(PreguntaSalir, Titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, TituloPrograma));
     C()->close();
     EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull(); }));
@@ -374,7 +375,9 @@ private:
         QObject::connect(&cliente->Winsock1, &Conexion::DatosLlegados, [this] { ++llegadas_; });
 };
 
-const QString FlotaRival = QStringLiteral("Datos|") + QString::fromStdString(quintaval::bar::pruebas::Grupos(quintaval::bar::pruebas::GruposNormales()));
+const QString FlotaRival =
+    QStringLiteral("Datos|") +
+    QString::fromStdString(quintaval::bar::pruebas::Grupos(quintaval::bar::pruebas::GruposNormales()));
 
 TEST_F(ClienteBAR, FlotaPartidaPorLaRedYListoEnElMismoTexto) {
     Empezar();
@@ -469,15 +472,17 @@ TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
 
     // Three fleets, each wrong in its own way.
     QStringList malas;
-    for (const std::array<int, 5>& grupo : {std::array{11, 1, 1, 4, 1}, std::array{11, 1, 1, 1, 5},
-                                            std::array{11, 0, 1, 4, 1}}) {
+    for (const std::array<int, 5>& grupo :
+         {std::array{11, 1, 1, 4, 1}, std::array{11, 1, 1, 1, 5}, std::array{11, 0, 1, 4, 1}}) {
         auto g = quintaval::bar::pruebas::GruposNormales();
         g[0] = grupo;
         malas << QString::fromStdString(quintaval::bar::pruebas::Grupos(g));
     }
     const QString prefijo = QStringLiteral("Error. Datos actuales: ");
     const auto registrada = [&](const QString& d) {
-        return !LineasLog(*cliente).filter(QRegularExpression(u'^' + QRegularExpression::escape(prefijo + d))).isEmpty();
+        return !LineasLog(*cliente)
+                    .filter(QRegularExpression(u'^' + QRegularExpression::escape(prefijo + d)))
+                    .isEmpty();
     };
     bool teclaT = false;
     Paso error = Caja(prefijo + malas[0], TituloPrograma);
@@ -492,8 +497,8 @@ TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
         // T while the first box is still open: the fleet is still being received.
         if (!teclaT) {
             teclaT = true;
-            QCoreApplication::postEvent(cliente->FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier,
-                                                                    QStringLiteral("t")));
+            QCoreApplication::postEvent(
+                cliente->FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
         }
         return !dialogos.Pendientes();
     };
@@ -520,10 +525,9 @@ TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ClienteBAR, ClienteBARFlotasMalas, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& i) {
-                             return std::string(i.param ? "Esperando" : "Colocando");
-                         });
+INSTANTIATE_TEST_SUITE_P(ClienteBAR, ClienteBARFlotasMalas, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "Esperando" : "Colocando");
+});
 
 // A fleet cut short and never finished, then a whole one with its readiness:
 // the fragment is dropped and the whole fleet counts.
@@ -535,7 +539,8 @@ TEST_F(ClienteBAR, UnaFlotaIncompletaNoEstropeaLaFlotaEnteraQueLaSigue) {
     ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().FlotaRecibida(); }));
     EXPECT_EQ(cliente->Reglas().TableroEnemigo[1][9], 17);
     const QStringList log = LineasLog(*cliente);
-    EXPECT_TRUE(log.contains(QStringLiteral("Se ha descartado un mensaje incompleto del otro jugador."))) << log.join(u'|').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Se ha descartado un mensaje incompleto del otro jugador.")))
+        << log.join(u'|').toStdString();
     EXPECT_TRUE(log.contains(OtroEsperando));
     EXPECT_TRUE(log.filter(QStringLiteral("Error.")).isEmpty());
 }
@@ -545,7 +550,8 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     Enviar(FlotaRival + QStringLiteral("Listo|"));
     ColocarYEnviar();
     // Malformed or out-of-range reports change nothing.
-    for (const char* t : {"Jug|", "Jug|)", "Jug|))", "Jug|))X", "Jug|(*I", "Jug|)3I", "Jug|\xc3\xa9)I"}) Enviar(QString::fromUtf8(t));
+    for (const char* t : {"Jug|", "Jug|)", "Jug|))", "Jug|))X", "Jug|(*I", "Jug|)3I", "Jug|\xc3\xa9)I"})
+        Enviar(QString::fromUtf8(t));
     EXPECT_EQ(cliente->Reglas().CasillasPropiasIntactas(), 22);
     EXPECT_EQ(cliente->Partida().TurnoActual, 0);
     // A hit on a cell with no own ship changes nothing either.
@@ -566,7 +572,8 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     Enviar(junto);
     ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().CasillasPropiasIntactas() == 1; }));
     EXPECT_EQ(cliente->FG2->TextoCelda(1, 1), QStringLiteral("*"));
-    EXPECT_TRUE(LineasLog(*cliente).contains(QStringLiteral("Disparo enemigo  en D7: Impacto en un Destructor, barco hundido.")));
+    EXPECT_TRUE(LineasLog(*cliente).contains(
+        QStringLiteral("Disparo enemigo  en D7: Impacto en un Destructor, barco hundido.")));
     // The audio device is missing or the files are: said once, the game goes on.
     EXPECT_EQ(LineasLog(*cliente).count(FormBAR::AvisoSinSonido), 1);
 
@@ -580,7 +587,8 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     perdido.alAbrir = [this] { EXPECT_TRUE(cliente->Partida().PartidaTerminada); };
     dialogos.Agregar(perdido);
     const auto ultima = celdas.back();
-    Enviar(QString::fromStdString(bar::CodificarDisparo(ultima.first, ultima.second, true)) + QStringLiteral("Haganado|"));
+    Enviar(QString::fromStdString(bar::CodificarDisparo(ultima.first, ultima.second, true)) +
+           QStringLiteral("Haganado|"));
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     EXPECT_EQ(cliente->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     // The defeat came first: the last hit is not drawn.

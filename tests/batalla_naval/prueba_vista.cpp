@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTest>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -67,8 +67,8 @@ std::vector<LineaLog> UltimasLineas(const QPlainTextEdit& log, int cuantas) {
         for (int i = disposicion->lineCount() - 1; i >= 0 && int(lineas.size()) < cuantas; --i) {
             const QTextLine linea = disposicion->lineAt(i);
             const qreal arriba = inicio + linea.y() - disposicion->lineAt(0).y();
-            lineas.insert(lineas.begin(), {b.text().mid(linea.textStart(), linea.textLength()),
-                                           int(std::floor(arriba)), int(std::ceil(arriba + linea.height()))});
+            lineas.insert(lineas.begin(), {b.text().mid(linea.textStart(), linea.textLength()), int(std::floor(arriba)),
+                                           int(std::ceil(arriba + linea.height()))});
         }
     }
     return lineas;

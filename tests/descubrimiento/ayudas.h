@@ -32,7 +32,8 @@ inline Paso ListaServidores(std::vector<QStringList> filas, const QString& elecc
 // The server's side of the handshake: accepts, is "Ana" and says it starts.
 inline void GuionServidor(DosVentanas& d) {
     d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
-    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+    d.dialogosServidor.Agregar(
+        Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
     d.dialogosServidor.Agregar(
         Pregunta(d.servidor->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1")));
 }
@@ -40,7 +41,9 @@ inline void GuionServidor(DosVentanas& d) {
 // Both windows know who starts.
 inline bool Saludados(DosVentanas& d, int ms = 5000) {
     return EsperarHasta(
-        [&d] { return d.servidor && d.cliente && d.servidor->PrimerTurnoResuelto() && d.cliente->PrimerTurnoResuelto(); },
+        [&d] {
+            return d.servidor && d.cliente && d.servidor->PrimerTurnoResuelto() && d.cliente->PrimerTurnoResuelto();
+        },
         ms);
 }
 

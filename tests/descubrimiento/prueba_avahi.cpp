@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QPushButton>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -83,7 +83,8 @@ class Demonio {
 public:
     ~Demonio() { Parar(); }
 
-    bool Arrancar(const QString& programa, const QStringList& argumentos, const QString& listo, const QString& registro) {
+    bool Arrancar(const QString& programa, const QStringList& argumentos, const QString& listo,
+                  const QString& registro) {
         registro_ = registro;
         AtarAlPadre(p_);
         p_.setProcessChannelMode(QProcess::MergedChannels);
@@ -128,8 +129,7 @@ Demonio& Bus() {
 }
 
 QString Preparar() {
-    if (geteuid() != 0)
-        return QStringLiteral("hace falta ser root para crear una red propia y arrancar avahi-daemon");
+    if (geteuid() != 0) return QStringLiteral("hace falta ser root para crear una red propia y arrancar avahi-daemon");
     for (const char* herramienta : {"ip", "dbus-daemon", "avahi-daemon", "avahi-browse", "unshare", "mount"})
         if (Ejecutable(QString::fromLatin1(herramienta)).isEmpty())
             return QStringLiteral("falta %1 (paquetes iproute2, dbus-daemon, avahi-daemon, avahi-utils)")
@@ -137,13 +137,15 @@ QString Preparar() {
     if (!Carpeta().isValid()) return QStringLiteral("no se puede crear una carpeta temporal");
     // This thread, which makes every socket of the test, moves to a network of its own.
     if (unshare(CLONE_NEWNET) != 0)
-        return QStringLiteral("no se puede crear un espacio de red propio: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return QStringLiteral("no se puede crear un espacio de red propio: %1")
+            .arg(QString::fromLocal8Bit(strerror(errno)));
     const QList<QStringList> pasos{
         {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")},
         {QStringLiteral("link"), QStringLiteral("add"), InterfazPrueba, QStringLiteral("type"), QStringLiteral("veth"),
          QStringLiteral("peer"), QStringLiteral("name"), QStringLiteral("qv1")},
         // One fixed link-local address, usable at once.
-        {QStringLiteral("link"), QStringLiteral("set"), InterfazPrueba, QStringLiteral("addrgenmode"), QStringLiteral("none")},
+        {QStringLiteral("link"), QStringLiteral("set"), InterfazPrueba, QStringLiteral("addrgenmode"),
+         QStringLiteral("none")},
         {QStringLiteral("link"), QStringLiteral("set"), InterfazPrueba, QStringLiteral("up")},
         {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("qv1"), QStringLiteral("up")},
         {QStringLiteral("addr"), QStringLiteral("add"), DireccionIPv4 + QStringLiteral("/24"), QStringLiteral("dev"),
@@ -204,8 +206,9 @@ bool ArrancarAvahi(Demonio& avahi, bool conIPv4, QString* motivo) {
                    .arg(EquipoDemonio, conIPv4 ? QStringLiteral("yes") : QStringLiteral("no"), InterfazPrueba)
                    .toUtf8());
     conf.close();
-    const QString orden = QStringLiteral("mount -t tmpfs tmpfs /run && exec '%1' -f '%2' --no-drop-root --no-chroot "
-                                         "--no-rlimits --no-proc-title --debug")
+    const QString orden = QStringLiteral(
+                              "mount -t tmpfs tmpfs /run && exec '%1' -f '%2' --no-drop-root --no-chroot "
+                              "--no-rlimits --no-proc-title --debug")
                               .arg(Ejecutable(QStringLiteral("avahi-daemon")), nombre);
     const bool listo = avahi.Arrancar(Ejecutable(QStringLiteral("unshare")),
                                       {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
@@ -241,7 +244,8 @@ QString SinEscapes(const QString& texto) {
 std::vector<Visto> Navegar() {
     QString salida;
     std::vector<Visto> vistos;
-    if (Ejecutar(QStringLiteral("avahi-browse"), {QStringLiteral("-rpt"), TipoServicioRed}, &salida) != 0) return vistos;
+    if (Ejecutar(QStringLiteral("avahi-browse"), {QStringLiteral("-rpt"), TipoServicioRed}, &salida) != 0)
+        return vistos;
     static const QRegularExpression comillas(QStringLiteral("\"([^\"]*)\""));
     for (const QString& linea : salida.split(u'\n')) {
         const QStringList c = linea.split(u';');
@@ -369,9 +373,9 @@ TEST_F(AvahiReal, QuinientosAnunciosDejanLaListaAcotadaYSeVanConSusVentanas) {
         DescubrimientoAvahi otroPrograma;
         std::vector<std::unique_ptr<AnuncioRed>> anuncios;
         for (int i = 1; i <= 500; ++i)
-            anuncios.push_back(otroPrograma.Anunciar(
-                {QStringLiteral("Quintaval en inundación %1").arg(i), 30000 + i, QStringLiteral("TER"),
-                 QStringLiteral(QUINTAVAL_VERSION), VentanaJuego::VersionProtocolo}));
+            anuncios.push_back(otroPrograma.Anunciar({QStringLiteral("Quintaval en inundación %1").arg(i), 30000 + i,
+                                                      QStringLiteral("TER"), QStringLiteral(QUINTAVAL_VERSION),
+                                                      VentanaJuego::VersionProtocolo}));
         ASSERT_TRUE(EsperarHasta(
             [&] { return cliente->ServidoresEnRed()->Cuantos() == ServidoresEncontrados::MaximoServidores; }, Plazo));
         // However many more come, no more are kept.

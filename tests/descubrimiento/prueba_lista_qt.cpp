@@ -22,9 +22,11 @@ using namespace quintaval::pruebas;
 
 namespace {
 
-const OpcionesLista Opciones{QStringLiteral("Conectar"), QStringLiteral("<b>Elija</b> uno:"),
+const OpcionesLista Opciones{QStringLiteral("Conectar"),
+                             QStringLiteral("<b>Elija</b> uno:"),
                              {QStringLiteral("Nombre"), QStringLiteral("Equipo"), QStringLiteral("Dirección")},
-                             QStringLiteral("Conectar"), QStringLiteral("Otra dirección…")};
+                             QStringLiteral("Conectar"),
+                             QStringLiteral("Otra dirección…")};
 
 ElementoLista Fila(const QString& clave, const QString& nombre) {
     return {clave, {nombre, clave + QStringLiteral(".local"), QStringLiteral("192.0.2.1")}};
@@ -62,7 +64,8 @@ void AlAbrirse(std::function<void(Abierta&)> paso) {
 
 TEST(ListaQt, MuestraLasFilasComoTextoLlanoConLaPrimeraElegida) {
     ListaViva lista;
-    lista.Cambiar({Fila(QStringLiteral("b"), QStringLiteral("<i>Beto</i>")), Fila(QStringLiteral("a"), QStringLiteral("Ana"))});
+    lista.Cambiar(
+        {Fila(QStringLiteral("b"), QStringLiteral("<i>Beto</i>")), Fila(QStringLiteral("a"), QStringLiteral("Ana"))});
     AlAbrirse([](Abierta& a) {
         EXPECT_EQ(a.caja->windowTitle(), QStringLiteral("Conectar"));
         auto* texto = a.caja->findChild<QLabel*>();
@@ -96,7 +99,8 @@ class SalidaDeLista : public testing::TestWithParam<CasoSalida> {};
 TEST_P(SalidaDeLista, CadaBotonDaLoSuyo) {
     const CasoSalida& c = GetParam();
     ListaViva lista;
-    lista.Cambiar({Fila(QStringLiteral("b"), QStringLiteral("Beto")), Fila(QStringLiteral("a"), QStringLiteral("Ana"))});
+    lista.Cambiar(
+        {Fila(QStringLiteral("b"), QStringLiteral("Beto")), Fila(QStringLiteral("a"), QStringLiteral("Ana"))});
     AlAbrirse([&c](Abierta& a) {
         if (!c.boton) {
             QTreeWidgetItem* fila = a.arbol->topLevelItem(1);
@@ -123,12 +127,16 @@ INSTANTIATE_TEST_SUITE_P(ListaQt, SalidaDeLista,
 
 TEST(ListaQt, SeActualizaAbiertaSinPerderLaFilaElegida) {
     ListaViva lista;
-    lista.Cambiar({Fila(QStringLiteral("b"), QStringLiteral("Beto")), Fila(QStringLiteral("a"), QStringLiteral("Ana"))});
+    lista.Cambiar(
+        {Fila(QStringLiteral("b"), QStringLiteral("Beto")), Fila(QStringLiteral("a"), QStringLiteral("Ana"))});
     AlAbrirse([&lista](Abierta& a) {
         a.arbol->setCurrentItem(a.arbol->topLevelItem(1));
         // A newcomer on top, one gone: "Ana" stays chosen.
-        lista.Cambiar({Fila(QStringLiteral("c"), QStringLiteral("Carla")), Fila(QStringLiteral("a"), QStringLiteral("Ana"))});
-        ASSERT_TRUE(EsperarHasta([&] { return a.Primeras() == QStringList{QStringLiteral("Carla"), QStringLiteral("Ana")}; }));
+        lista.Cambiar(
+            {Fila(QStringLiteral("c"), QStringLiteral("Carla")), Fila(QStringLiteral("a"), QStringLiteral("Ana"))});
+        ASSERT_TRUE(EsperarHasta([&] {
+            return a.Primeras() == QStringList{QStringLiteral("Carla"), QStringLiteral("Ana")};
+        }));
         ASSERT_EQ(a.arbol->selectedItems().size(), 1);
         EXPECT_EQ(a.arbol->selectedItems().front()->text(0), QStringLiteral("Ana"));
 

@@ -90,8 +90,9 @@ TEST(ServidorSinPuerto, UnaVentanaQueNoPuedeEscucharNoSeAnuncia) {
     DescubrimientoGuion red;
     Programa programa{true, 0, {}};
     DialogosGuion dialogos(QStringLiteral("servidor"));
-    dialogos.Agregar(Caja(QStringLiteral("El puerto 0 no es válido: indique en Quintaval.ini un puerto entre 1 y 65535."),
-                          QStringLiteral("Error")));
+    dialogos.Agregar(
+        Caja(QStringLiteral("El puerto 0 no es válido: indique en Quintaval.ini un puerto entre 1 y 65535."),
+             QStringLiteral("Error")));
     QPointer<VentanaJuego> v = NuevoTER(ServiciosPrueba(programa, dialogos, {}, &red));
     v->show();
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
@@ -119,10 +120,11 @@ TEST_F(RedDePrueba, OtraDireccionLlevaALaPreguntaDeSiempre) {
     red.Aparecer(Lejano(QStringLiteral("Quintaval en lejos")));
     ASSERT_TRUE(Oidos(2));
     // Newest first.
-    d.dialogosCliente.Agregar(ListaServidores(
-        {{QStringLiteral("Quintaval en lejos"), QStringLiteral("Quintaval en lejos.local"), QStringLiteral("192.0.2.7")},
-         FilaDelServidor},
-        OtraDireccion));
+    d.dialogosCliente.Agregar(
+        ListaServidores({{QStringLiteral("Quintaval en lejos"), QStringLiteral("Quintaval en lejos.local"),
+                          QStringLiteral("192.0.2.7")},
+                         FilaDelServidor},
+                        OtraDireccion));
     d.dialogosCliente.Agregar(Pregunta(PreguntaDireccion, TituloConectar, QString(), QStringLiteral("127.0.0.1")));
     ConectarYSaludar();
     ASSERT_TRUE(Conectados());
@@ -210,17 +212,18 @@ TEST_P(SinNadaQueOfrecer, ConectarPreguntaLaDireccionComoSiempre) {
     DescubrimientoGuion red;
     red.DireccionAnuncios.clear();
     switch (GetParam()) {
-        case Red::Ninguna:
-        case Red::Vacia:
-        case Red::ServidorIdo: break;
-        case Red::OtroJuego: red.Aparecer(ServidorDePrueba(QStringLiteral("naval"), {}, 34567, QStringLiteral("BAR")));
-            break;
-        case Red::OtroProtocolo: {
-            ServidorRed s = ServidorDePrueba(QStringLiteral("futuro"));
-            s.Protocolo = VentanaJuego::VersionProtocolo + 1;
-            red.Aparecer(s);
-            break;
-        }
+    case Red::Ninguna:
+    case Red::Vacia:
+    case Red::ServidorIdo: break;
+    case Red::OtroJuego:
+        red.Aparecer(ServidorDePrueba(QStringLiteral("naval"), {}, 34567, QStringLiteral("BAR")));
+        break;
+    case Red::OtroProtocolo: {
+        ServidorRed s = ServidorDePrueba(QStringLiteral("futuro"));
+        s.Protocolo = VentanaJuego::VersionProtocolo + 1;
+        red.Aparecer(s);
+        break;
+    }
     }
     Programa programa{false, PuertoLibre(), {}};
     DialogosGuion dialogos(QStringLiteral("cliente"));

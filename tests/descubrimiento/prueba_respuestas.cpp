@@ -76,23 +76,19 @@ TEST_P(DireccionDeRed, SoloSeAceptaLoQueSePuedeConectar) {
 
 INSTANTIATE_TEST_SUITE_P(
     RespuestaDeRed, DireccionDeRed,
-    testing::Values(CasoDireccion{"10.0.0.9", "eth0", 1, "10.0.0.9"},
-                    CasoDireccion{"2001:db8::5", "eth0", 65535, "2001:db8::5"},
-                    // Link-local IPv6 only with its interface, and only a plain one.
-                    CasoDireccion{"fe80::1", "eth0", 34567, "fe80::1%eth0"},
-                    CasoDireccion{"fe80::1", "7", 34567, "fe80::1%7"},
-                    CasoDireccion{"fe80::1", "", 34567, nullptr},
-                    CasoDireccion{"fe80::1", "eth0;x", 34567, nullptr},
-                    CasoDireccion{"fe80::1", "una-interfaz-larguisima", 34567, nullptr},
-                    // A scope is ours to add, never the network's.
-                    CasoDireccion{"fe80::1%lo", "eth0", 34567, nullptr},
-                    CasoDireccion{"10.0.0.9", "eth0", 0, nullptr}, CasoDireccion{"10.0.0.9", "eth0", 65536, nullptr},
-                    CasoDireccion{"10.0.0.9", "eth0", -1, nullptr}, CasoDireccion{"", "eth0", 34567, nullptr},
-                    CasoDireccion{"pc-ana.local", "eth0", 34567, nullptr},
-                    CasoDireccion{"224.0.0.251", "eth0", 34567, nullptr},
-                    CasoDireccion{"ff02::fb", "eth0", 34567, nullptr},
-                    CasoDireccion{"0.0.0.0", "eth0", 34567, nullptr}, CasoDireccion{"::", "eth0", 34567, nullptr},
-                    CasoDireccion{"255.255.255.255", "eth0", 34567, nullptr}));
+    testing::Values(
+        CasoDireccion{"10.0.0.9", "eth0", 1, "10.0.0.9"}, CasoDireccion{"2001:db8::5", "eth0", 65535, "2001:db8::5"},
+        // Link-local IPv6 only with its interface, and only a plain one.
+        CasoDireccion{"fe80::1", "eth0", 34567, "fe80::1%eth0"}, CasoDireccion{"fe80::1", "7", 34567, "fe80::1%7"},
+        CasoDireccion{"fe80::1", "", 34567, nullptr}, CasoDireccion{"fe80::1", "eth0;x", 34567, nullptr},
+        CasoDireccion{"fe80::1", "una-interfaz-larguisima", 34567, nullptr},
+        // A scope is ours to add, never the network's.
+        CasoDireccion{"fe80::1%lo", "eth0", 34567, nullptr}, CasoDireccion{"10.0.0.9", "eth0", 0, nullptr},
+        CasoDireccion{"10.0.0.9", "eth0", 65536, nullptr}, CasoDireccion{"10.0.0.9", "eth0", -1, nullptr},
+        CasoDireccion{"", "eth0", 34567, nullptr}, CasoDireccion{"pc-ana.local", "eth0", 34567, nullptr},
+        CasoDireccion{"224.0.0.251", "eth0", 34567, nullptr}, CasoDireccion{"ff02::fb", "eth0", 34567, nullptr},
+        CasoDireccion{"0.0.0.0", "eth0", 34567, nullptr}, CasoDireccion{"::", "eth0", 34567, nullptr},
+        CasoDireccion{"255.255.255.255", "eth0", 34567, nullptr}));
 
 // ---- Names ----
 
@@ -120,20 +116,23 @@ const QString Emoji = QString::fromUtf8("\xF0\x9F\x8E\xB2");  // one character, 
 
 INSTANTIATE_TEST_SUITE_P(
     RespuestaDeRed, NombreDeRed,
-    testing::Values(
-        CasoTexto{"Quintaval en Peñíscola", QStringLiteral("Quintaval en Peñíscola")},
-        // Markup stays as typed: the list shows plain text.
-        CasoTexto{"<b>Ana</b> <a href=\"x\">y</a>", QStringLiteral("<b>Ana</b> <a href=\"x\">y</a>")},
-        // Line breaks and tabs become spaces; terminal escapes, bidi overrides and
-        // zero-width characters go.
-        CasoTexto{"Ana\nBeto\tCarla\r", QStringLiteral("Ana Beto Carla")},
-        CasoTexto{"Ana\x1b[31m\xe2\x80\xae" "evil\xe2\x80\x8b", QStringLiteral("Ana[31mevil")},
-        CasoTexto{"\xff\xfe" "Ana", QString(2, QChar::ReplacementCharacter) + QStringLiteral("Ana")},
-        CasoTexto{"   ", QString()}, CasoTexto{"\x01\x02\x1b", QString()}, CasoTexto{"", QString()},
-        CasoTexto{QByteArray(300, 'a'), QString(MaximoNombreRed, u'a')},
-        // Never half a character at the cut.
-        CasoTexto{QByteArray(62, 'a') + Emoji.toUtf8() + "b", QString(62, u'a')},
-        CasoTexto{QByteArray(61, 'a') + Emoji.toUtf8() + "b", QString(61, u'a') + Emoji}));
+    testing::Values(CasoTexto{"Quintaval en Peñíscola", QStringLiteral("Quintaval en Peñíscola")},
+                    // Markup stays as typed: the list shows plain text.
+                    CasoTexto{"<b>Ana</b> <a href=\"x\">y</a>", QStringLiteral("<b>Ana</b> <a href=\"x\">y</a>")},
+                    // Line breaks and tabs become spaces; terminal escapes, bidi overrides and
+                    // zero-width characters go.
+                    CasoTexto{"Ana\nBeto\tCarla\r", QStringLiteral("Ana Beto Carla")},
+                    CasoTexto{"Ana\x1b[31m\xe2\x80\xae"
+                              "evil\xe2\x80\x8b",
+                              QStringLiteral("Ana[31mevil")},
+                    CasoTexto{"\xff\xfe"
+                              "Ana",
+                              QString(2, QChar::ReplacementCharacter) + QStringLiteral("Ana")},
+                    CasoTexto{"   ", QString()}, CasoTexto{"\x01\x02\x1b", QString()}, CasoTexto{"", QString()},
+                    CasoTexto{QByteArray(300, 'a'), QString(MaximoNombreRed, u'a')},
+                    // Never half a character at the cut.
+                    CasoTexto{QByteArray(62, 'a') + Emoji.toUtf8() + "b", QString(62, u'a')},
+                    CasoTexto{QByteArray(61, 'a') + Emoji.toUtf8() + "b", QString(61, u'a') + Emoji}));
 
 TEST(RespuestaDeRed, UnNombreDeEquipoLargoSeCorta) {
     RespuestaRed r = Normal();
@@ -166,14 +165,14 @@ TEST_P(TxtDeRed, SeLeeSoloLoQueTieneSuForma) {
 
 INSTANTIATE_TEST_SUITE_P(
     RespuestaDeRed, TxtDeRed,
-    testing::Values(CasoTxt{{}, "", "", 0},
-                    // Keys are case-insensitive; a key given twice counts the first time.
-                    CasoTxt{{"JUEGO=BAR", "juego=TER", "Protocolo=2"}, "BAR", "", 2},
-                    CasoTxt{{"juego=ter", "version=0.1<script>", "protocolo=uno"}, "", "", 0},
-                    CasoTxt{{"juego=TERX", "version=", "protocolo=99999"}, "", "", 0},
-                    CasoTxt{{"juego", "=TER", "version=1.2.3+deb12~1", "protocolo=-1"}, "", "1.2.3+deb12~1", 0},
-                    CasoTxt{{"juego=T\xc3\x89R", QByteArray("version=") + QByteArray(40, '1'), "protocolo=007"},
-                            "", "", 7}));
+    testing::Values(
+        CasoTxt{{}, "", "", 0},
+        // Keys are case-insensitive; a key given twice counts the first time.
+        CasoTxt{{"JUEGO=BAR", "juego=TER", "Protocolo=2"}, "BAR", "", 2},
+        CasoTxt{{"juego=ter", "version=0.1<script>", "protocolo=uno"}, "", "", 0},
+        CasoTxt{{"juego=TERX", "version=", "protocolo=99999"}, "", "", 0},
+        CasoTxt{{"juego", "=TER", "version=1.2.3+deb12~1", "protocolo=-1"}, "", "1.2.3+deb12~1", 0},
+        CasoTxt{{"juego=T\xc3\x89R", QByteArray("version=") + QByteArray(40, '1'), "protocolo=007"}, "", "", 7}));
 
 TEST(RespuestaDeRed, UnTxtInmensoSoloSeLeeAlPrincipio) {
     RespuestaRed r = Normal();
@@ -186,9 +185,8 @@ TEST(RespuestaDeRed, UnTxtInmensoSoloSeLeeAlPrincipio) {
 }
 
 TEST(PreferenciaDireccion, PrimeroIPv4YLaIPv6DeEnlaceLaUltima) {
-    const QStringList enOrden{QStringLiteral("10.0.0.9"), QStringLiteral("169.254.3.4"),
-                              QStringLiteral("2001:db8::5"), QStringLiteral("fe80::1%eth0"),
-                              QStringLiteral("no es una dirección")};
+    const QStringList enOrden{QStringLiteral("10.0.0.9"), QStringLiteral("169.254.3.4"), QStringLiteral("2001:db8::5"),
+                              QStringLiteral("fe80::1%eth0"), QStringLiteral("no es una dirección")};
     for (qsizetype i = 1; i < enOrden.size(); ++i)
         EXPECT_LT(PreferenciaDireccion(enOrden[i - 1]), PreferenciaDireccion(enOrden[i])) << enOrden[i].toStdString();
 }

@@ -293,8 +293,8 @@ TEST(SinServicioDeRed, SinBusDelSistemaNoSeAnunciaNiSeEncuentraNadaYNoSeDiceNada
 
     {
         DescubrimientoAvahi red;
-        auto anuncio = red.Anunciar({QStringLiteral("Quintaval en aquí"), 34567, QStringLiteral("TER"),
-                                     QStringLiteral("0.1"), 1});
+        auto anuncio =
+            red.Anunciar({QStringLiteral("Quintaval en aquí"), 34567, QStringLiteral("TER"), QStringLiteral("0.1"), 1});
         auto busqueda = red.Buscar(TipoServicioRed);
         ASSERT_TRUE(anuncio);
         ASSERT_TRUE(busqueda);

@@ -64,8 +64,8 @@ public:
 
     void DibujarTablero() override { Anotar(Dicho::Tipo::Dibujo, "tablero"); }
     void DibujarCasillas(int c1, int r1, int c2, int r2) override {
-        Anotar(Dicho::Tipo::Dibujo, std::to_string(c1) + "," + std::to_string(r1) + " " + std::to_string(c2) + "," +
-                                        std::to_string(r2));
+        Anotar(Dicho::Tipo::Dibujo,
+               std::to_string(c1) + "," + std::to_string(r1) + " " + std::to_string(c2) + "," + std::to_string(r2));
     }
 
 private:

@@ -151,14 +151,12 @@ TEST_P(CambioTablero, DelLadoDelAtacanteYDelQueRecibe) {
     EXPECT_EQ(azul.estado.TurnoActual, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codigos, CambioTablero,
-                         testing::Values(CasoCambio{"GanaYOcupa", 9, 7, 1, 0, 9},
-                                         CasoCambio{"MuereAnteMayor", 7, 9, 0, 0, 109},
-                                         CasoCambio{"BombaExplota", 11, 2, 0, 0, 113},
-                                         CasoCambio{"BombaExplotadaSigue", 11, 13, 0, 0, 113},
-                                         CasoCambio{"MinadorDesactiva", 5, 2, 1, 0, 5},
-                                         CasoCambio{"IgualesSeDestruyen", 12, 12, 2, 0, 0}),
-                         [](const auto& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(
+    Codigos, CambioTablero,
+    testing::Values(CasoCambio{"GanaYOcupa", 9, 7, 1, 0, 9}, CasoCambio{"MuereAnteMayor", 7, 9, 0, 0, 109},
+                    CasoCambio{"BombaExplota", 11, 2, 0, 0, 113}, CasoCambio{"BombaExplotadaSigue", 11, 13, 0, 0, 113},
+                    CasoCambio{"MinadorDesactiva", 5, 2, 1, 0, 5}, CasoCambio{"IgualesSeDestruyen", 12, 12, 2, 0, 0}),
+    [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(Movimiento, PlanoDejaTextosConElNombreRellenoYPasaElTurno) {
     Mesa m(EdicionMini(), 0, I::EnCombate);

@@ -153,9 +153,9 @@ TEST(Jugada, LosEjemplosDeAmbasEdiciones) {
         int c1, r1, c2, r2;
         std::string caja;
     };
-    for (const Caso& k : {Caso{&EdicionMini(), 7, 8, 7, 7, "Rojo            mueve una ficha de G8 a G7. Es su turno."},
-                          Caso{&EdicionCompleta(), 10, 10, 10, 9,
-                               "Rojo            mueve una ficha de J10 a J9. Es su turno."}}) {
+    for (const Caso& k :
+         {Caso{&EdicionMini(), 7, 8, 7, 7, "Rojo            mueve una ficha de G8 a G7. Es su turno."},
+          Caso{&EdicionCompleta(), 10, 10, 10, 9, "Rojo            mueve una ficha de J10 a J9. Es su turno."}}) {
         Mesa azul(*k.ed, 1, I::EnCombate);
         azul.estado.TurnoActual = 0;
         azul.p.PonerValor(k.c1, k.r1, 7);
@@ -186,8 +186,9 @@ TEST(Jugada, TextosDeCadaCodigo) {
     azul.p.PonerValor(4, 6, 0);
     azul.p.PonerValor(4, 4, 5);
     azul.p.PonerValor(4, 3, 105);
-    EXPECT_EQ(Texto(azul.Recibir("Jug|04,05,04,06,02,"), T::Caja),
-              "Rojo            ataca con un Minador de D4 contra otro  Minador de D3 y ambos son destruídos. Es su turno.");
+    EXPECT_EQ(
+        Texto(azul.Recibir("Jug|04,05,04,06,02,"), T::Caja),
+        "Rojo            ataca con un Minador de D4 contra otro  Minador de D3 y ambos son destruídos. Es su turno.");
     EXPECT_EQ(azul.p.Valor(4, 3), 0);
     EXPECT_EQ(azul.p.Valor(4, 4), 0);
 }
@@ -216,21 +217,20 @@ TEST_P(JugadaIgnorada, NiTableroNiTurnoCambian) {
     EXPECT_EQ(azul.Tablero(), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rechazos, JugadaIgnorada,
-    testing::Values(CasoJugadaIgnorada{"FueraDeTurno", "Jug|04,03,04,04,01,", 1},
-                    CasoJugadaIgnorada{"FueraDelTablero", "Jug|04,03,04,00,01,", 0},
-                    CasoJugadaIgnorada{"ColumnaGrande", "Jug|99,03,04,04,01,", 0},
-                    CasoJugadaIgnorada{"OrigenVacio", "Jug|01,01,01,02,01,", 0},
-                    CasoJugadaIgnorada{"OrigenDelReceptor", "Jug|04,04,04,03,01,", 0},
-                    CasoJugadaIgnorada{"OrigenBomba", "Jug|03,03,03,04,01,", 0},
-                    CasoJugadaIgnorada{"OrigenBandera", "Jug|05,03,05,04,01,", 0},
-                    CasoJugadaIgnorada{"DestinoAgua", "Jug|04,03,06,04,01,", 0},
-                    CasoJugadaIgnorada{"DestinoPropioDelEmisor", "Jug|04,03,04,02,01,", 0},
-                    CasoJugadaIgnorada{"VacioConCodigoCero", "Jug|04,03,03,03,00,", 0},
-                    CasoJugadaIgnorada{"Decimales", "Jug|4.5,3,04,04,01,", 0},
-                    CasoJugadaIgnorada{"Pasaturno", "Pasaturno|", 1}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Rechazos, JugadaIgnorada,
+                         testing::Values(CasoJugadaIgnorada{"FueraDeTurno", "Jug|04,03,04,04,01,", 1},
+                                         CasoJugadaIgnorada{"FueraDelTablero", "Jug|04,03,04,00,01,", 0},
+                                         CasoJugadaIgnorada{"ColumnaGrande", "Jug|99,03,04,04,01,", 0},
+                                         CasoJugadaIgnorada{"OrigenVacio", "Jug|01,01,01,02,01,", 0},
+                                         CasoJugadaIgnorada{"OrigenDelReceptor", "Jug|04,04,04,03,01,", 0},
+                                         CasoJugadaIgnorada{"OrigenBomba", "Jug|03,03,03,04,01,", 0},
+                                         CasoJugadaIgnorada{"OrigenBandera", "Jug|05,03,05,04,01,", 0},
+                                         CasoJugadaIgnorada{"DestinoAgua", "Jug|04,03,06,04,01,", 0},
+                                         CasoJugadaIgnorada{"DestinoPropioDelEmisor", "Jug|04,03,04,02,01,", 0},
+                                         CasoJugadaIgnorada{"VacioConCodigoCero", "Jug|04,03,03,03,00,", 0},
+                                         CasoJugadaIgnorada{"Decimales", "Jug|4.5,3,04,04,01,", 0},
+                                         CasoJugadaIgnorada{"Pasaturno", "Pasaturno|", 1}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(Jugada, CodigoDesconocidoPasaElTurnoSinTocarElTablero) {
     Mesa azul(EdicionMini(), 1, I::EnCombate);

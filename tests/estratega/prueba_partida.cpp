@@ -28,7 +28,8 @@ const QString CombateSuTurno = QStringLiteral("Ambos jugadores están listos par
 const QString CombateOtro =
     QStringLiteral("Ambos jugadores están listos para empezar el combate,  le toca mover al otro jugador.");
 const QString JugarSuTurno = QStringLiteral("Ambos jugadores están listos para empezar a jugar,  es su turno.");
-const QString JugarOtro = QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador.");
+const QString JugarOtro =
+    QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador.");
 const QString Ana = NombreFijo(QStringLiteral("Ana"));
 const QString Luis = NombreFijo(QStringLiteral("Luis"));
 
@@ -165,8 +166,9 @@ protected:
         Pulsar(quien, c1, r1);
         ASSERT_EQ(quien->Reglas().SelCol, c1) << quien->TBEstado->text().toStdString();
         Pulsar(quien, c2, r2);
-        ASSERT_TRUE(EsperarHasta([&] { return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes(); }))
-            << quien->TBEstado->text().toStdString();
+        ASSERT_TRUE(EsperarHasta([&] {
+            return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes();
+        })) << quien->TBEstado->text().toStdString();
         EXPECT_EQ(quien->Partida().TurnoActual, otro->Partida().MiIndice);
         MismoTablero();
     }
@@ -190,7 +192,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No puede colocar fichas fuera de su zona"));
     Desplegar(S(), {Espere});
     ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().ListoRecibido; }));
-    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("El otro jugador ya ha colocado su ejército y está esperando")));
+    EXPECT_TRUE(
+        LineasLog(*C()).contains(QStringLiteral("El otro jugador ya ha colocado su ejército y está esperando")));
     EXPECT_TRUE(LineasLog(*C()).contains(
         QStringLiteral("El otro jugador ha terminado de colocar su ejército y está esperando.")));
     QStringList finServidor{CombateSuTurno};
@@ -227,26 +230,30 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     // The lieutenant walks onto the bomb, which stays and shows itself.
     Jugar(C(), t, FZ() + 2, t, FZ() + 3,
           Luis + QStringLiteral(" avanza con un Teniente de ") + Casilla(b, FZ() + 1) +
-              QStringLiteral(" contra la bomba de ") + Casilla(b, FZ()) + QStringLiteral(" y resulta muerto. Es su turno."));
+              QStringLiteral(" contra la bomba de ") + Casilla(b, FZ()) +
+              QStringLiteral(" y resulta muerto. Es su turno."));
     EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("El Teniente encuentra una bomba y muere."));
     EXPECT_EQ(S()->Reglas().Valor(b, FZ()), 13);
     EXPECT_EQ(C()->FG1->TextoCelda(C()->FilaRejilla(FZ() + 3), t), QStringLiteral("Bomba"));
     EXPECT_EQ(C()->FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t), FormEstratega::ColorRojo);
     Jugar(S(), cs, FZ() + 1, cs, FZ() + 2, mueve(Ana, Casilla(cc, FZ() + 2), Casilla(cc, FZ() + 1)));
     Jugar(C(), cc, FZ(), cc, FZ() + 1,
-          Luis + QStringLiteral(" ataca con un Capitán de ") + Casilla(cs, FZ() + 3) + QStringLiteral(" contra otro  Capitán de ") +
-              Casilla(cs, FZ() + 2) + QStringLiteral(" y ambos son destruídos. Es su turno."));
+          Luis + QStringLiteral(" ataca con un Capitán de ") + Casilla(cs, FZ() + 3) +
+              QStringLiteral(" contra otro  Capitán de ") + Casilla(cs, FZ() + 2) +
+              QStringLiteral(" y ambos son destruídos. Es su turno."));
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Le toca jugar a") + Ana));
 
     // Esc with pieces free to move is a hint, not a pass.
     Tecla(S(), Qt::Key_Escape);
-    EXPECT_TRUE(LineasLog(*S()).last().startsWith(QStringLiteral("Puede mover el "))) << LineasLog(*S()).last().toStdString();
+    EXPECT_TRUE(LineasLog(*S()).last().startsWith(QStringLiteral("Puede mover el ")))
+        << LineasLog(*S()).last().toStdString();
     EXPECT_EQ(S()->Partida().TurnoActual, 0);
     Tecla(C(), Qt::Key_Escape);
     EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
 
     // The miner takes the flag.
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("¡Enhorabuena, ha capturado la bandera enemiga!"), QStringLiteral("Ha ganado")));
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("¡Enhorabuena, ha capturado la bandera enemiga!"), QStringLiteral("Ha ganado")));
     d.dialogosCliente.Agregar(Caja(Ana + QStringLiteral(" ha conseguido capturar la bandera, ganando la partida.\r\n"
                                                         "Pulse sobre el tablero para continuar."),
                                    QStringLiteral("Ha perdido")));
@@ -272,8 +279,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
     Pulsar(C(), 1, 1);
     ASSERT_TRUE(EsperarHasta([&] {
-        return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada && !d.dialogosServidor.Pendientes() &&
-               !d.dialogosCliente.Pendientes();
+        return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada &&
+               !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
     }));
     EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(1), 1), QString()) << "the old army is gone from the screen";
     EXPECT_EQ(S()->Reglas().PorColocar, Ed().TotalPiezas);
@@ -299,9 +306,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     d.dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
     if (k.mini) d.dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
     Pulsar(S(), 1, 1);
-    ASSERT_TRUE(EsperarHasta([&] {
-        return S()->Reglas().ListoRecibido && C()->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes();
-    }));
+    ASSERT_TRUE(EsperarHasta(
+        [&] { return S()->Reglas().ListoRecibido && C()->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes(); }));
     MismoTablero();
     EXPECT_EQ(S()->Partida().TurnoActual, 0);
     EXPECT_EQ(C()->Partida().TurnoActual, 0);
@@ -312,7 +318,8 @@ TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
     // The client deploys while the server's user is still answering who starts;
     // the board reset that answer brings must keep the army that came in.
     d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
-    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+    d.dialogosServidor.Agregar(
+        Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
     Paso turno = Pregunta(S()->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
     QTimer pulsador;
     turno.alAbrir = [&] {
@@ -436,7 +443,8 @@ protected:
     bool Saludar() {
         dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
         dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
-        dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+        dialogos.Agregar(
+            Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
         if (!peer.Conectar(programa.Puerto) || !peer.EsperarTexto(QStringLiteral("Nombre|Servidor"))) return false;
         peer.Enviar(QStringLiteral("Nombre|Pepe"));
         if (!EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); })) return false;
@@ -511,16 +519,20 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     // A pass on the client's turn counts; out of turn neither a pass nor a move does.
     Enviar(QStringLiteral("Pasaturno|"));
     EXPECT_EQ(v->Partida().TurnoActual, 0);
-    EXPECT_EQ(LineasLog(*v).last(), QStringLiteral("El otro jugador no puede mover y pasa el turno. Servidor es su turno."));
+    EXPECT_EQ(LineasLog(*v).last(),
+              QStringLiteral("El otro jugador no puede mover y pasa el turno. Servidor es su turno."));
     Enviar(QStringLiteral("Pasaturno|"));
-    Enviar(QStringLiteral("Jug|01,%1,01,%2,01,").arg(Ed().FilasZona, 2, 10, QChar(u'0')).arg(Ed().FilasZona + 1, 2, 10, QChar(u'0')));
+    Enviar(QStringLiteral("Jug|01,%1,01,%2,01,")
+               .arg(Ed().FilasZona, 2, 10, QChar(u'0'))
+               .arg(Ed().FilasZona + 1, 2, 10, QChar(u'0')));
     EXPECT_EQ(v->Partida().TurnoActual, 0);
     EXPECT_EQ(v->Reglas().Valor(Ed().NumColumnas, Ed().FilasZona + 3), 100 + RangoCliente(Ed(), 1, Ed().FilasZona));
 
     // A server move goes out as 19 characters.
     int c = 1;
-    while (c <= Ed().NumColumnas && (Ed().EsAgua(c, Ed().FilasZona + 1) || es::Rango(v->Reglas().Valor(c, Ed().FilasZona)) < 3 ||
-                                     es::Rango(v->Reglas().Valor(c, Ed().FilasZona)) > 12))
+    while (c <= Ed().NumColumnas &&
+           (Ed().EsAgua(c, Ed().FilasZona + 1) || es::Rango(v->Reglas().Valor(c, Ed().FilasZona)) < 3 ||
+            es::Rango(v->Reglas().Valor(c, Ed().FilasZona)) > 12))
         ++c;
     ASSERT_LE(c, Ed().NumColumnas);
     const auto celda = [&](int cc, int r) { return v->FG1->RectanguloCelda(v->FilaRejilla(r), cc).center(); };
@@ -536,9 +548,11 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
 
     // The client's answer split in two arrivals.
     const int fz = Ed().FilasZona, nc = Ed().NumColumnas;
-    const QString respuesta = QStringLiteral("Jug|01,%1,01,%2,01,").arg(fz, 2, 10, QChar(u'0')).arg(fz + 1, 2, 10, QChar(u'0'));
-    dialogos.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" mueve una ficha de ") + Casilla(nc, fz + 3) +
-                              QStringLiteral(" a ") + Casilla(nc, fz + 2) + QStringLiteral(". Es su turno."),
+    const QString respuesta =
+        QStringLiteral("Jug|01,%1,01,%2,01,").arg(fz, 2, 10, QChar(u'0')).arg(fz + 1, 2, 10, QChar(u'0'));
+    dialogos.Agregar(Caja(NombreFijo(QStringLiteral("Pepe")) + QStringLiteral(" mueve una ficha de ") +
+                              Casilla(nc, fz + 3) + QStringLiteral(" a ") + Casilla(nc, fz + 2) +
+                              QStringLiteral(". Es su turno."),
                           Aplicacion));
     const int fila = v->FG1->Fila(), columna = v->FG1->Columna();
     const QString estado = v->TBEstado->text();
@@ -582,8 +596,8 @@ TEST_P(ClienteCrudo, LaBanderaYElSiDelOtroEnUnTextoLlevanALaRevanchaQueAbreElGan
     ASSERT_TRUE(EsperarHasta([&] { return v->Partida().Seguir[1] && !dialogos.Pendientes(); }));
     EXPECT_EQ(v->Partida().MediosPuntos, (std::array<int, 2>{0, 2}));
 
-    dialogos.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), v->Textos().NombreJuego, Botones::SiNo,
-                          Respuesta::Si));
+    dialogos.Agregar(
+        Caja(QStringLiteral("¿Desea jugar otra partida?"), v->Textos().NombreJuego, Botones::SiNo, Respuesta::Si));
     dialogos.Agregar(Caja(QStringLiteral("Marcador actual: \r\nServidor  0 : Pepe 1\r\nComenzará jugando Pepe. "
                                          "Coloque su ejército."),
                           QStringLiteral("Nueva partida")));
@@ -617,7 +631,8 @@ TEST_P(ClienteCrudo, LaLineaDeEstadoLlevaLosColoresDeLaSeleccionActiva) {
     const QPalette ventana = v->palette();
     const QPalette estado = v->TBEstado->palette();
     for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        EXPECT_EQ(estado.color(grupo, QPalette::Base).name(), ventana.color(QPalette::Active, QPalette::Highlight).name())
+        EXPECT_EQ(estado.color(grupo, QPalette::Base).name(),
+                  ventana.color(QPalette::Active, QPalette::Highlight).name())
             << grupo;
         EXPECT_EQ(estado.color(grupo, QPalette::Text).name(),
                   ventana.color(QPalette::Active, QPalette::HighlightedText).name())

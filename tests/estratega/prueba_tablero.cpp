@@ -47,13 +47,17 @@ TEST_P(EdicionPrueba, AlAzarLlenaLaZonaYElTableroCuadra) {
         for (int c = 1; c <= ed.NumColumnas; ++c)
             for (int r = 1; r <= ed.NumFilas; ++r) {
                 const int v = p.Valor(c, r);
-                if (v == Agua) ++agua;
-                else if (v == 0) ++vacias;
+                if (v == Agua)
+                    ++agua;
+                else if (v == 0)
+                    ++vacias;
                 else {
                     ++cuenta[size_t(Dueno(v))][size_t(Rango(v))];
                     // Each army in its own rows.
-                    if (Dueno(v) == yo) EXPECT_LE(r, ed.FilasZona);
-                    else EXPECT_GT(r, ed.NumFilas - ed.FilasZona);
+                    if (Dueno(v) == yo)
+                        EXPECT_LE(r, ed.FilasZona);
+                    else
+                        EXPECT_GT(r, ed.NumFilas - ed.FilasZona);
                 }
             }
         EXPECT_EQ(agua, caso.agua);
@@ -153,7 +157,8 @@ TEST(Rangos, NombresYListaDeCatorceLineas) {
     const std::string lista = ListaRangos();
     std::vector<std::string> lineas;
     size_t a = 0;
-    for (size_t b; (b = lista.find("\r\n", a)) != std::string::npos; a = b + 2) lineas.push_back(lista.substr(a, b - a));
+    for (size_t b; (b = lista.find("\r\n", a)) != std::string::npos; a = b + 2)
+        lineas.push_back(lista.substr(a, b - a));
     lineas.push_back(lista.substr(a));
     ASSERT_EQ(lineas.size(), 14u);
     EXPECT_EQ(lineas[0], "Lista de rangos");

@@ -12,13 +12,12 @@ namespace quintaval::pruebas {
 struct Salida {
     bool termino = false;
     int codigo = -1;
-    QString texto;   // standard output
-    QString errores; // standard error
+    QString texto;    // standard output
+    QString errores;  // standard error
 };
 
 inline Salida Ejecutar(const QString& programa, const QStringList& argumentos,
-                       const QProcessEnvironment& entorno = QProcessEnvironment::systemEnvironment(),
-                       int ms = 60000) {
+                       const QProcessEnvironment& entorno = QProcessEnvironment::systemEnvironment(), int ms = 60000) {
     QProcess proceso;
     proceso.setProcessEnvironment(entorno);
     proceso.start(programa, argumentos);
@@ -42,8 +41,10 @@ public:
         qputenv(nombre, valor.toUtf8());
     }
     ~VariableTemporal() {
-        if (antes_) qputenv(nombre_, *antes_);
-        else qunsetenv(nombre_);
+        if (antes_)
+            qputenv(nombre_, *antes_);
+        else
+            qunsetenv(nombre_);
     }
     VariableTemporal(const VariableTemporal&) = delete;
     VariableTemporal& operator=(const VariableTemporal&) = delete;

@@ -1,11 +1,11 @@
 // Where the port file and the data files are looked for, and which place wins.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "instalacion/ayudas.h"
 #include "platform/programa.h"
@@ -59,31 +59,31 @@ TEST_P(OrdenPuerto, MandaLaPrimeraCarpetaQueTieneElFichero) {
     EXPECT_EQ(LeerPuertoDe({junto, usuario}), GetParam().puerto);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arranque, OrdenPuerto,
-    testing::Values(CasoOrden{"EnNinguna", nullptr, nullptr, 34567},
-                    CasoOrden{"SoloJuntoAlPrograma", "4000", nullptr, 4000},
-                    CasoOrden{"SoloEnLaDelUsuario", nullptr, "4001", 4001},
-                    CasoOrden{"EnAmbasGanaLaDelPrograma", "4000", "4001", 4000},
-                    // A bad file beside the program is reported, not passed over for another one.
-                    CasoOrden{"LaDelProgramaNoValidaNoSeSalta", "puerto", "4001", 0},
-                    CasoOrden{"LaDelProgramaVaciaNoSeSalta", "", "4001", 34567},
-                    CasoOrden{"UnaCarpetaConEseNombreNoCuenta", EsCarpeta, "4001", 4001},
-                    CasoOrden{"UnaTuberiaConEseNombreNoDetieneElArranque", EsTuberia, "4001", 4001}),
-    [](const testing::TestParamInfo<CasoOrden>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Arranque, OrdenPuerto,
+                         testing::Values(CasoOrden{"EnNinguna", nullptr, nullptr, 34567},
+                                         CasoOrden{"SoloJuntoAlPrograma", "4000", nullptr, 4000},
+                                         CasoOrden{"SoloEnLaDelUsuario", nullptr, "4001", 4001},
+                                         CasoOrden{"EnAmbasGanaLaDelPrograma", "4000", "4001", 4000},
+                                         // A bad file beside the program is reported, not passed over for another one.
+                                         CasoOrden{"LaDelProgramaNoValidaNoSeSalta", "puerto", "4001", 0},
+                                         CasoOrden{"LaDelProgramaVaciaNoSeSalta", "", "4001", 34567},
+                                         CasoOrden{"UnaCarpetaConEseNombreNoCuenta", EsCarpeta, "4001", 4001},
+                                         CasoOrden{"UnaTuberiaConEseNombreNoDetieneElArranque", EsTuberia, "4001",
+                                                   4001}),
+                         [](const testing::TestParamInfo<CasoOrden>& i) { return std::string(i.param.nombre); });
 
 TEST(OrdenPuerto, PrimeroJuntoAlProgramaLuegoLaConfiguracionDelUsuario) {
     QTemporaryDir configuracion;
     VariableTemporal xdg("XDG_CONFIG_HOME", configuracion.path());
-    EXPECT_EQ(CarpetasConfiguracion(),
-              (QStringList{QCoreApplication::applicationDirPath(), configuracion.filePath(QStringLiteral("quintaval"))}));
+    EXPECT_EQ(CarpetasConfiguracion(), (QStringList{QCoreApplication::applicationDirPath(),
+                                                    configuracion.filePath(QStringLiteral("quintaval"))}));
 }
 
 TEST(OrdenDatos, PrimeroJuntoAlProgramaLuegoLaInstaladaLuegoLasDelEscritorio) {
     QTemporaryDir datos;
     VariableTemporal casa("XDG_DATA_HOME", datos.filePath(QStringLiteral("casa")));
-    VariableTemporal sistema("XDG_DATA_DIRS", datos.filePath(QStringLiteral("local")) + u':' +
-                                                  datos.filePath(QStringLiteral("usr")));
+    VariableTemporal sistema("XDG_DATA_DIRS",
+                             datos.filePath(QStringLiteral("local")) + u':' + datos.filePath(QStringLiteral("usr")));
     const QString programa = QCoreApplication::applicationDirPath();
     EXPECT_EQ(CarpetasDatos(), (QStringList{programa, QDir::cleanPath(programa + QStringLiteral("/../share/quintaval")),
                                             datos.filePath(QStringLiteral("casa/quintaval")),

@@ -51,8 +51,8 @@ TEST(Validadores, LaEntradaDeEscritorioEsValida) {
 TEST(Validadores, LosMetadatosDeAppStreamSonValidos) {
     const QString validador = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
     if (validador.isEmpty()) GTEST_SKIP() << "falta appstreamcli (paquete appstream)";
-    const Salida s =
-        Ejecutar(validador, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral(QUINTAVAL_METAINFO)});
+    const Salida s = Ejecutar(
+        validador, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral(QUINTAVAL_METAINFO)});
     ASSERT_TRUE(s.termino);
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString() << s.errores.toStdString();
 }
@@ -62,11 +62,10 @@ TEST(Instalacion, ElProgramaInstaladoArrancaYBuscaEnSusCarpetas) {
     ASSERT_TRUE(destino.isValid());
     auto entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("DESTDIR"), destino.path());
-    const Salida instalar =
-        Ejecutar(QStringLiteral(QUINTAVAL_CMAKE),
-                 {QStringLiteral("--install"), QStringLiteral(QUINTAVAL_CONSTRUCCION), QStringLiteral("--prefix"),
-                  QStringLiteral("/usr")},
-                 entorno);
+    const Salida instalar = Ejecutar(QStringLiteral(QUINTAVAL_CMAKE),
+                                     {QStringLiteral("--install"), QStringLiteral(QUINTAVAL_CONSTRUCCION),
+                                      QStringLiteral("--prefix"), QStringLiteral("/usr")},
+                                     entorno);
     ASSERT_TRUE(instalar.termino);
     ASSERT_EQ(instalar.codigo, 0) << instalar.texto.toStdString() << instalar.errores.toStdString();
 
@@ -127,7 +126,8 @@ TEST(Instalacion, ElProgramaInstaladoArrancaYBuscaEnSusCarpetas) {
     ASSERT_EQ(modulos.size(), 2) << salida.toStdString();
     EXPECT_EQ(modulos[0], QFileInfo(ejecutable).canonicalPath());
     EXPECT_TRUE(modulos[1].startsWith(usr.path() + u'/')) << modulos[1].toStdString();
-    EXPECT_TRUE(QFileInfo(QDir(modulos[1]).filePath(QString::fromLatin1(quintaval::NombreModuloSonidos))).isFile()) << modulos[1].toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(modulos[1]).filePath(QString::fromLatin1(quintaval::NombreModuloSonidos))).isFile())
+        << modulos[1].toStdString();
 
     // A port file in the user's folder, as an installed program that cannot write beside itself needs ...
     EscribirPuerto(QDir(configuracion).filePath(QStringLiteral("quintaval")), "4000");

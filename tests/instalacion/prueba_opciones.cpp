@@ -29,8 +29,8 @@ struct CasoOpcion {
 class OpcionInformativa : public testing::TestWithParam<CasoOpcion> {};
 
 TEST_P(OpcionInformativa, ContestaSinPantallaEnLaSalidaYTerminaBien) {
-    const Salida s = Ejecutar(QStringLiteral(QUINTAVAL_EJECUTABLE), {QString::fromLatin1(GetParam().opcion)},
-                              SinPantalla());
+    const Salida s =
+        Ejecutar(QStringLiteral(QUINTAVAL_EJECUTABLE), {QString::fromLatin1(GetParam().opcion)}, SinPantalla());
     ASSERT_TRUE(s.termino) << s.errores.toStdString();
     EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_TRUE(s.texto.startsWith(QString::fromUtf8(GetParam().principio))) << s.texto.toStdString();
@@ -55,8 +55,10 @@ TEST(Ayuda, NombraLasOpcionesYLasCarpetasDelPuertoEnSuOrden) {
     ASSERT_TRUE(s.termino);
     for (const char* texto : {"--version", "--help", "--comprobar-inicio", "«Quintaval.ini»", "34567"})
         EXPECT_TRUE(s.texto.contains(QString::fromUtf8(texto))) << texto;
-    const auto junto = s.texto.indexOf(QStringLiteral("  ") + QFileInfo(QStringLiteral(QUINTAVAL_EJECUTABLE)).canonicalPath() + u'\n');
-    const auto usuario = s.texto.indexOf(QStringLiteral("  ") + configuracion.filePath(QStringLiteral("quintaval")) + u'\n');
+    const auto junto =
+        s.texto.indexOf(QStringLiteral("  ") + QFileInfo(QStringLiteral(QUINTAVAL_EJECUTABLE)).canonicalPath() + u'\n');
+    const auto usuario =
+        s.texto.indexOf(QStringLiteral("  ") + configuracion.filePath(QStringLiteral("quintaval")) + u'\n');
     EXPECT_GE(junto, 0) << s.texto.toStdString();
     EXPECT_GT(usuario, junto) << s.texto.toStdString();
 }

@@ -22,18 +22,20 @@ QString Herramienta(const char* nombre) { return QStandardPaths::findExecutable(
 // The package made into `carpeta`, under a umask that lets the group write, as
 // many users have: the modes in the package must not depend on it.
 QString HacerPaquete(const QTemporaryDir& carpeta) {
-    const Salida s = Ejecutar(QStringLiteral("/bin/sh"),
-                              {QStringLiteral("-c"), QStringLiteral("umask 0002 && exec \"$0\" -G DEB --config \"$1\" -B \"$2\""),
-                               QStringLiteral(QUINTAVAL_CPACK), QStringLiteral(QUINTAVAL_CONSTRUCCION "/CPackConfig.cmake"),
-                               carpeta.path()},
-                              QProcessEnvironment::systemEnvironment(), 240000);
+    const Salida s = Ejecutar(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("umask 0002 && exec \"$0\" -G DEB --config \"$1\" -B \"$2\""),
+         QStringLiteral(QUINTAVAL_CPACK), QStringLiteral(QUINTAVAL_CONSTRUCCION "/CPackConfig.cmake"), carpeta.path()},
+        QProcessEnvironment::systemEnvironment(), 240000);
     EXPECT_TRUE(s.termino && s.codigo == 0) << s.texto.toStdString() << s.errores.toStdString();
     const QStringList paquetes = QDir(carpeta.path()).entryList({QStringLiteral("quintaval_*.deb")}, QDir::Files);
     EXPECT_EQ(paquetes.size(), 1) << paquetes.join(u' ').toStdString();
     return paquetes.size() == 1 ? QDir(carpeta.path()).filePath(paquetes[0]) : QString();
 }
 
-bool FaltanHerramientasDePaquetes() { return Herramienta("dpkg-deb").isEmpty() || Herramienta("dpkg-shlibdeps").isEmpty(); }
+bool FaltanHerramientasDePaquetes() {
+    return Herramienta("dpkg-deb").isEmpty() || Herramienta("dpkg-shlibdeps").isEmpty();
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ TEST(Paquete, PoneElJuegoEnUsrGamesConSuManualYSuLicenciaYConLosPermisosDeDebian
     // The sound module, in a private library folder: nothing of ours in the public ones.
     const QStringList modulos = rutas.filter(QString::fromLatin1(quintaval::NombreModuloSonidos));
     ASSERT_EQ(modulos.size(), 1) << lista.texto.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\./usr/lib/([^/]+/)?quintaval/[^/]+$")).match(modulos[0]).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\./usr/lib/([^/]+/)?quintaval/[^/]+$")).match(modulos[0]).hasMatch())
         << modulos[0].toStdString();
     EXPECT_FALSE(rutas.contains(QStringLiteral("./usr/bin/"))) << lista.texto.toStdString();
 
@@ -83,12 +86,10 @@ TEST(Paquete, PoneElJuegoEnUsrGamesConSuManualYSuLicenciaYConLosPermisosDeDebian
     auto entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), raiz.filePath(QStringLiteral("config")));
-    const Salida arranque =
-        Ejecutar(raiz.filePath(programa), {QStringLiteral("--comprobar-inicio")}, entorno, 20000);
+    const Salida arranque = Ejecutar(raiz.filePath(programa), {QStringLiteral("--comprobar-inicio")}, entorno, 20000);
     ASSERT_TRUE(arranque.termino);
     EXPECT_EQ(arranque.codigo, 0) << arranque.errores.toStdString();
-    const QStringList datos =
-        arranque.texto.section(QStringLiteral("\ndatos: "), 1).section(u'\n', 0, 0).split(u';');
+    const QStringList datos = arranque.texto.section(QStringLiteral("\ndatos: "), 1).section(u'\n', 0, 0).split(u';');
     ASSERT_GE(datos.size(), 2) << arranque.texto.toStdString();
     EXPECT_EQ(datos[1], QDir(raiz.filePath(QStringLiteral("usr/share/quintaval"))).canonicalPath());
     const QStringList carpetasModulos =
@@ -109,8 +110,9 @@ TEST(Paquete, LintianNoDaErroresNiAvisosYElLeameDicePorQueQuedaCadaNota) {
     const QString paquete = HacerPaquete(carpeta);
     ASSERT_FALSE(paquete.isEmpty());
 
-    const Salida s = Ejecutar(lintian, {QStringLiteral("--display-info"), QStringLiteral("--pedantic"),
-                                        QStringLiteral("--fail-on"), QStringLiteral("error,warning"), paquete},
+    const Salida s = Ejecutar(lintian,
+                              {QStringLiteral("--display-info"), QStringLiteral("--pedantic"),
+                               QStringLiteral("--fail-on"), QStringLiteral("error,warning"), paquete},
                               QProcessEnvironment::systemEnvironment(), 280000);
     ASSERT_TRUE(s.termino);
     QFile leame(QStringLiteral(QUINTAVAL_LEAME));
@@ -121,8 +123,11 @@ TEST(Paquete, LintianNoDaErroresNiAvisosYElLeameDicePorQueQuedaCadaNota) {
     for (const QString& linea : s.texto.split(u'\n', Qt::SkipEmptyParts)) {
         const auto m = etiqueta.match(linea);
         if (!m.hasMatch()) continue;
-        if (m.captured(1) == u"E" || m.captured(1) == u"W") ADD_FAILURE() << linea.toStdString();
-        else EXPECT_TRUE(motivos.contains(u'`' + m.captured(2) + u'`')) << "sin motivo en el README: " << linea.toStdString();
+        if (m.captured(1) == u"E" || m.captured(1) == u"W")
+            ADD_FAILURE() << linea.toStdString();
+        else
+            EXPECT_TRUE(motivos.contains(u'`' + m.captured(2) + u'`'))
+                << "sin motivo en el README: " << linea.toStdString();
     }
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString() << s.errores.toStdString();
 }
@@ -134,10 +139,11 @@ TEST(Manual, ManLoMuestraSinAvisosConCadaOpcionDeLaAyuda) {
     entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     entorno.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
     // What lintian runs on every manual page: any complaint of groff's is a fault of the page.
-    const Salida avisos = Ejecutar(man, {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                                         QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"),
-                                         QStringLiteral(QUINTAVAL_MANUAL)},
-                                   entorno);
+    const Salida avisos =
+        Ejecutar(man,
+                 {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-l"),
+                  QStringLiteral("-Tutf8"), QStringLiteral("-Z"), QStringLiteral(QUINTAVAL_MANUAL)},
+                 entorno);
     ASSERT_TRUE(avisos.termino);
     EXPECT_EQ(avisos.codigo, 0);
     EXPECT_EQ(avisos.errores, QString());
@@ -162,20 +168,17 @@ struct CasoRoff {
 
 class EscaparRoff : public testing::TestWithParam<CasoRoff> {};
 
-TEST_P(EscaparRoff, SeVeTalComoSeEscribio) {
-    EXPECT_EQ(quintaval::manual::Escapar(GetParam().texto), GetParam().roff);
-}
+TEST_P(EscaparRoff, SeVeTalComoSeEscribio) { EXPECT_EQ(quintaval::manual::Escapar(GetParam().texto), GetParam().roff); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Manual, EscaparRoff,
-    testing::Values(
-        // Options keep plain dashes that can be copied; a word's own hyphen stays one.
-        CasoRoff{"OpcionLarga", "use --comprobar-inicio", "use \\-\\-comprobar\\-inicio"},
-        CasoRoff{"OpcionEntreParentesis", "(-platform offscreen)", "(\\-platform offscreen)"},
-        CasoRoff{"GuionDeUnaPalabra", "Mini-Estratega", "Mini-Estratega"},
-        // A line that starts with a request character would vanish as an unknown request.
-        CasoRoff{"PuntoAlPrincipio", ". y ]", "\\&. y ]"},
-        CasoRoff{"ComillaAlPrincipio", "'a' y 'b'", "\\&'a' y 'b'"},
-        CasoRoff{"PuntoEnMedio", "guarda (.fen)", "guarda (.fen)"},
-        CasoRoff{"BarraInvertida", "C:\\fB", "C:\\efB"}),
-    [](const testing::TestParamInfo<CasoRoff>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Manual, EscaparRoff,
+                         testing::Values(
+                             // Options keep plain dashes that can be copied; a word's own hyphen stays one.
+                             CasoRoff{"OpcionLarga", "use --comprobar-inicio", "use \\-\\-comprobar\\-inicio"},
+                             CasoRoff{"OpcionEntreParentesis", "(-platform offscreen)", "(\\-platform offscreen)"},
+                             CasoRoff{"GuionDeUnaPalabra", "Mini-Estratega", "Mini-Estratega"},
+                             // A line that starts with a request character would vanish as an unknown request.
+                             CasoRoff{"PuntoAlPrincipio", ". y ]", "\\&. y ]"},
+                             CasoRoff{"ComillaAlPrincipio", "'a' y 'b'", "\\&'a' y 'b'"},
+                             CasoRoff{"PuntoEnMedio", "guarda (.fen)", "guarda (.fen)"},
+                             CasoRoff{"BarraInvertida", "C:\\fB", "C:\\efB"}),
+                         [](const testing::TestParamInfo<CasoRoff>& i) { return std::string(i.param.nombre); });

@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CasoPuerto{"SinFichero", nullptr, 34567}, CasoPuerto{"Vacio", "", 34567},
                     CasoPuerto{"Simple", "4000", 4000}, CasoPuerto{"ConPalabras", "4000 puerto de casa\n", 4000},
                     CasoPuerto{"EspaciosDelante", "   4001\r\n", 4001},
-                    CasoPuerto{"SegundaLineaIgnorada", "4002\n5000\n", 4002},
-                    CasoPuerto{"NoNumerico", "puerto\n", 0}, CasoPuerto{"PrimeraLineaVacia", "\n5000\n", 0},
-                    CasoPuerto{"MitadAlPar", "4000.5", 4000}, CasoPuerto{"MitadAlParArriba", "4001.5", 4002},
-                    CasoPuerto{"NoCabe", "99999999999", 34567}, CasoPuerto{"Negativo", "-5", -5}),
+                    CasoPuerto{"SegundaLineaIgnorada", "4002\n5000\n", 4002}, CasoPuerto{"NoNumerico", "puerto\n", 0},
+                    CasoPuerto{"PrimeraLineaVacia", "\n5000\n", 0}, CasoPuerto{"MitadAlPar", "4000.5", 4000},
+                    CasoPuerto{"MitadAlParArriba", "4001.5", 4002}, CasoPuerto{"NoCabe", "99999999999", 34567},
+                    CasoPuerto{"Negativo", "-5", -5}),
     [](const testing::TestParamInfo<CasoPuerto>& i) { return std::string(i.param.nombre); });
 
 TEST(FicheroPuerto, UnaLineaEnormeNoSeLeeEntera) {
@@ -117,8 +117,7 @@ TEST(Lanzador, DelRolALaListaYDeLaListaAlJuego) {
     EXPECT_TRUE(EsperarHasta([&] { return l.VentanaJuegos() == nullptr; }));
 
     // Closing the game brings a fresh list back.
-    dialogos.Agregar(Caja(PreguntaSalir,
-                          QStringLiteral("Tres en raya"), Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(PreguntaSalir, QStringLiteral("Tres en raya"), Botones::SiNo, Respuesta::Si));
     l.JuegoAbierto()->close();
     ASSERT_TRUE(l.VentanaJuegos());
     EXPECT_EQ(l.VentanaJuegos()->List1->currentRow(), 0);
@@ -168,7 +167,8 @@ TEST(Ejecutable, ArrancaSinCargarNingunaBibliotecaDeAudio) {
     ASSERT_TRUE(QString::fromUtf8(proceso.readAllStandardOutput()).contains(QStringLiteral("ventana: QUINTAVAL\n")));
     QStringList cargadas;
     const QString informe = QString::fromUtf8(proceso.readAllStandardError());
-    for (const auto& m : QRegularExpression(QStringLiteral("\\bfile=(\\S+)")).globalMatch(informe)) cargadas << m.captured(1);
+    for (const auto& m : QRegularExpression(QStringLiteral("\\bfile=(\\S+)")).globalMatch(informe))
+        cargadas << m.captured(1);
     ASSERT_TRUE(cargadas.contains(QStringLiteral("libQt6Widgets.so.6"))) << cargadas.join(u' ').toStdString();
     EXPECT_EQ(BibliotecasDeAudio(cargadas), QStringList());
 }

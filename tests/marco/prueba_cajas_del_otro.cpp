@@ -24,7 +24,8 @@ public:
             QStringLiteral("Cajas"),
             TextosBase(QStringLiteral("CAJ"), QStringLiteral("Cajas"), QStringLiteral(" - Cajas"),
                        QStringLiteral("Cajas"), QStringLiteral("Comienza jugando {N}.")),
-            {{"Mal|", FormaMensaje::Fija, 1}, {.Clave = "Duda|", .Forma = FormaMensaje::Fija, .Largo = 1, .Pregunta = true}},
+            {{"Mal|", FormaMensaje::Fija, 1},
+             {.Clave = "Duda|", .Forma = FormaMensaje::Fija, .Largo = 1, .Pregunta = true}},
             {},
         };
         return juego;
@@ -38,7 +39,8 @@ protected:
             (void)ui.Avisar("Datos erróneos " + m.Datos, "Error");
         } else if (m.Es("Duda|")) {
             const Respuesta r = ui.Preguntar("¿Acepta " + m.Datos + "?", Botones::SiNo, "Pregunta");
-            Respuestas << QString::fromStdString(m.Datos) + (r == Respuesta::Si ? QStringLiteral("+") : QStringLiteral("-"));
+            Respuestas << QString::fromStdString(m.Datos) +
+                              (r == Respuesta::Si ? QStringLiteral("+") : QStringLiteral("-"));
         }
     }
 };
@@ -51,9 +53,7 @@ protected:
 TEST_F(CajasDelOtro, UnaCajaDeErrorNoSeApilaSobreOtraDelMismoTipo) {
     Paso error = Caja(QStringLiteral("Datos erróneos 1"), QStringLiteral("Error"));
     error.alAbrir = [this] { peer.Enviar(QStringLiteral("Mal|2Mal|3")); };
-    error.esperarHasta = [this] {
-        return LineasLog(*cliente).contains(QStringLiteral("Datos erróneos 3"));
-    };
+    error.esperarHasta = [this] { return LineasLog(*cliente).contains(QStringLiteral("Datos erróneos 3")); };
     dialogos.Agregar(error);
     peer.Enviar(QStringLiteral("Mal|1"));
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));

@@ -121,7 +121,8 @@ TEST_F(MarcoEntreDos, DosPulsacionesDeConexionLocalConectanConLaSegunda) {
         return primera && viva && *viva != *primera && !d.servidor->Winsock1.SolicitudEnEspera(*primera);
     };
     d.dialogosServidor.Agregar(solicitud);
-    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+    d.dialogosServidor.Agregar(
+        Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
     d.dialogosServidor.Agregar(
         Pregunta(d.servidor->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1")));
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
@@ -171,15 +172,17 @@ protected:
         Poner(d.cliente, d.servidor, 3);
         Poner(d.servidor, d.cliente, 1);
         Poner(d.cliente, d.servidor, 4);
-        d.dialogosServidor.Agregar(Caja(QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
-                                                       "Pulse sobre el tablero para continuar."),
-                                        QStringLiteral("Enhorabuena")));
-        d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) +
-                                           QStringLiteral(" ha conseguido tres en raya antes que usted.\r\n"
-                                                          "Pulse sobre el tablero para continuar."),
-                                       QStringLiteral("Ha perdido")));
+        d.dialogosServidor.Agregar(
+            Caja(QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
+                                "Pulse sobre el tablero para continuar."),
+                 QStringLiteral("Enhorabuena")));
+        d.dialogosCliente.Agregar(
+            Caja(NombreFijo(QStringLiteral("Ana")) + QStringLiteral(" ha conseguido tres en raya antes que usted.\r\n"
+                                                                    "Pulse sobre el tablero para continuar."),
+                 QStringLiteral("Ha perdido")));
         Pulsar(d.servidor, 2);
-        ASSERT_TRUE(EsperarHasta([&] { return d.cliente->Partida().PartidaTerminada && d.servidor->Partida().PartidaTerminada; }));
+        ASSERT_TRUE(EsperarHasta(
+            [&] { return d.cliente->Partida().PartidaTerminada && d.servidor->Partida().PartidaTerminada; }));
     }
     DosVentanas d{NuevoTER};
 };
@@ -189,7 +192,8 @@ TEST_F(PartidaMarco, ElRegistroAcotaLoQueAnadeElOtro) {
     for (int i = 0; i < 40; ++i) d.cliente->EnviarMensaje(QStringLiteral("Nombre|") + relleno);
     QTest::qWait(50);
     d.cliente->EnviarMensaje(QStringLiteral("Nombre|Fin"));
-    ASSERT_TRUE(EsperarHasta([&] { return d.servidor->NombreGuardado(1) == NombreFijo(QStringLiteral("Fin")); }, 20000));
+    ASSERT_TRUE(
+        EsperarHasta([&] { return d.servidor->NombreGuardado(1) == NombreFijo(QStringLiteral("Fin")); }, 20000));
     const QStringList lineas = LineasLog(*d.servidor);
     EXPECT_LE(lineas.size(), VentanaJuego::MaximoLineasLog);
     for (const QString& l : lineas) EXPECT_LE(l.size(), VentanaJuego::MaximoLineaLog + 1);
@@ -202,7 +206,8 @@ TEST_F(PartidaMarco, ElRegistroAcotaLoQueAnadeElOtro) {
 TEST_F(PartidaMarco, ElOtroSeVaMientrasSeEsperaLaRespuestaDeOtraPartida) {
     GanaElServidor();
     // The server wants another game and waits; the client's window goes away.
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
     Pulsar(d.servidor, 4);
     ASSERT_TRUE(EsperarHasta([&] { return d.cliente->Partida().Seguir[0]; }));
     d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
@@ -214,9 +219,9 @@ TEST_F(PartidaMarco, ElOtroSeVaMientrasSeEsperaLaRespuestaDeOtraPartida) {
 TEST_F(PartidaMarco, UnNoJustoAntesDeCortarseMuestraSuAvisoYCierraUnaVez) {
     GanaElServidor();
     d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::No));
-    d.dialogosServidor.Agregar(Caja(
-        QStringLiteral("Luis no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana."),
-        QStringLiteral("Quintaval13")));
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("Luis no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana."),
+             QStringLiteral("Quintaval13")));
     Pulsar(d.cliente, 4);
     EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull() && d.cliente.isNull(); }));
     QTest::qWait(100);
@@ -227,9 +232,11 @@ TEST_F(PartidaMarco, UnNoJustoAntesDeCortarseMuestraSuAvisoYCierraUnaVez) {
 TEST(SaludoCortado, ElClienteQueEsperaElPrimerTurnoSabeQueElServidorSeFue) {
     DosVentanas d{NuevoTER};
     d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
-    d.dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
+    d.dialogosServidor.Agregar(
+        Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
     // The server's user closes the window with the first-turn prompt still open.
-    Paso turno = Pregunta(d.servidor->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
+    Paso turno =
+        Pregunta(d.servidor->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("1"));
     // Held open until the window closes; meanwhile the client answers and only
     // waits. The server window stays alive while its handler runs.
     turno.esperarHasta = [&d] { return !d.servidor->isVisible(); };

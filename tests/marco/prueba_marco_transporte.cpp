@@ -35,8 +35,8 @@ protected:
             red = std::make_unique<RedEnProceso>();
             red->EstablecerTrozo(GetParam().trozo);
         }
-        d = std::make_unique<DosVentanas>([](const Servicios& s) { return new FormTER(s); },
-                                          DosVentanas::Fabrica{}, red.get());
+        d = std::make_unique<DosVentanas>([](const Servicios& s) { return new FormTER(s); }, DosVentanas::Fabrica{},
+                                          red.get());
     }
     std::unique_ptr<RedEnProceso> red;
     std::unique_ptr<DosVentanas> d;

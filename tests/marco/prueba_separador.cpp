@@ -10,9 +10,12 @@ using namespace quintaval;
 namespace {
 
 const std::vector<TipoMensaje> Tabla = {
-    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10}, {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
-    {"Turnodef|", FormaMensaje::Fija, 2},       {"Seguir|", FormaMensaje::Fija, 2},
-    {"Jug|", FormaMensaje::Campos, 2},          {"Haganado|", FormaMensaje::Fija, 1},
+    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10},
+    {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
+    {"Turnodef|", FormaMensaje::Fija, 2},
+    {"Seguir|", FormaMensaje::Fija, 2},
+    {"Jug|", FormaMensaje::Campos, 2},
+    {"Haganado|", FormaMensaje::Fija, 1},
 };
 
 // Every message cut from the arrivals, written back as sent, in order.
@@ -37,25 +40,24 @@ TEST_P(SeparadorMensajes, CortaEnMensajesEnteros) { EXPECT_EQ(Cortar(GetParam().
 
 INSTANTIATE_TEST_SUITE_P(
     Marco, SeparadorMensajes,
-    testing::Values(
-        CasoCorte{"UnoSolo", {"Jug|-1|4"}, {"Jug|-1|4"}},
-        CasoCorte{"DosJuntos", {"Jug|-1|4Jug|4|8"}, {"Jug|-1|4", "Jug|4|8"}},
-        CasoCorte{"ElOrdenDeLaTablaDentroDeUnTexto", {"Jug|-1|4Nombre|Ana"}, {"Nombre|Ana", "Jug|-1|4"}},
-        CasoCorte{"DeTextoEnTextoSeguidos", {"Jug|-1|4", "Nombre|Ana"}, {"Jug|-1|4", "Nombre|Ana"}},
-        CasoCorte{"UnaClaveAlPrincipioNoSeLeeDentro", {"Pasaturno|1"}, {}},
-        CasoCorte{"UnaClaveAlPrincipioTrasOtroMensaje", {"Seguir|Siturno|1"}, {"turno|1", "Seguir|Si"}},
-        CasoCorte{"CamposPartidos", {"Jug|-1|", "4"}, {"Jug|-1|4"}},
-        CasoCorte{"CampoSinSeparador", {"Jug|-", "1|4"}, {"Jug|-1|4"}},
-        CasoCorte{"ClavePartida", {"Ju", "g|3|4"}, {"Jug|3|4"}},
-        CasoCorte{"ClavePartidaTrasCampos", {"Jug|-1|4Hag", "anado|0"}, {"Jug|-1|4", "Haganado|0"}},
-        CasoCorte{"FijaPartida", {"Turnodef|0", "1"}, {"Turnodef|01"}},
-        CasoCorte{"FijaEntera", {"Turnodef|01Nombre|Ana"}, {"Nombre|Ana", "Turnodef|01"}},
-        CasoCorte{"NombreHastaLaSiguienteClave", {"Nombre|AnaSeguir|Si"}, {"Nombre|Ana", "Seguir|Si"}},
-        CasoCorte{"NombreVacioEspera", {"Nombre|", "Ana"}, {"Nombre|Ana"}},
-        CasoCorte{"LoDeEnMedioSeIgnora", {"xxJug|0|1yyySeguir|No"}, {"Jug|0|1yyy", "Seguir|No"}},
-        CasoCorte{"LaClaveMasLargaGana", {"Nombre|xTurnodef|10"}, {"Nombre|x", "Turnodef|10"}},
-        CasoCorte{"UnaFijaNoSeCortaPorUnaClaveDentro", {"Turnodef|Ju", "g|1|2"}, {"Turnodef|Ju"}},
-        CasoCorte{"NadaQueCortar", {"hola"}, {}}),
+    testing::Values(CasoCorte{"UnoSolo", {"Jug|-1|4"}, {"Jug|-1|4"}},
+                    CasoCorte{"DosJuntos", {"Jug|-1|4Jug|4|8"}, {"Jug|-1|4", "Jug|4|8"}},
+                    CasoCorte{"ElOrdenDeLaTablaDentroDeUnTexto", {"Jug|-1|4Nombre|Ana"}, {"Nombre|Ana", "Jug|-1|4"}},
+                    CasoCorte{"DeTextoEnTextoSeguidos", {"Jug|-1|4", "Nombre|Ana"}, {"Jug|-1|4", "Nombre|Ana"}},
+                    CasoCorte{"UnaClaveAlPrincipioNoSeLeeDentro", {"Pasaturno|1"}, {}},
+                    CasoCorte{"UnaClaveAlPrincipioTrasOtroMensaje", {"Seguir|Siturno|1"}, {"turno|1", "Seguir|Si"}},
+                    CasoCorte{"CamposPartidos", {"Jug|-1|", "4"}, {"Jug|-1|4"}},
+                    CasoCorte{"CampoSinSeparador", {"Jug|-", "1|4"}, {"Jug|-1|4"}},
+                    CasoCorte{"ClavePartida", {"Ju", "g|3|4"}, {"Jug|3|4"}},
+                    CasoCorte{"ClavePartidaTrasCampos", {"Jug|-1|4Hag", "anado|0"}, {"Jug|-1|4", "Haganado|0"}},
+                    CasoCorte{"FijaPartida", {"Turnodef|0", "1"}, {"Turnodef|01"}},
+                    CasoCorte{"FijaEntera", {"Turnodef|01Nombre|Ana"}, {"Nombre|Ana", "Turnodef|01"}},
+                    CasoCorte{"NombreHastaLaSiguienteClave", {"Nombre|AnaSeguir|Si"}, {"Nombre|Ana", "Seguir|Si"}},
+                    CasoCorte{"NombreVacioEspera", {"Nombre|", "Ana"}, {"Nombre|Ana"}},
+                    CasoCorte{"LoDeEnMedioSeIgnora", {"xxJug|0|1yyySeguir|No"}, {"Jug|0|1yyy", "Seguir|No"}},
+                    CasoCorte{"LaClaveMasLargaGana", {"Nombre|xTurnodef|10"}, {"Nombre|x", "Turnodef|10"}},
+                    CasoCorte{"UnaFijaNoSeCortaPorUnaClaveDentro", {"Turnodef|Ju", "g|1|2"}, {"Turnodef|Ju"}},
+                    CasoCorte{"NadaQueCortar", {"hola"}, {}}),
     [](const testing::TestParamInfo<CasoCorte>& i) { return std::string(i.param.nombre); });
 
 // A message split at every byte, and several joined, come out whole and in order.

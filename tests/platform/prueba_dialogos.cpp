@@ -96,7 +96,8 @@ TEST(EntradaQt, PreguntaLiteralYCancelarDaVacio) {
         },
         QStringLiteral("Cancelar"));
     DialogosQt d;
-    EXPECT_EQ(d.Entrada(nullptr, Peligroso, QStringLiteral("Introducir nombre"), QStringLiteral("Servidor")), QString());
+    EXPECT_EQ(d.Entrada(nullptr, Peligroso, QStringLiteral("Introducir nombre"), QStringLiteral("Servidor")),
+              QString());
 
     AlAbrirse([](QDialog* caja) { caja->findChild<QLineEdit*>()->setText(QStringLiteral("Ana")); },
               QStringLiteral("Aceptar"));
@@ -114,7 +115,8 @@ TEST(MenuQt, DevuelveElElementoElegidoEntreLosVisiblesYHabilitados) {
         QStringList vistos;
         for (QAction* a : menu->actions())
             if (a->isVisible()) vistos << a->text() + (a->isEnabled() ? QString() : QStringLiteral("-"));
-        EXPECT_EQ(vistos, (QStringList{QStringLiteral("&Peón"), QStringLiteral("Torre-"), QStringLiteral("<b>Rey</b>")}));
+        EXPECT_EQ(vistos,
+                  (QStringList{QStringLiteral("&Peón"), QStringLiteral("Torre-"), QStringLiteral("<b>Rey</b>")}));
         QAction* rey = menu->actions().at(3);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(rey).center());
     });

@@ -30,7 +30,9 @@ void Poner(const QString& ruta, const QByteArray& contenido) {
 }
 
 // Whatever fails, no copy written aside is left behind.
-QStringList Entradas(const QString& carpeta) { return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+QStringList Entradas(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
 
 class SinFalloSimulado : public testing::Test {
 protected:
@@ -80,14 +82,16 @@ INSTANTIATE_TEST_SUITE_P(Fallos, FalloAlEscribir,
                          testing::Values(CasoFallo{"EscrituraCortada", FalloEscritura::Escribir, true},
                                          CasoFallo{"EscrituraCortadaSinArchivoPrevio", FalloEscritura::Escribir, false},
                                          CasoFallo{"RenombradoFallido", FalloEscritura::Confirmar, true},
-                                         CasoFallo{"RenombradoFallidoSinArchivoPrevio", FalloEscritura::Confirmar, false}),
+                                         CasoFallo{"RenombradoFallidoSinArchivoPrevio", FalloEscritura::Confirmar,
+                                                   false}),
                          [](const testing::TestParamInfo<CasoFallo>& i) { return std::string(i.param.nombre); });
 
 TEST_F(EscribirFicheroEntero, DiceEnCastellanoPorQueNoSePuedeCrear) {
     const QString sinCarpeta = carpeta.filePath(QStringLiteral("no/existe.fen"));
     const ResultadoEscritura r = EscribirFichero(sinCarpeta, Nuevo);
     EXPECT_FALSE(r.Hecha);
-    EXPECT_EQ(r.Motivo, QStringLiteral("la carpeta %1 no existe").arg(QDir::toNativeSeparators(carpeta.filePath("no"))));
+    EXPECT_EQ(r.Motivo,
+              QStringLiteral("la carpeta %1 no existe").arg(QDir::toNativeSeparators(carpeta.filePath("no"))));
 
     const QString esCarpeta = carpeta.filePath(QStringLiteral("carpeta.fen"));
     ASSERT_TRUE(QDir().mkpath(esCarpeta));
@@ -145,12 +149,13 @@ TEST_P(LeerSoloArchivos, LeeElPrincipioDeUnArchivoYNadaDeLoDemas) {
     EXPECT_EQ(LeerFicheroRegular(ruta, 64), GetParam().leido);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lectura, LeerSoloArchivos,
-    testing::Values(CasoLectura{"Archivo", "archivo", Anterior}, CasoLectura{"Vacio", "vacio", QByteArray()},
-                    CasoLectura{"SoloHastaElLimite", "grande", QByteArray(64, '7')},
-                    CasoLectura{"NoExiste", "nada", std::nullopt}, CasoLectura{"Carpeta", "carpeta", std::nullopt},
-                    CasoLectura{"TuberiaSinEsperarEscritor", "tuberia", std::nullopt},
-                    CasoLectura{"DispositivoSinFin", "dispositivo", std::nullopt},
-                    CasoLectura{"EnlaceAUnArchivo", "enlace", Anterior}),
-    [](const testing::TestParamInfo<CasoLectura>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Lectura, LeerSoloArchivos,
+                         testing::Values(CasoLectura{"Archivo", "archivo", Anterior},
+                                         CasoLectura{"Vacio", "vacio", QByteArray()},
+                                         CasoLectura{"SoloHastaElLimite", "grande", QByteArray(64, '7')},
+                                         CasoLectura{"NoExiste", "nada", std::nullopt},
+                                         CasoLectura{"Carpeta", "carpeta", std::nullopt},
+                                         CasoLectura{"TuberiaSinEsperarEscritor", "tuberia", std::nullopt},
+                                         CasoLectura{"DispositivoSinFin", "dispositivo", std::nullopt},
+                                         CasoLectura{"EnlaceAUnArchivo", "enlace", Anterior}),
+                         [](const testing::TestParamInfo<CasoLectura>& i) { return std::string(i.param.nombre); });

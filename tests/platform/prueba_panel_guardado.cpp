@@ -44,18 +44,17 @@ TEST_P(PanelGuardado, SeVeIgualQueElQueDibujaElEstilo) {
     EXPECT_EQ(Imagen(guardada), Imagen(referencia));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Plataforma, PanelGuardado,
-    testing::Values(
-        CasoPanel{"OtroTexto", [](QLineEdit& c) { c.setText(QStringLiteral("61:00 / 100:00")); }},
-        CasoPanel{"OtroTamano", [](QLineEdit& c) { c.resize(301, 40); }},
-        CasoPanel{"Deshabilitada", [](QLineEdit& c) { c.setEnabled(false); }},
-        CasoPanel{"OtraPaleta",
-                  [](QLineEdit& c) {
-                      QPalette p = c.palette();
-                      p.setColor(QPalette::Base, QColor(255, 255, 200));
-                      p.setColor(QPalette::Window, QColor(40, 80, 120));
-                      c.setPalette(p);
-                  }},
-        CasoPanel{"ConTextoSeleccionado", [](QLineEdit& c) { c.selectAll(); }}),
-    [](const testing::TestParamInfo<CasoPanel>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Plataforma, PanelGuardado,
+                         testing::Values(CasoPanel{"OtroTexto",
+                                                   [](QLineEdit& c) { c.setText(QStringLiteral("61:00 / 100:00")); }},
+                                         CasoPanel{"OtroTamano", [](QLineEdit& c) { c.resize(301, 40); }},
+                                         CasoPanel{"Deshabilitada", [](QLineEdit& c) { c.setEnabled(false); }},
+                                         CasoPanel{"OtraPaleta",
+                                                   [](QLineEdit& c) {
+                                                       QPalette p = c.palette();
+                                                       p.setColor(QPalette::Base, QColor(255, 255, 200));
+                                                       p.setColor(QPalette::Window, QColor(40, 80, 120));
+                                                       c.setPalette(p);
+                                                   }},
+                                         CasoPanel{"ConTextoSeleccionado", [](QLineEdit& c) { c.selectAll(); }}),
+                         [](const testing::TestParamInfo<CasoPanel>& i) { return std::string(i.param.nombre); });

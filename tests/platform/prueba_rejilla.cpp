@@ -40,9 +40,7 @@ protected:
         rejilla.show();
     }
 
-    void Anotar(const char* que) {
-        sucesos << QString("%1 %2,%3").arg(que).arg(rejilla.Fila()).arg(rejilla.Columna());
-    }
+    void Anotar(const char* que) { sucesos << QString("%1 %2,%3").arg(que).arg(rejilla.Fila()).arg(rejilla.Columna()); }
 
     QPoint Centro(int fila, int columna) const { return rejilla.RectanguloCelda(fila, columna).center(); }
 
@@ -66,10 +64,8 @@ TEST_F(RejillaPrueba, MoverLaCeldaActualSaleDeLaViejaYEntraEnLaNueva) {
         {"pulsar el ratón",
          [this] { QTest::mousePress(&rejilla, Qt::LeftButton, {}, Centro(1, 2)); },
          {"S 0,0", "E 1,2"}},
-        {"flecha derecha", [this] { QTest::keyClick(&rejilla, Qt::Key_Right); },
-         {"S 0,0", "E 0,1"}},
-        {"flecha abajo", [this] { QTest::keyClick(&rejilla, Qt::Key_Down); },
-         {"S 0,0", "E 1,0"}},
+        {"flecha derecha", [this] { QTest::keyClick(&rejilla, Qt::Key_Right); }, {"S 0,0", "E 0,1"}},
+        {"flecha abajo", [this] { QTest::keyClick(&rejilla, Qt::Key_Down); }, {"S 0,0", "E 1,0"}},
         {"flecha izquierda en el borde", [this] { QTest::keyClick(&rejilla, Qt::Key_Left); }, {}},
         {"flecha arriba en el borde", [this] { QTest::keyClick(&rejilla, Qt::Key_Up); }, {}},
     };
@@ -161,11 +157,10 @@ TEST_F(RejillaPrueba, SoloPulsarYSoltarElIzquierdoEnUnaCeldaEsUnClic) {
 
 TEST_F(RejillaPrueba, TeclaAbajoDaElCodigoDeEscritorio) {
     const QList<QPair<Qt::Key, int>> casos = {
-        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Space, 32},  {Qt::Key_Escape, 27},
-        {Qt::Key_Backspace, 8}, {Qt::Key_Delete, 46}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38},
-        {Qt::Key_Right, 39},  {Qt::Key_Down, 40},  {Qt::Key_F1, 112},   {Qt::Key_F2, 113},
-        {Qt::Key_F12, 123},   {Qt::Key_A, 65},     {Qt::Key_Z, 90},     {Qt::Key_0, 48},
-        {Qt::Key_9, 57},      {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
+        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Space, 32},  {Qt::Key_Escape, 27},   {Qt::Key_Backspace, 8},
+        {Qt::Key_Delete, 46}, {Qt::Key_Left, 37},  {Qt::Key_Up, 38},     {Qt::Key_Right, 39},    {Qt::Key_Down, 40},
+        {Qt::Key_F1, 112},    {Qt::Key_F2, 113},   {Qt::Key_F12, 123},   {Qt::Key_A, 65},        {Qt::Key_Z, 90},
+        {Qt::Key_0, 48},      {Qt::Key_9, 57},     {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
         {Qt::Key_Home, 36},
     };
     QList<int> recibidos;
@@ -203,9 +198,8 @@ TEST(RejillaTeclas, UnaTeclaConsumidaNoMueveLaRejillaNiLlegaALaVentana) {
         bool laVentanaLaVe;
     };
     const QList<Caso> casos = {
-        {Qt::Key_Right, false, true, false}, {Qt::Key_Right, true, false, false},
-        {Qt::Key_Down, true, false, false},  {Qt::Key_Return, false, false, true},
-        {Qt::Key_Return, true, false, false}, {Qt::Key_F1, false, false, true},
+        {Qt::Key_Right, false, true, false},  {Qt::Key_Right, true, false, false},  {Qt::Key_Down, true, false, false},
+        {Qt::Key_Return, false, false, true}, {Qt::Key_Return, true, false, false}, {Qt::Key_F1, false, false, true},
         {Qt::Key_Eacute, false, false, true},
     };
     for (const Caso& caso : casos) {
@@ -215,8 +209,7 @@ TEST(RejillaTeclas, UnaTeclaConsumidaNoMueveLaRejillaNiLlegaALaVentana) {
         rejilla->EstablecerDimensiones(3, 3);
         int movimientos = 0;
         QObject::connect(rejilla, &Rejilla::EntrarCelda, [&] { ++movimientos; });
-        QObject::connect(rejilla, &Rejilla::TeclaAbajo,
-                         [&](int, bool* consumida) { *consumida = caso.consumir; });
+        QObject::connect(rejilla, &Rejilla::TeclaAbajo, [&](int, bool* consumida) { *consumida = caso.consumir; });
         ventana.show();
         QTest::keyClick(rejilla, caso.tecla);
         EXPECT_EQ(movimientos, caso.mueve ? 1 : 0);
@@ -227,13 +220,13 @@ TEST(RejillaTeclas, UnaTeclaConsumidaNoMueveLaRejillaNiLlegaALaVentana) {
 TEST_F(RejillaPrueba, ElTextoSeLocalizaPorCeldaActualIndiceYPosicion) {
     rejilla.EstablecerCeldaActual(1, 2);
     rejilla.EstablecerTexto("X");
-    rejilla.EstablecerTextoMatriz(7, "O");     // row 2, column 1
+    rejilla.EstablecerTextoMatriz(7, "O");  // row 2, column 1
     rejilla.EstablecerTextoCelda(0, 1, "*");
     EXPECT_EQ(rejilla.TextoMatriz(5), "X");
     EXPECT_EQ(rejilla.TextoCelda(2, 1), "O");
     EXPECT_EQ(rejilla.TextoMatriz(1), "*");
     EXPECT_EQ(rejilla.Texto(), "X");
-    EXPECT_EQ(rejilla.Fila(), 1);   // writing by index or position leaves the current cell
+    EXPECT_EQ(rejilla.Fila(), 1);  // writing by index or position leaves the current cell
     EXPECT_EQ(rejilla.Columna(), 2);
 }
 
@@ -244,7 +237,7 @@ TEST_F(RejillaPrueba, FueraDeRangoSeLeeVacioYNoSeEscribeNada) {
 
     rejilla.EstablecerTextoMatriz(-1, "x");
     rejilla.EstablecerTextoMatriz(9, "x");
-    rejilla.EstablecerTextoCelda(0, 3, "x");   // its linear index would be cell (1, 0)
+    rejilla.EstablecerTextoCelda(0, 3, "x");  // its linear index would be cell (1, 0)
     rejilla.EstablecerTextoCelda(3, 0, "x");
     rejilla.EstablecerTextoCelda(-1, 2, "x");
     rejilla.EstablecerAnchoColumna(3, 5000);
@@ -294,7 +287,7 @@ TEST_F(RejillaPrueba, RedimensionarConservaLasCeldasYLaCeldaActualDentro) {
     EXPECT_TRUE(sucesos.isEmpty());
 
     rejilla.EstablecerDimensiones(3, 3);
-    EXPECT_EQ(rejilla.TextoCelda(1, 2), QString());   // dropped cells come back empty
+    EXPECT_EQ(rejilla.TextoCelda(1, 2), QString());  // dropped cells come back empty
 }
 
 TEST_F(RejillaPrueba, LasCeldasSeColocanEnTwipsConLineasDeUnPixel) {
@@ -315,7 +308,7 @@ TEST(RejillaFoco, SoloTomaElFocoVisibleYHabilitadaHastaLaVentana) {
     QWidget panel(&ventana);
     auto* rejilla = new Rejilla(&panel);
     rejilla->EstablecerDimensiones(3, 3);
-    EXPECT_FALSE(rejilla->PuedeTomarFoco());   // window not shown yet
+    EXPECT_FALSE(rejilla->PuedeTomarFoco());  // window not shown yet
 
     ventana.show();
     EXPECT_TRUE(rejilla->PuedeTomarFoco());
@@ -365,20 +358,19 @@ TEST(RejillaFoco, LaMarcaDeLaCeldaActualSeDibujaSalvoQueSeQuite) {
 TEST_F(RejillaPrueba, ElDibujoResuelveLosColoresDeCeldaYDeRejilla) {
     const QPalette paleta = rejilla.palette();
     auto pixel = [this](int fila, int columna) {
-        return rejilla.grab().toImage().pixelColor(rejilla.RectanguloCelda(fila, columna).topLeft() +
-                                                   QPoint(2, 2));
+        return rejilla.grab().toImage().pixelColor(rejilla.RectanguloCelda(fila, columna).topLeft() + QPoint(2, 2));
     };
     // Before any grid colour is set the palette decides.
     EXPECT_EQ(pixel(0, 0), paleta.color(QPalette::Base));
 
-    rejilla.EstablecerColorFondo(0);   // set explicitly, 0 is black
+    rejilla.EstablecerColorFondo(0);  // set explicitly, 0 is black
     rejilla.EstablecerCeldaActual(1, 1);
     rejilla.EstablecerColorFondoCelda(255);
     rejilla.EstablecerCeldaActual(1, 2);
     rejilla.EstablecerColorFondoCelda(Rejilla::ColorSeleccionFondo);
     rejilla.EstablecerCeldaActual(2, 2);
     rejilla.EstablecerColorFondoCelda(16711680);
-    rejilla.EstablecerColorFondoCelda(0);   // back to the grid's colour
+    rejilla.EstablecerColorFondoCelda(0);  // back to the grid's colour
 
     EXPECT_EQ(pixel(0, 0), QColor(Qt::black));
     EXPECT_EQ(pixel(1, 1), QColor(255, 0, 0));
@@ -403,9 +395,12 @@ Tinta TintaDe(const QImage& imagen, const QRect& celda) {
         for (int x = celda.left(); x <= celda.right(); ++x) {
             const QColor c = imagen.pixelColor(x, y);
             if (c == Qt::black) continue;
-            if (c.red() > 128 && c.green() < 64 && c.blue() < 64) ++tinta.rojos;
-            else if (c.green() > 128 && c.red() < 64 && c.blue() < 64) ++tinta.verdes;
-            else ++tinta.otros;
+            if (c.red() > 128 && c.green() < 64 && c.blue() < 64)
+                ++tinta.rojos;
+            else if (c.green() > 128 && c.red() < 64 && c.blue() < 64)
+                ++tinta.verdes;
+            else
+                ++tinta.otros;
         }
     return tinta;
 }
@@ -466,7 +461,7 @@ TEST(Colores, LosTwipsSeVuelvenPixelesALaResolucionDada) {
     };
     const QList<Caso> casos = {
         {1440, 96, 96}, {900, 96, 60}, {900, 120, 75}, {900, 144, 90}, {900, 72, 45},
-        {15, 96, 1},    {7, 96, 0},    {8, 96, 1},     {0, 96, 0},    {144000, 96, 9600},
+        {15, 96, 1},    {7, 96, 0},    {8, 96, 1},     {0, 96, 0},     {144000, 96, 9600},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.twips);

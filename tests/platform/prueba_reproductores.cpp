@@ -40,7 +40,9 @@ TEST_P(SinSonido, NoSuenaYNoCargaNingunaBibliotecaDeAudio) {
     if (caso.modulo == Modulo::NoEsUnaBiblioteca) {
         QFile basura(otra.filePath(QString::fromLatin1(NombreModuloSonidos)));
         ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
-        basura.write("\x7f" "ELF no es una biblioteca");
+        basura.write(
+            "\x7f"
+            "ELF no es una biblioteca");
         carpetas.append(CarpetaModulo);  // the first one found is the one tried
     }
     ASSERT_TRUE(QFileInfo(Sonido).isFile()) << Sonido.toStdString();
@@ -53,15 +55,15 @@ TEST_P(SinSonido, NoSuenaYNoCargaNingunaBibliotecaDeAudio) {
     EXPECT_EQ(BibliotecasDeAudio(FicherosMapeados()), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reproductores, SinSonido,
-    testing::Values(CasoSinSonido{"SinModulo", Modulo::Ninguno, 1, true},
-                    CasoSinSonido{"ConUnModuloQueNoEsUnaBiblioteca", Modulo::NoEsUnaBiblioteca, 2, true},
-                    // Nothing worth loading the module for.
-                    CasoSinSonido{"ReproductorCero", Modulo::DeLaConstruccion, 0, true},
-                    CasoSinSonido{"ReproductorTres", Modulo::DeLaConstruccion, 3, true},
-                    CasoSinSonido{"FicheroQueNoExiste", Modulo::DeLaConstruccion, 1, false}),
-    [](const testing::TestParamInfo<CasoSinSonido>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Reproductores, SinSonido,
+                         testing::Values(CasoSinSonido{"SinModulo", Modulo::Ninguno, 1, true},
+                                         CasoSinSonido{"ConUnModuloQueNoEsUnaBiblioteca", Modulo::NoEsUnaBiblioteca, 2,
+                                                       true},
+                                         // Nothing worth loading the module for.
+                                         CasoSinSonido{"ReproductorCero", Modulo::DeLaConstruccion, 0, true},
+                                         CasoSinSonido{"ReproductorTres", Modulo::DeLaConstruccion, 3, true},
+                                         CasoSinSonido{"FicheroQueNoExiste", Modulo::DeLaConstruccion, 1, false}),
+                         [](const testing::TestParamInfo<CasoSinSonido>& i) { return std::string(i.param.nombre); });
 
 TEST(Reproductores, ElPrimerSonidoCargaElModuloYSoloEntonces) {
     const auto reproductores = CrearReproductoresQt({CarpetaModulo});

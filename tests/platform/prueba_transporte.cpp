@@ -232,17 +232,18 @@ TEST_P(ConexionSobreTransporte, UnPuertoYaTomadoNoSePuedeEscuchar) {
     Conexion otro(transporte.get());
     otro.EstablecerPuertoLocal(puerto);
     const QString fallo = otro.Escuchar();
-    EXPECT_TRUE(fallo.startsWith(QStringLiteral("No se puede escuchar en el puerto %1 (").arg(puerto))) << fallo.toStdString();
+    EXPECT_TRUE(fallo.startsWith(QStringLiteral("No se puede escuchar en el puerto %1 (").arg(puerto)))
+        << fallo.toStdString();
     EXPECT_TRUE(fallo.endsWith(QStringLiteral("). Puede que otro programa lo esté usando."))) << fallo.toStdString();
     EXPECT_EQ(otro.EstadoActual(), Conexion::Estado::Cerrado);
     EXPECT_EQ(servidor.EstadoActual(), Conexion::Estado::Escuchando);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transportes, ConexionSobreTransporte,
-    testing::Values(CasoTransporte{"Tcp", nullptr},
-                    CasoTransporte{"EnProceso", [] { return std::unique_ptr<Transporte>(new RedEnProceso); }}),
-    NombreDelCaso);
+INSTANTIATE_TEST_SUITE_P(Transportes, ConexionSobreTransporte,
+                         testing::Values(CasoTransporte{"Tcp", nullptr},
+                                         CasoTransporte{"EnProceso",
+                                                        [] { return std::unique_ptr<Transporte>(new RedEnProceso); }}),
+                         NombreDelCaso);
 
 // TCP may cut a text anywhere; the network in the process does it where a test says.
 class TrozosEnProceso : public ConexionSobreTransporte {};

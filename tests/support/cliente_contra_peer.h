@@ -62,7 +62,8 @@ public:
             !peer.EsperarTexto(QStringLiteral("turno|2")))
             return false;
         peer.Enviar(QStringLiteral("Nombre|Rival"));
-        if (!EsperarHasta([&] { return Q(cliente->Partida().Nombre[0]) == NombreFijo(QStringLiteral("Rival")); })) return false;
+        if (!EsperarHasta([&] { return Q(cliente->Partida().Nombre[0]) == NombreFijo(QStringLiteral("Rival")); }))
+            return false;
         EnviarPartido(QStringLiteral("Turnodef|00"), corteTurno);
         return EsperarHasta([&] { return cliente->PrimerTurnoResuelto() && !dialogos.Pendientes(); });
     }

@@ -13,9 +13,9 @@ namespace quintaval::pruebas {
 namespace {
 QString NombreBotones(Botones b) {
     switch (b) {
-        case Botones::Aceptar: return QStringLiteral("Aceptar");
-        case Botones::AceptarCancelar: return QStringLiteral("Aceptar/Cancelar");
-        case Botones::SiNo: return QStringLiteral("Sí/No");
+    case Botones::Aceptar: return QStringLiteral("Aceptar");
+    case Botones::AceptarCancelar: return QStringLiteral("Aceptar/Cancelar");
+    case Botones::SiNo: return QStringLiteral("Sí/No");
     }
     return {};
 }
@@ -77,12 +77,12 @@ std::vector<QStringList> Filas(const ListaViva& lista) {
 namespace {
 const char* NombreTipo(TipoPaso t) {
     switch (t) {
-        case TipoPaso::Caja: return "un mensaje";
-        case TipoPaso::Entrada: return "un cuadro de entrada";
-        case TipoPaso::Menu: return "un menú";
-        case TipoPaso::Abrir: return "un diálogo de abrir";
-        case TipoPaso::Guardar: return "un diálogo de guardar";
-        case TipoPaso::Lista: return "una lista";
+    case TipoPaso::Caja: return "un mensaje";
+    case TipoPaso::Entrada: return "un cuadro de entrada";
+    case TipoPaso::Menu: return "un menú";
+    case TipoPaso::Abrir: return "un diálogo de abrir";
+    case TipoPaso::Guardar: return "un diálogo de guardar";
+    case TipoPaso::Lista: return "una lista";
     }
     return "";
 }
@@ -144,8 +144,9 @@ bool DialogosGuion::Esperar(QWidget* padre, const Paso& paso) {
 
 Respuesta DialogosGuion::Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) {
     Paso p;
-    if (!Siguiente(&p, TipoPaso::Caja, texto, QStringLiteral("[%1] %2 (%3)").arg(titulo, texto, NombreBotones(botones))))
-        return botones == Botones::SiNo ? Respuesta::No
+    if (!Siguiente(&p, TipoPaso::Caja, texto,
+                   QStringLiteral("[%1] %2 (%3)").arg(titulo, texto, NombreBotones(botones))))
+        return botones == Botones::SiNo              ? Respuesta::No
                : botones == Botones::AceptarCancelar ? Respuesta::Cancelar
                                                      : Respuesta::Aceptar;
     if (p.soloPrincipio)
@@ -211,9 +212,9 @@ std::optional<QString> DialogosGuion::GuardarFichero(QWidget* padre, const Opcio
 std::optional<EleccionLista> DialogosGuion::ElegirEnLista(QWidget* padre, const OpcionesLista& o,
                                                           const ListaViva& lista) {
     Paso p;
-    if (!Siguiente(&p, TipoPaso::Lista, o.Texto,
-                   QStringLiteral("[%1] %2 {%3} <%4|%5>")
-                       .arg(o.Titulo, o.Texto, o.Cabeceras.join(u','), o.Elegir, o.Otra)))
+    if (!Siguiente(
+            &p, TipoPaso::Lista, o.Texto,
+            QStringLiteral("[%1] %2 {%3} <%4|%5>").arg(o.Titulo, o.Texto, o.Cabeceras.join(u','), o.Elegir, o.Otra)))
         return std::nullopt;
     EXPECT_EQ(p.lista.Titulo, o.Titulo) << quien_.toStdString();
     EXPECT_EQ(p.lista.Texto, o.Texto) << quien_.toStdString();
@@ -232,7 +233,8 @@ std::optional<EleccionLista> DialogosGuion::ElegirEnLista(QWidget* padre, const 
     for (const auto* filas : {viva ? &viva->Elementos() : nullptr, &alAbrir})
         if (filas)
             for (const ElementoLista& e : *filas)
-                if (!e.Columnas.isEmpty() && e.Columnas.front() == p.textoRespuesta) return EleccionLista{false, e.Clave};
+                if (!e.Columnas.isEmpty() && e.Columnas.front() == p.textoRespuesta)
+                    return EleccionLista{false, e.Clave};
     ADD_FAILURE() << quien_.toStdString() << ": la lista no tiene «" << p.textoRespuesta.toStdString() << "»";
     return std::nullopt;
 }

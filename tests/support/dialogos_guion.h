@@ -24,7 +24,7 @@ struct Paso {
     QString texto;         // message, or the input box's prompt
     QString titulo;
     Botones botones = Botones::Aceptar;
-    QString porDefecto;    // input boxes
+    QString porDefecto;  // input boxes
     Respuesta respuesta = Respuesta::Aceptar;
     QString textoRespuesta;
     bool soloPrincipio = false;  // the text need only start with `texto`
@@ -73,8 +73,7 @@ public:
     Respuesta Mensaje(QWidget* padre, const QString& texto, Botones botones, const QString& titulo) override;
     std::optional<QString> Entrada(QWidget* padre, const QString& pregunta, const QString& titulo,
                                    const QString& porDefecto) override;
-    std::optional<int> Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos,
-                            QPoint posicionGlobal) override;
+    std::optional<int> Menu(QWidget* padre, const std::vector<ElementoMenu>& elementos, QPoint posicionGlobal) override;
     std::optional<QString> AbrirFichero(QWidget* padre, const OpcionesFichero& opciones) override;
     std::optional<QString> GuardarFichero(QWidget* padre, const OpcionesFichero& opciones) override;
     std::optional<EleccionLista> ElegirEnLista(QWidget* padre, const OpcionesLista& opciones,

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QPushButton>
-#include <QPlainTextEdit>
-#include <QTcpServer>
-#include <QTest>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
 
 namespace quintaval::pruebas {
 
@@ -74,8 +74,7 @@ Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<
     return s;
 }
 
-Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
-                          Transporte* red) {
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar, Transporte* red) {
     Servicios s = ServiciosPrueba(programa, dialogos, std::move(alCerrar));
     s.Red = red;
     return s;
@@ -95,21 +94,25 @@ QStringList LineasLog(const VentanaJuego& v) {
 }
 
 DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Transporte* red) {
-    Abrir(std::move(fabricaServidor), std::move(fabricaCliente),
-          [&](Programa& p, Dialogos& d, std::function<void(bool)> c) { return ServiciosPrueba(p, d, std::move(c), red); },
-          [&](Programa& p, Dialogos& d, std::function<void(bool)> c) { return ServiciosPrueba(p, d, std::move(c), red); });
+    Abrir(
+        std::move(fabricaServidor), std::move(fabricaCliente),
+        [&](Programa& p, Dialogos& d, std::function<void(bool)> c) { return ServiciosPrueba(p, d, std::move(c), red); },
+        [&](Programa& p, Dialogos& d, std::function<void(bool)> c) {
+            return ServiciosPrueba(p, d, std::move(c), red);
+        });
 }
 
 DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descubrimiento* redLocal,
                          Descubrimiento* redLocalCliente) {
     if (!redLocalCliente) redLocalCliente = redLocal;
-    Abrir(std::move(fabricaServidor), std::move(fabricaCliente),
-          [&](Programa& p, Dialogos& d, std::function<void(bool)> c) {
-              return ServiciosPrueba(p, d, std::move(c), redLocal);
-          },
-          [&](Programa& p, Dialogos& d, std::function<void(bool)> c) {
-              return ServiciosPrueba(p, d, std::move(c), redLocalCliente);
-          });
+    Abrir(
+        std::move(fabricaServidor), std::move(fabricaCliente),
+        [&](Programa& p, Dialogos& d, std::function<void(bool)> c) {
+            return ServiciosPrueba(p, d, std::move(c), redLocal);
+        },
+        [&](Programa& p, Dialogos& d, std::function<void(bool)> c) {
+            return ServiciosPrueba(p, d, std::move(c), redLocalCliente);
+        });
 }
 
 void DosVentanas::Abrir(Fabrica fabricaServidor, Fabrica fabricaCliente, const Contexto& contextoServidor,
@@ -120,7 +123,8 @@ void DosVentanas::Abrir(Fabrica fabricaServidor, Fabrica fabricaCliente, const C
     programaServidor.Puerto = puerto;
     programaCliente.EsServidor = false;
     programaCliente.Puerto = puerto;
-    servidor = fabricaServidor(contextoServidor(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; }));
+    servidor =
+        fabricaServidor(contextoServidor(programaServidor, dialogosServidor, [this](bool) { ++cierresServidor; }));
     cliente = fabricaCliente(contextoCliente(programaCliente, dialogosCliente, [this](bool) { ++cierresCliente; }));
     servidor->show();
     cliente->show();
@@ -133,8 +137,8 @@ DosVentanas::~DosVentanas() {
     EXPECT_FALSE(dialogosCliente.Pendientes()) << "el cliente no mostró todos los diálogos previstos";
 }
 
-void DosVentanas::GuionSaludo(const QString& nombreServidor, const QString& turnoServidor,
-                              const QString& nombreCliente, const QString& turnoCliente) {
+void DosVentanas::GuionSaludo(const QString& nombreServidor, const QString& turnoServidor, const QString& nombreCliente,
+                              const QString& turnoCliente) {
     const QString preguntaTurno = servidor->Textos().PreguntaPrimerTurno;
     dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
     dialogosServidor.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), nombreServidor));
@@ -149,9 +153,8 @@ void DosVentanas::GuionCliente(const QString& nombre, const QString& turno) {
 
 bool DosVentanas::Conectar() {
     QTest::mouseClick(cliente->CBConLocal, Qt::LeftButton);
-    return EsperarHasta([this] {
-        return servidor && cliente && servidor->PrimerTurnoResuelto() && cliente->PrimerTurnoResuelto();
-    });
+    return EsperarHasta(
+        [this] { return servidor && cliente && servidor->PrimerTurnoResuelto() && cliente->PrimerTurnoResuelto(); });
 }
 
 PeerCrudo::PeerCrudo() { AdoptarSocket(new QTcpSocket); }

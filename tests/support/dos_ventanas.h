@@ -13,8 +13,7 @@
 namespace quintaval::pruebas {
 
 // Texts both windows use; shared by the tests that script the handshake.
-inline const QString PreguntaNombre =
-    QStringLiteral("Por favor, introduzca su  nombre para mostrar al otro jugador: ");
+inline const QString PreguntaNombre = QStringLiteral("Por favor, introduzca su  nombre para mostrar al otro jugador: ");
 inline const QString TituloNombre = QStringLiteral("Introducir nombre");
 inline const QString TituloTurno = QStringLiteral("Asignación del primer turno");
 inline const QString PreguntaSolicitud = QStringLiteral("Se ha recibido una solicitud de conexión. ¿Desea aceptarla?");
@@ -31,8 +30,7 @@ bool EsperarHasta(const std::function<bool()>& condicion, int ms = 5000);
 // does once closed; then what its link runs on (none: loopback TCP), or the local
 // network it finds its peer on (none: typed).
 Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar = {});
-Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
-                          Transporte* red);
+Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar, Transporte* red);
 Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar,
                           Descubrimiento* redLocal);
 

@@ -22,8 +22,8 @@ namespace {
 
 const QString PreguntaOtra = QStringLiteral("¿Desea jugar otra partida?");
 const QString Titulo = QStringLiteral("Tres en raya");
-const QString TextoGanado =
-    QStringLiteral("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\nPulse sobre el tablero para continuar.");
+const QString TextoGanado = QStringLiteral(
+    "¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\nPulse sobre el tablero para continuar.");
 
 QString TextoPerdido(const QString& nombreGanador) {
     return NombreFijo(nombreGanador) +
@@ -148,8 +148,8 @@ TEST(SaludoTER, ElServidorDecideAlLlegarLaRespuestaDelCliente) {
     peer.Enviar(QStringLiteral("turno|2"));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|00")));
     EXPECT_EQ(s->Partida().TurnoActual, 0);
-    EXPECT_TRUE(
-        LineasLog(*s).contains(QStringLiteral("Por decisión mutua comienza jugando Servidor. Servidor, es su turno. ")));
+    EXPECT_TRUE(LineasLog(*s).contains(
+        QStringLiteral("Por decisión mutua comienza jugando Servidor. Servidor, es su turno. ")));
     delete s;
     EXPECT_FALSE(dialogos.Pendientes());
 }
@@ -193,7 +193,9 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
     d.dialogosCliente.Agregar(Caja(marcador1, QStringLiteral("Nueva partida")));
     d.dialogosServidor.Agregar(Caja(marcador1, QStringLiteral("Nueva partida")));
     Pulsar(C(), 4);
-    ASSERT_TRUE(EsperarHasta([&] { return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada && !S()->Partida().Seguir[1]; }));
+    ASSERT_TRUE(EsperarHasta([&] {
+        return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada && !S()->Partida().Seguir[1];
+    }));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(Celda(S(), i), QStringLiteral("*"));
     EXPECT_EQ(S()->Partida().TurnoActual, 1);
     EXPECT_EQ(C()->Partida().TurnoActual, 1);
@@ -237,9 +239,9 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
     Pulsar(S(), 8);
     ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().Seguir[0]; }));
     d.dialogosCliente.Agregar(Caja(PreguntaOtra, Titulo, Botones::SiNo, Respuesta::No));
-    d.dialogosServidor.Agregar(
-        Caja(corto + QStringLiteral(" no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana."),
-             QStringLiteral("Quintaval13")));
+    d.dialogosServidor.Agregar(Caja(
+        corto + QStringLiteral(" no desea jugar otra partida. Va a finalizarse la conexión y a cerrarse la ventana."),
+        QStringLiteral("Quintaval13")));
     Pulsar(C(), 8);
     ASSERT_TRUE(EsperarHasta([&] { return d.cierresServidor == 1 && d.cierresCliente == 1; }));
     EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull() && d.cliente.isNull(); }));
@@ -271,8 +273,7 @@ TEST_F(PartidaTER, LevantarYDevolverLaFichaObligaALevantarOtra) {
 TEST_F(PartidaTER, NoAlSalirDejaLaPartidaComoEstaba) {
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
-    d.dialogosServidor.Agregar(Caja(PreguntaSalir,
-                                    Titulo, Botones::SiNo, Respuesta::No));
+    d.dialogosServidor.Agregar(Caja(PreguntaSalir, Titulo, Botones::SiNo, Respuesta::No));
     S()->close();
     EXPECT_TRUE(S()->isVisible());
     EXPECT_EQ(d.cierresServidor, 0);
@@ -282,8 +283,7 @@ TEST_F(PartidaTER, NoAlSalirDejaLaPartidaComoEstaba) {
 TEST_F(PartidaTER, ElRivalCerroYLaVentanaLoDiceSinEsperarAOtraJugada) {
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
-    d.dialogosCliente.Agregar(Caja(PreguntaSalir,
-                                   Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(PreguntaSalir, Titulo, Botones::SiNo, Respuesta::Si));
     // The server only waits for its own move here: the loss is noticed as it happens.
     d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
     C()->close();
@@ -306,7 +306,6 @@ protected:
         Pulsar(cliente, celda);
         ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Jug|-1|%1").arg(celda)));
     }
-
 };
 
 // TCP may cut any text anywhere: the move and the first turn are put back together.
@@ -324,8 +323,8 @@ TEST_P(CorteTER, ElPrimerTurnoPartidoSeLeeEntero) {
     ASSERT_TRUE(Saludar(QStringLiteral("TER"), {}, GetParam()));
     EXPECT_EQ(cliente->Partida().TurnoActual, 0);
     // "Turnodef|00": agreed, not drawn.
-    EXPECT_TRUE(LineasLog(*cliente).contains(
-        QStringLiteral("Por decisión mutua comienza jugando Rival. Rival es su turno. ")));
+    EXPECT_TRUE(
+        LineasLog(*cliente).contains(QStringLiteral("Por decisión mutua comienza jugando Rival. Rival es su turno. ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaByte, CorteTER, testing::Range(1, 11));
@@ -348,8 +347,8 @@ TEST_F(ClienteTER, JugadaYVictoriaEnUnSoloTextoCuentanLaVictoriaPrimero) {
 
 TEST_F(ClienteTER, JugadasMalFormadasNoTocanElTablero) {
     Empezar();
-    for (const char* t : {"Jug|4", "Jug|-1|9", "Jug|-1|-1", "Jug|x|y", "Jug|-1|", "Jug|0|4", "Jug|-1|99999999999999999999",
-                          "Jug|"}) {
+    for (const char* t :
+         {"Jug|4", "Jug|-1|9", "Jug|-1|-1", "Jug|x|y", "Jug|-1|", "Jug|0|4", "Jug|-1|99999999999999999999", "Jug|"}) {
         peer.Enviar(QString::fromLatin1(t));
         QTest::qWait(20);
     }
@@ -364,7 +363,8 @@ TEST_F(ClienteTER, JugadasMalFormadasNoTocanElTablero) {
 
 TEST_F(ClienteTER, LaAceptacionConOtroMensajeSoloAtiendeLaAceptacion) {
     dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("")));
-    dialogos.Agregar(Pregunta(cliente->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("")));
+    dialogos.Agregar(
+        Pregunta(cliente->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("")));
     ASSERT_TRUE(Conectar(QStringLiteral("Solicitud aceptada|TERNombre|Rival")));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("turno|3")));
     EXPECT_TRUE(peer.Recibido().startsWith(QStringLiteral("Nombre|Cliente")));
@@ -431,9 +431,10 @@ TEST_F(ClienteTER, UnaDireccionVaciaCancelaLaConexion) {
     QTest::mouseClick(cliente->CbConectar, Qt::LeftButton);
     dialogos.Agregar(Pregunta(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
                               QStringLiteral("Conectar"), QString(), QStringLiteral("no es/una dirección")));
-    dialogos.Agregar(Caja(QStringLiteral("La dirección «no es/una dirección» no es válida. Escriba un nombre de equipo o "
-                                         "una dirección IP."),
-                          QStringLiteral("Conectar")));
+    dialogos.Agregar(
+        Caja(QStringLiteral("La dirección «no es/una dirección» no es válida. Escriba un nombre de equipo o "
+                            "una dirección IP."),
+             QStringLiteral("Conectar")));
     QTest::mouseClick(cliente->CbConectar, Qt::LeftButton);
     EXPECT_EQ(cliente->Winsock1.EstadoActual(), Conexion::Estado::Cerrado);
     EXPECT_TRUE(cliente->FrCliente->isVisible());
@@ -493,7 +494,8 @@ TEST(ConexionTER, UnPuertoOcupadoSeAvisaYLaVentanaSigueAbierta) {
     ASSERT_TRUE(ocupante.listen(QHostAddress::Any, 0));
     Programa programa{true, ocupante.serverPort(), {}};
     DialogosGuion dialogos(QStringLiteral("servidor"));
-    Paso aviso = Caja(QStringLiteral("No se puede escuchar en el puerto %1").arg(programa.Puerto), QStringLiteral("Error"));
+    Paso aviso =
+        Caja(QStringLiteral("No se puede escuchar en el puerto %1").arg(programa.Puerto), QStringLiteral("Error"));
     aviso.soloPrincipio = true;
     dialogos.Agregar(aviso);
     int cierres = 0;
@@ -501,8 +503,7 @@ TEST(ConexionTER, UnPuertoOcupadoSeAvisaYLaVentanaSigueAbierta) {
     s->show();
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     EXPECT_TRUE(s->isVisible());
-    dialogos.Agregar(Caja(PreguntaSalir,
-                          Titulo, Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(PreguntaSalir, Titulo, Botones::SiNo, Respuesta::Si));
     s->close();
     EXPECT_EQ(cierres, 1);
     EXPECT_TRUE(EsperarHasta([&] { return s.isNull(); }));

@@ -56,14 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoClic{"PonerEnVacia", "*********", true, -1, 4, ResultadoClic::Puesta, "****X****", true, -1},
         CasoClic{"PonerEnOcupadaPropia", "X********", true, -1, 0, ResultadoClic::OcupadaAlPoner, "X********", true,
                  -1},
-        CasoClic{"PonerEnOcupadaAjena", "O********", true, -1, 0, ResultadoClic::OcupadaAlPoner, "O********", true,
-                 -1},
+        CasoClic{"PonerEnOcupadaAjena", "O********", true, -1, 0, ResultadoClic::OcupadaAlPoner, "O********", true, -1},
         CasoClic{"MoverDesdeVacia", "XXOO*X*O*", false, -1, 4, ResultadoClic::NoPropia, "XXOO*X*O*", false, -1},
         CasoClic{"MoverFichaAjena", "XXOO*X*O*", false, -1, 2, ResultadoClic::NoPropia, "XXOO*X*O*", false, -1},
         CasoClic{"Levantar", "XXOO*X*O*", false, -1, 0, ResultadoClic::Levantada, "*XOO*X*O*", true, 0},
         CasoClic{"DevolverAlMismoSitio", "*XOO*X*O*", true, 0, 0, ResultadoClic::Devuelta, "XXOO*X*O*", false, -1},
-        CasoClic{"LevantadaSobreOcupada", "*XOO*X*O*", true, 0, 2, ResultadoClic::OcupadaAlPoner, "*XOO*X*O*", true,
-                 0},
+        CasoClic{"LevantadaSobreOcupada", "*XOO*X*O*", true, 0, 2, ResultadoClic::OcupadaAlPoner, "*XOO*X*O*", true, 0},
         CasoClic{"SaltoDeEsquinaAEsquina", "*XOO*X*O*", true, 0, 8, ResultadoClic::Puesta, "*XOO*X*OX", true, -1}),
     [](const testing::TestParamInfo<CasoClic>& i) { return std::string(i.param.nombre); });
 
@@ -129,15 +127,14 @@ TEST_P(JugadaRivalTER, SoloAceptaJugadasPosibles) {
     EXPECT_EQ(Dibujo(r), c.despues);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reglas, JugadaRivalTER,
-    testing::Values(CasoRival{"NuevaFicha", "X********", -1, 4, true, "X***O****"},
-                    CasoRival{"Movida", "XO*XO*X*O", 1, 2, true, "X*OXO*X*O"},
-                    CasoRival{"CasillaFuera", "*********", -1, 9, false, "*********"},
-                    CasoRival{"CasillaNegativa", "*********", -1, -3, false, "*********"},
-                    CasoRival{"OrigenFuera", "*********", 12, 4, false, "*********"},
-                    CasoRival{"DestinoOcupado", "X********", -1, 0, false, "X********"},
-                    CasoRival{"OrigenSinSuFicha", "X********", 0, 4, false, "X********"},
-                    CasoRival{"MismaCasilla", "O********", 0, 0, false, "O********"},
-                    CasoRival{"CuartaFicha", "OOXO*X***", -1, 4, false, "OOXO*X***"}),
-    [](const testing::TestParamInfo<CasoRival>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Reglas, JugadaRivalTER,
+                         testing::Values(CasoRival{"NuevaFicha", "X********", -1, 4, true, "X***O****"},
+                                         CasoRival{"Movida", "XO*XO*X*O", 1, 2, true, "X*OXO*X*O"},
+                                         CasoRival{"CasillaFuera", "*********", -1, 9, false, "*********"},
+                                         CasoRival{"CasillaNegativa", "*********", -1, -3, false, "*********"},
+                                         CasoRival{"OrigenFuera", "*********", 12, 4, false, "*********"},
+                                         CasoRival{"DestinoOcupado", "X********", -1, 0, false, "X********"},
+                                         CasoRival{"OrigenSinSuFicha", "X********", 0, 4, false, "X********"},
+                                         CasoRival{"MismaCasilla", "O********", 0, 0, false, "O********"},
+                                         CasoRival{"CuartaFicha", "OOXO*X***", -1, 4, false, "OOXO*X***"}),
+                         [](const testing::TestParamInfo<CasoRival>& i) { return std::string(i.param.nombre); });

@@ -71,17 +71,18 @@ void Estrategia(DosVentanas& d) {
     // The first front-row piece that can step forward.
     const int fz = ed.FilasZona;
     int col = 1;
-    while (col <= ed.NumColumnas && (ed.EsAgua(col, fz + 1) || s->Reglas().Valor(col, fz) % 100 < 3 ||
-                                     s->Reglas().Valor(col, fz) % 100 > 12))
+    while (col <= ed.NumColumnas &&
+           (ed.EsAgua(col, fz + 1) || s->Reglas().Valor(col, fz) % 100 < 3 || s->Reglas().Valor(col, fz) % 100 > 12))
         ++col;
     ASSERT_LE(col, ed.NumColumnas);
     const int cc = ed.NumColumnas + 1 - col;
     const QString letra = Q(LetraColumna(cc));
-    d.dialogosCliente.Agregar(pruebas::Caja(QStringLiteral("Ana             mueve una ficha de %1%2 a %1%3. Es su turno.")
-                                                .arg(letra)
-                                                .arg(ed.NumFilas + 1 - fz)
-                                                .arg(ed.NumFilas - fz),
-                                            app));
+    d.dialogosCliente.Agregar(
+        pruebas::Caja(QStringLiteral("Ana             mueve una ficha de %1%2 a %1%3. Es su turno.")
+                          .arg(letra)
+                          .arg(ed.NumFilas + 1 - fz)
+                          .arg(ed.NumFilas - fz),
+                      app));
     Pulsar(s, s->FilaRejilla(fz), col);
     Pulsar(s, s->FilaRejilla(fz + 1), col);
     ASSERT_TRUE(EsperarHasta([&] { return c->Partida().TurnoActual == 1 && !d.dialogosCliente.Pendientes(); }));
@@ -109,8 +110,8 @@ void BatallaNaval(DosVentanas& d) {
     const QString terminado = QStringLiteral("¿Ha terminado de colocar los barcos?");
     const QString titulo = QStringLiteral("Batalla naval");
     d.dialogosServidor.Agregar(pruebas::Caja(terminado, titulo, Botones::SiNo, Respuesta::Si));
-    d.dialogosServidor.Agregar(pruebas::Caja(
-        QStringLiteral("Espere a que el otro jugador termine de colocar sus barcos "), TituloPrograma));
+    d.dialogosServidor.Agregar(
+        pruebas::Caja(QStringLiteral("Espere a que el otro jugador termine de colocar sus barcos "), TituloPrograma));
     d.dialogosServidor.Agregar(pruebas::Caja(AmbosListos(true), TituloPrograma));
     d.dialogosCliente.Agregar(pruebas::Caja(terminado, titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosCliente.Agregar(pruebas::Caja(AmbosListos(false), TituloPrograma));

@@ -43,8 +43,10 @@ std::string NombreFichero(const QString& titulo) {
     std::string nombre;
     for (const QChar c : titulo.toLower()) {
         const char letra = c.toLatin1();
-        if ((letra >= 'a' && letra <= 'z') || (letra >= '0' && letra <= '9')) nombre += letra;
-        else if (!nombre.empty() && nombre.back() != '_') nombre += '_';
+        if ((letra >= 'a' && letra <= 'z') || (letra >= '0' && letra <= '9'))
+            nombre += letra;
+        else if (!nombre.empty() && nombre.back() != '_')
+            nombre += '_';
     }
     while (!nombre.empty() && nombre.back() == '_') nombre.pop_back();
     return nombre;
@@ -88,8 +90,8 @@ TEST_P(Captura, JuegaLaAperturaYGuardaLasDosVentanas) {
     if (HasFatalFailure()) return;
     QTest::qWait(100);  // the last repaints
 
-    const QImage imagen = Juntar(d.servidor->grab(), QStringLiteral("Servidor: Ana"), d.cliente->grab(),
-                                 QStringLiteral("Cliente: Luis"));
+    const QImage imagen =
+        Juntar(d.servidor->grab(), QStringLiteral("Servidor: Ana"), d.cliente->grab(), QStringLiteral("Cliente: Luis"));
     const QString fichero = QDir(Carpeta).filePath(QString::fromStdString(NombreFichero(juego.NombreLista)) + ".png");
     QByteArray png;
     QBuffer memoria(&png);

@@ -15,8 +15,10 @@ void Linea(std::string& pagina, std::string_view texto) {
 std::string Argumento(std::string_view texto) {
     std::string resultado = "\"";
     for (const char c : Escapar(texto)) {
-        if (c == '"') resultado += "\\(dq";
-        else resultado += c;
+        if (c == '"')
+            resultado += "\\(dq";
+        else
+            resultado += c;
     }
     return resultado + '"';
 }
@@ -38,11 +40,16 @@ std::string Escapar(std::string_view texto) {
     bool opcion = false;  // in a word that starts with a dash, every dash is one
     for (const char c : texto) {
         if (principio && (c == '.' || c == '\'')) resultado += "\\&";
-        if (c == ' ' || c == '\n') opcion = false;
-        else if (c == '-' && (principio || anterior == ' ' || anterior == '(')) opcion = true;
-        if (c == '\\') resultado += "\\e";
-        else if (c == '-' && opcion) resultado += "\\-";
-        else resultado += c;
+        if (c == ' ' || c == '\n')
+            opcion = false;
+        else if (c == '-' && (principio || anterior == ' ' || anterior == '('))
+            opcion = true;
+        if (c == '\\')
+            resultado += "\\e";
+        else if (c == '-' && opcion)
+            resultado += "\\-";
+        else
+            resultado += c;
         principio = c == '\n';
         anterior = c;
     }
@@ -54,8 +61,8 @@ std::string PaginaManual(std::string_view version, std::string_view fecha, int p
     std::string pagina;
     Linea(pagina, ".\\\" -*- coding: UTF-8 -*-");
     Linea(pagina, ".\\\" Written by tools/manual from the texts of quintaval --help (src/ayuda.h).");
-    Linea(pagina, ".TH QUINTAVAL 6 " + Argumento(fecha) + ' ' + Argumento("Quintaval " + std::string(version)) +
-                      ' ' + Argumento("Juegos"));
+    Linea(pagina, ".TH QUINTAVAL 6 " + Argumento(fecha) + ' ' + Argumento("Quintaval " + std::string(version)) + ' ' +
+                      Argumento("Juegos"));
     // No hyphenation: groff's patterns are English ones and cut Spanish words wrongly.
     Linea(pagina, ".nh");
     Linea(pagina, ".SH NOMBRE");
@@ -72,8 +79,10 @@ std::string PaginaManual(std::string_view version, std::string_view fecha, int p
     Linea(pagina, ".SH OPCIONES");
     for (const ayuda::Opcion& opcion : ayuda::Opciones) {
         Linea(pagina, ".TP");
-        if (opcion.corta) Linea(pagina, ".BR " + Escapar(opcion.corta) + " \", \" " + Escapar(opcion.larga));
-        else Linea(pagina, ".B " + Escapar(opcion.larga));
+        if (opcion.corta)
+            Linea(pagina, ".BR " + Escapar(opcion.corta) + " \", \" " + Escapar(opcion.larga));
+        else
+            Linea(pagina, ".B " + Escapar(opcion.larga));
         Linea(pagina, Texto(opcion.explicacion));
     }
     Linea(pagina, ".PP");

@@ -143,8 +143,8 @@ ResultadoCarga PosicionAjedrez::CargarPosicion(std::string_view texto) {
         const std::size_t fin = std::min(resto.find_first_of(" \t\r\n"), resto.size());
         const std::string_view bando = resto.substr(0, fin);
         const bool novena = bando.size() > 1 || bando.find_first_of("/0123456789") != std::string_view::npos ||
-                          (CodigoDeLetra(bando[0], letras) != 0 && std::string_view("BbNnWw").find(bando[0]) ==
-                                                                        std::string_view::npos);
+                            (CodigoDeLetra(bando[0], letras) != 0 &&
+                             std::string_view("BbNnWw").find(bando[0]) == std::string_view::npos);
         if (novena) return Rechazo("el tablero tiene más de ocho filas.");
     }
     while (!resto.empty() && EsEspacio(resto.front())) resto.remove_prefix(1);

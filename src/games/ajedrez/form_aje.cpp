@@ -49,8 +49,9 @@ std::optional<std::string> LeerPrimeraLinea(const std::string& ruta) {
 }
 
 TextosJuego TextosAjedrez() {
-    TextosJuego t = TextosBase(QStringLiteral("AJE"), QStringLiteral("Quintaval - Ajedrez"), QStringLiteral(" - Ajedrez"),
-                               QStringLiteral("Ajedrez"), QStringLiteral("Comenzará jugando {N}"));
+    TextosJuego t =
+        TextosBase(QStringLiteral("AJE"), QStringLiteral("Quintaval - Ajedrez"), QStringLiteral(" - Ajedrez"),
+                   QStringLiteral("Ajedrez"), QStringLiteral("Comenzará jugando {N}"));
     t.PreguntaPrimerTurno = QStringLiteral("Indique qué jugador Jugará con blancas: 1 = yo; 2 = Él; 3 = Sortear.");
     t.LineaPrimerTurno[0][0] = QStringLiteral("Por decisión mutua jugará  con blancas {N}. ");
     t.LineaPrimerTurno[0][1] = QStringLiteral("Tras realizar el sorteo, jugará  con blancas {N}. ");
@@ -113,8 +114,8 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     TBJugadas->setReadOnly(true);
     TBEntorno = new QPlainTextEdit;
     TBEntorno->setReadOnly(true);
-    for (QWidget* caja : {static_cast<QWidget*>(TBReloj), static_cast<QWidget*>(TBJugadas),
-                          static_cast<QWidget*>(TBEntorno)}) {
+    for (QWidget* caja :
+         {static_cast<QWidget*>(TBReloj), static_cast<QWidget*>(TBJugadas), static_cast<QWidget*>(TBEntorno)}) {
         caja->setFocusPolicy(Qt::ClickFocus);
         caja->setMinimumWidth(220);
     }
@@ -335,8 +336,7 @@ bool FormAje::TeclaTablero(Rejilla& rejilla, int codigo) {
     case Tecla::Suprimir:
         ConSesion([&](ajedrez::SesionAjedrez& s) { s.Quitar({int16_t(ColActual), int16_t(FilaActual)}); });
         return true;
-    default:
-        return VentanaJuego::TeclaTablero(rejilla, codigo);
+    default: return VentanaJuego::TeclaTablero(rejilla, codigo);
     }
 }
 
@@ -344,12 +344,8 @@ bool FormAje::TeclaVentana(int codigo, Qt::KeyboardModifiers) {
     // Before the connection the board is hidden and the keys do nothing.
     if (!FrJuego->isVisible()) return false;
     switch (codigo) {
-    case Tecla::F1:
-        (void)Avisar(Q(sesion_->TextoF1()));
-        return true;
-    case Tecla::F2:
-        GirarTablero();
-        return true;
+    case Tecla::F1: (void)Avisar(Q(sesion_->TextoF1())); return true;
+    case Tecla::F2: GirarTablero(); return true;
     case Tecla::Izquierda:
     case Tecla::Derecha:
         if (FG1->PuedeTomarFoco() && !FG1->hasFocus()) {
@@ -357,8 +353,7 @@ bool FormAje::TeclaVentana(int codigo, Qt::KeyboardModifiers) {
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -376,21 +371,37 @@ bool FormAje::CaracterTablero(Rejilla&, QChar caracter) {
 
 // ---- Menu actions ----
 
-void FormAje::AceptarMate() { ConSesion([](ajedrez::SesionAjedrez& s) { s.AceptarMate(); }); }
-void FormAje::Abandonar() { ConSesion([](ajedrez::SesionAjedrez& s) { s.Abandonar(); }); }
-void FormAje::SolicitarTablas() { ConSesion([](ajedrez::SesionAjedrez& s) { s.SolicitarTablas(); }); }
-void FormAje::ModoLibre() { ConSesion([](ajedrez::SesionAjedrez& s) { s.AlternarModoLibre(); }); }
-void FormAje::ModoAprendizaje() { ConSesion([](ajedrez::SesionAjedrez& s) { s.AlternarAprendizaje(); }); }
-void FormAje::PararRelojes() { ConSesion([](ajedrez::SesionAjedrez& s) { s.PararEncenderRelojes(); }); }
-void FormAje::EstablecerTiempos() { ConSesion([](ajedrez::SesionAjedrez& s) { s.EstablecerTiempos(); }); }
-void FormAje::VaciarTablero() { ConSesion([](ajedrez::SesionAjedrez& s) { s.VaciarTablero(); }); }
-void FormAje::EstablecerDatos() { ConSesion([](ajedrez::SesionAjedrez& s) { s.EstablecerDatos(); }); }
+void FormAje::AceptarMate() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.AceptarMate(); });
+}
+void FormAje::Abandonar() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.Abandonar(); });
+}
+void FormAje::SolicitarTablas() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.SolicitarTablas(); });
+}
+void FormAje::ModoLibre() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.AlternarModoLibre(); });
+}
+void FormAje::ModoAprendizaje() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.AlternarAprendizaje(); });
+}
+void FormAje::PararRelojes() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.PararEncenderRelojes(); });
+}
+void FormAje::EstablecerTiempos() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.EstablecerTiempos(); });
+}
+void FormAje::VaciarTablero() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.VaciarTablero(); });
+}
+void FormAje::EstablecerDatos() {
+    ConSesion([](ajedrez::SesionAjedrez& s) { s.EstablecerDatos(); });
+}
 
 void FormAje::Salir() { close(); }
 
-QString FormAje::CarpetaPorDefecto() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
+QString FormAje::CarpetaPorDefecto() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 void FormAje::AbrirPartida() {
     OpcionesFichero opciones{QStringLiteral("Abrir partida "), FiltroFen, CarpetaPorDefecto(), QString()};

@@ -15,8 +15,8 @@ struct TableroBits {
     uint64_t Tipos[6]{};    // by kind - 1 (pawn, rook, knight, bishop, queen, king), both colours
     uint64_t Colores[2]{};  // white, black
     uint8_t Reyes[2]{};
-    uint8_t AlPaso = 64;    // where a pawn of the side to move may take en passant; 64 nowhere
-    uint8_t Enroques = 0;   // 1 white short, 2 white long, 4 black short, 8 black long, still possible
+    uint8_t AlPaso = 64;   // where a pawn of the side to move may take en passant; 64 nowhere
+    uint8_t Enroques = 0;  // 1 white short, 2 white long, 4 black short, 8 black long, still possible
     uint8_t Mueve = 0;
 };
 

@@ -62,8 +62,8 @@ std::optional<JugadaRecibida> DecodificarJugada(std::string_view datos) {
 
 std::string CodificarJugada(Casilla origen, Casilla destino, bool alPaso, int promocion) {
     return std::string(TextoEtiqueta(EtiquetaAjedrez::Jugada)) + std::to_string(origen.Col) + " " +
-           std::to_string(origen.Fila) + " " + std::to_string(destino.Col) + " " + std::to_string(destino.Fila) +
-           " " + (alPaso ? "True" : "False") + " " + std::to_string(promocion);
+           std::to_string(origen.Fila) + " " + std::to_string(destino.Col) + " " + std::to_string(destino.Fila) + " " +
+           (alPaso ? "True" : "False") + " " + std::to_string(promocion);
 }
 
 std::optional<TurnosRecibidos> DecodificarTurnos(std::string_view datos) {

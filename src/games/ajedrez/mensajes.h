@@ -15,8 +15,18 @@
 namespace quintaval::ajedrez {
 
 enum class EtiquetaAjedrez : int16_t {
-    Jugada, JMate, Abandona, SolTablas, SolTablasSi, SolTablasNo,
-    CargPartida, CargPSi, CargPNo, DatosPartida, CargPTurnos, ModoLibre,
+    Jugada,
+    JMate,
+    Abandona,
+    SolTablas,
+    SolTablasSi,
+    SolTablasNo,
+    CargPartida,
+    CargPSi,
+    CargPNo,
+    DatosPartida,
+    CargPTurnos,
+    ModoLibre,
 };
 
 // The twelve messages in the order of EtiquetaAjedrez, with their shapes as the
@@ -33,12 +43,19 @@ inline constexpr TipoMensaje MensajesAjedrez[] = {
     {.Clave = "SolTablasSi|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
     {.Clave = "SolTablasNo|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 5},
     // A file name and a position run to the next message; an unreadable file is sent empty.
-    {.Clave = "cargpartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir + 6, .Pregunta = true,
+    {.Clave = "cargpartida|",
+     .Forma = FormaMensaje::HastaElFinal,
+     .Orden = OrdenTrasSeguir + 6,
+     .Pregunta = true,
      .PuedeIrVacio = true},
     {.Clave = "cargpsi|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 7},
     {.Clave = "cargpno|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 8},
     {.Clave = "datospartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir - 2, .PuedeIrVacio = true},
-    {.Clave = "cargpturnos|", .Forma = FormaMensaje::Campos, .Largo = 3, .Orden = OrdenTrasSeguir - 1, .SeparadorCampos = ' '},
+    {.Clave = "cargpturnos|",
+     .Forma = FormaMensaje::Campos,
+     .Largo = 3,
+     .Orden = OrdenTrasSeguir - 1,
+     .SeparadorCampos = ' '},
     {.Clave = "modolibre|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 11},
 };
 

@@ -84,8 +84,8 @@ Anotacion PosicionAjedrez::AnotarJugada(int ficha, Casilla origen, int capturada
 }
 
 std::string PosicionAjedrez::MostrarEntorno() const {
-    std::string texto = "Jug. Nº " + std::to_string(NumeroJugada) + ". " + "Mueven " +
-                        (ColorMueve == 1 ? "Negras. " : "Blancas. ");
+    std::string texto =
+        "Jug. Nº " + std::to_string(NumeroJugada) + ". " + "Mueven " + (ColorMueve == 1 ? "Negras. " : "Blancas. ");
     texto += "\r\n Enroques disponibles:\r\n";
     texto += "Blancas. Corto: ";
     texto += SiNo(EnroqueCortoBlancas);

@@ -133,12 +133,8 @@ void PosicionAjedrez::ListarDestinos(Casilla casilla, ListaCasillas& lista) cons
     if (!EsCodigoFicha(ficha)) return;
     const int color = ficha / 10;
     switch (Tipo(ficha)) {
-    case 1:
-        ListarPeon(col, fila, color, lista);
-        break;
-    case 2:
-        ListarDeslizando(col, fila, color, Rectas, 4, lista);
-        break;
+    case 1: ListarPeon(col, fila, color, lista); break;
+    case 2: ListarDeslizando(col, fila, color, Rectas, 4, lista); break;
     case 3:
         for (const auto& salto : Saltos) {
             const int c = col + salto[0];
@@ -146,9 +142,7 @@ void PosicionAjedrez::ListarDestinos(Casilla casilla, ListaCasillas& lista) cons
             if (EnTablero(c, f) && ColorEn(c, f) != color) lista.Agregar(c, f);
         }
         break;
-    case 4:
-        ListarDeslizando(col, fila, color, Diagonales, 4, lista);
-        break;
+    case 4: ListarDeslizando(col, fila, color, Diagonales, 4, lista); break;
     case 5:
         ListarDeslizando(col, fila, color, Rectas, 4, lista);
         ListarDeslizando(col, fila, color, Diagonales, 4, lista);
@@ -161,8 +155,7 @@ void PosicionAjedrez::ListarDestinos(Casilla casilla, ListaCasillas& lista) cons
         }
         AgregarEnroques(col, fila, ficha, lista);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -213,7 +206,7 @@ bool PosicionAjedrez::CasillaAtacada(int col, int fila, int color) const {
             if (Tablero[c][f] == base + 6 && (c != col || f != fila)) return true;
         }
     }
-    const auto rayo = [&](const int (*direcciones)[2], int pieza) {
+    const auto rayo = [&](const int(*direcciones)[2], int pieza) {
         for (int d = 0; d < 4; ++d) {
             int c = col + direcciones[d][0];
             int f = fila + direcciones[d][1];
@@ -247,7 +240,8 @@ JugadaHecha PosicionAjedrez::Colocar(Casilla origen, Casilla destino) {
     const Casilla alPaso = ficha == PeonBlanco ? AlPasoBlancas : ficha == PeonNegro ? AlPasoNegras : Casilla{};
     if (!alPaso.Ninguna() && destino == alPaso && col != origen.Col) {
         hecha.AlPaso = true;
-        hecha.CasillaPeonAlPaso = {static_cast<int16_t>(col), static_cast<int16_t>(ficha == PeonBlanco ? fila - 1 : fila + 1)};
+        hecha.CasillaPeonAlPaso = {static_cast<int16_t>(col),
+                                   static_cast<int16_t>(ficha == PeonBlanco ? fila - 1 : fila + 1)};
         hecha.PeonAlPaso = Tablero[col][hecha.CasillaPeonAlPaso.Fila];
         Tablero[col][hecha.CasillaPeonAlPaso.Fila] = Vacia;
     }

@@ -13,8 +13,18 @@ namespace quintaval::ajedrez {
 // Piece codes: colour index × 10 + kind. 0 is an empty square.
 enum CodigoFicha : int16_t {
     Vacia = 0,
-    PeonBlanco = 1, TorreBlanca = 2, CaballoBlanco = 3, AlfilBlanco = 4, DamaBlanca = 5, ReyBlanco = 6,
-    PeonNegro = 11, TorreNegra = 12, CaballoNegro = 13, AlfilNegro = 14, DamaNegra = 15, ReyNegro = 16,
+    PeonBlanco = 1,
+    TorreBlanca = 2,
+    CaballoBlanco = 3,
+    AlfilBlanco = 4,
+    DamaBlanca = 5,
+    ReyBlanco = 6,
+    PeonNegro = 11,
+    TorreNegra = 12,
+    CaballoNegro = 13,
+    AlfilNegro = 14,
+    DamaNegra = 15,
+    ReyNegro = 16,
 };
 
 // True for the twelve codes a board square may hold besides 0.
@@ -69,7 +79,7 @@ struct Jugada {
 // What a move did on the board, before the updates that follow it.
 struct JugadaHecha {
     ResultadoJugada Resultado = ResultadoJugada::NoListada;
-    int16_t Ficha = 0;      // code of the moved piece
+    int16_t Ficha = 0;  // code of the moved piece
     Casilla Origen;
     Casilla Destino;
     int16_t Capturada = 0;  // code that stood on the target, 0 when none
@@ -87,10 +97,10 @@ struct Anotacion {
 
 // One whole move as the game plays it, from the check of the list to the turn passed.
 struct MovimientoHecho {
-    JugadaHecha Hecha;                   // Resultado says whether it was played
-    bool PosibilidadAlPaso = false; // the move gave the other side an en-passant capture
-    int16_t Promocion = 0;          // piece kind a pawn became (2..5), 0 when none
-    Anotacion Anotada;              // empty when the record was not asked for
+    JugadaHecha Hecha;               // Resultado says whether it was played
+    bool PosibilidadAlPaso = false;  // the move gave the other side an en-passant capture
+    int16_t Promocion = 0;           // piece kind a pawn became (2..5), 0 when none
+    Anotacion Anotada;               // empty when the record was not asked for
     bool Jugado() const { return Hecha.Resultado == ResultadoJugada::Aceptada; }
 };
 
@@ -198,8 +208,7 @@ public:
     void PonerMediosMovimientos(long long medios);
 
     // Call after the board and counters are updated and before the turn passes.
-    Anotacion AnotarJugada(int ficha, Casilla origen, int capturada, Casilla destino, bool alPaso,
-                           int promocion) const;
+    Anotacion AnotarJugada(int ficha, Casilla origen, int capturada, Casilla destino, bool alPaso, int promocion) const;
     std::string MostrarEntorno() const;
 
     std::string GuardarPosicion() const;

@@ -154,7 +154,8 @@ MovimientoHecho SesionAjedrez::MoverSeleccionada(Casilla destino, const JugadaRe
     Jugada jugada{seleccion_.Origen, destino, 0};
     const Casilla o = seleccion_.Origen;
     // The list is the one the player was shown, for the piece that was picked.
-    if (!seleccion_.Destinos.Contiene(destino.Col, destino.Fila) || Posicion.Tablero[o.Col][o.Fila] != seleccion_.Ficha) {
+    if (!seleccion_.Destinos.Contiene(destino.Col, destino.Fila) ||
+        Posicion.Tablero[o.Col][o.Fila] != seleccion_.Ficha) {
         return {};
     }
     if (const ResultadoJugada r = Posicion.Comprobar(jugada); r != ResultadoJugada::Aceptada) {
@@ -232,8 +233,7 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
     case EtiquetaAjedrez::Abandona:
         if (estado_.PartidaTerminada || !turnoDelOtro) return false;
         Terminar(yo);
-        vista_.Jugadas(std::string(" y las ") + (yo != JugadorBlancas ? "blancas" : "negras") + " abandonan.  ",
-                       false);
+        vista_.Jugadas(std::string(" y las ") + (yo != JugadorBlancas ? "blancas" : "negras") + " abandonan.  ", false);
         if (Avisar(estado_.NombreOtro() + " abandona la partida.")) (void)Avisar(HaGanado);
         return true;
     case EtiquetaAjedrez::SolTablas: {
@@ -243,9 +243,9 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         const int tablero = tableros_;
         {
             const Bandera abierta(preguntandoTablas_);
-            respuesta = interfaz_.Preguntar(
-                "El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?", Botones::SiNo,
-                "Quintaval - ajedrez");
+            respuesta =
+                interfaz_.Preguntar("El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?",
+                                    Botones::SiNo, "Quintaval - ajedrez");
         }
         // The game may have ended, or a resumed board replaced it, while the question was open.
         if (respuesta == Respuesta::Cerrada || estado_.PartidaTerminada || tableros_ != tablero) return true;
@@ -316,8 +316,8 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         estado_.TurnoActual = Posicion.ColorMueve == 0 ? JugadorBlancas : 1 - JugadorBlancas;
         estado_.PartidaTerminada = false;
         ofertaTablas_ = false;
-        interfaz_.EnviarYEsperar(CodificarTurnos({static_cast<int16_t>(JugadorBlancas), Posicion.ColorMueve,
-                                                  static_cast<int16_t>(estado_.TurnoActual)}));
+        interfaz_.EnviarYEsperar(CodificarTurnos(
+            {static_cast<int16_t>(JugadorBlancas), Posicion.ColorMueve, static_cast<int16_t>(estado_.TurnoActual)}));
         return true;
     }
     case EtiquetaAjedrez::CargPNo:
@@ -348,9 +348,7 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         vista_.MostrarEntorno();
         return true;
     }
-    case EtiquetaAjedrez::ModoLibre:
-        (void)Avisar(estado_.NombreOtro() + " ha activado el modo libre.");
-        return true;
+    case EtiquetaAjedrez::ModoLibre: (void)Avisar(estado_.NombreOtro() + " ha activado el modo libre."); return true;
     }
     return false;
 }
@@ -431,8 +429,8 @@ void SesionAjedrez::OfrecerPartida(const std::string& ruta, const std::string& n
     interfaz_.EnviarYEsperar("cargpartida|" + nombreFichero);
     if (interfaz_.Cerrada()) return;
     (void)Avisar("Se ha enviado a " + estado_.NombreOtro() +
-                     " un mensaje preguntándole si desea continuar jugando contra usted la partida " + nombreFichero +
-                     ". Si responde que sí, se cargará automáticamente la partida.");
+                 " un mensaje preguntándole si desea continuar jugando contra usted la partida " + nombreFichero +
+                 ". Si responde que sí, se cargará automáticamente la partida.");
 }
 
 void SesionAjedrez::AlternarModoLibre() {

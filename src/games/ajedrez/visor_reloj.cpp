@@ -112,9 +112,7 @@ bool VisorReloj::event(QEvent* evento) {
     case QEvent::ParentChange:
     case QEvent::ScreenChangeInternal:
     case QEvent::Show:
-    case QEvent::Hide:
-        Olvidar();
-        break;
+    case QEvent::Hide: Olvidar(); break;
     case QEvent::ActivationChange:
         if (!palette().isEqual(QPalette::Active, QPalette::Inactive)) Olvidar();
         break;
@@ -125,11 +123,8 @@ bool VisorReloj::event(QEvent* evento) {
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
     case QEvent::KeyPress:
-    case QEvent::DragEnter:
-        Sincronizar();
-        break;
-    default:
-        break;
+    case QEvent::DragEnter: Sincronizar(); break;
+    default: break;
     }
     return QLineEdit::event(evento);
 }

@@ -36,8 +36,8 @@ private:
     // A run of digits ("05") and where its pixels are.
     struct Grupo {
         qsizetype desde = 0, cuantas = 0;
-        QRect zona;                      // device pixels
-        QHash<QString, QImage> fotos;    // what the zone shows for each run of digits
+        QRect zona;                    // device pixels
+        QHash<QString, QImage> fotos;  // what the zone shows for each run of digits
     };
 
     bool EnReposo() const;

@@ -65,12 +65,12 @@ bool PartidaBAR::PulsarT() {
 void PartidaBAR::Colocar(int c, int r) {
     const Colocacion res = reglas_.Colocar(c, r);
     switch (res.Donde) {
-        case Destino::Estado: interfaz_.Estado(res.Texto); break;
-        case Destino::Caja:
-            if (!interfaz_.Avisar(res.Texto, {})) return;
-            break;
-        case Destino::Registro: interfaz_.Registrar(res.Texto); break;
-        case Destino::Ninguno: break;
+    case Destino::Estado: interfaz_.Estado(res.Texto); break;
+    case Destino::Caja:
+        if (!interfaz_.Avisar(res.Texto, {})) return;
+        break;
+    case Destino::Registro: interfaz_.Registrar(res.Texto); break;
+    case Destino::Ninguno: break;
     }
     if (res.Resultado == ResultadoColocar::PreguntarQuitar) {
         if (interfaz_.Preguntar("¿Desea quitar ese barco?", Botones::SiNo, {}) != Respuesta::Si) return;
@@ -205,8 +205,7 @@ void PartidaBAR::TomarListo() {
 
 void PartidaBAR::RecibirVictoria(const std::vector<Mensaje>& llegada) {
     // While firing, on the other player's turn, once.
-    if (estado_.PartidaTerminada || reglas_.FaseActual() != Fase::Disparando ||
-        estado_.TurnoActual == estado_.MiIndice)
+    if (estado_.PartidaTerminada || reglas_.FaseActual() != Fase::Disparando || estado_.TurnoActual == estado_.MiIndice)
         return;
     // The victory goes before the shot reports of its text, the last hit among
     // them: it holds when those reports, taken in order, sink the fleet.

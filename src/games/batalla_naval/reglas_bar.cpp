@@ -10,8 +10,8 @@ namespace quintaval::bar {
 
 namespace {
 
-constexpr std::array<std::string_view, NumBarcos + 1> Nombres{
-    "", "Portaaviones", "Acorazado", "Submarino", "Submarino", "Submarino", "Destructor", "Destructor"};
+constexpr std::array<std::string_view, NumBarcos + 1> Nombres{"",          "Portaaviones", "Acorazado",  "Submarino",
+                                                              "Submarino", "Submarino",    "Destructor", "Destructor"};
 constexpr std::array<int, NumBarcos + 1> Largos{0, 5, 4, 3, 3, 3, 2, 2};
 constexpr int LargoNombre = 13;
 
@@ -110,8 +110,8 @@ Colocacion ReglasBAR::Colocar(int c, int r) {
     }
     if (c != c0 && r != r0)
         return Rechazo(ResultadoColocar::Diagonal, Destino::Caja,
-                       "No se pueden colocar los barcos en diagonal. La posición de inicio del barco es " + LetraColumna(c0) +
-                           ", " + std::to_string(r0));
+                       "No se pueden colocar los barcos en diagonal. La posición de inicio del barco es " +
+                           LetraColumna(c0) + ", " + std::to_string(r0));
     const int largo = std::abs(c - c0) + std::abs(r - r0) + 1;
     if (largo > 5)
         return Rechazo(ResultadoColocar::DemasiadoLargo, Destino::Caja,
@@ -403,8 +403,7 @@ std::variant<FlotaRival, std::string> DecodificarFlota(std::string_view d) {
             if (coor[size_t(n)] < 1 || coor[size_t(n)] > Lado) return Error();
         const bool recto = coor[1] == coor[3] || coor[2] == coor[4];
         const bool ordenado = coor[1] <= coor[3] && coor[2] <= coor[4];
-        if (!recto || !ordenado || (coor[3] - coor[1]) + (coor[4] - coor[2]) + 1 != LargoBarco(propio))
-            return Error();
+        if (!recto || !ordenado || (coor[3] - coor[1]) + (coor[4] - coor[2]) + 1 != LargoBarco(propio)) return Error();
         // Ships sharing a cell could never all be sunk.
         for (int x = coor[1]; x <= coor[3]; ++x)
             for (int y = coor[2]; y <= coor[4]; ++y)

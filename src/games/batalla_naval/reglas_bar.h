@@ -18,8 +18,8 @@ inline constexpr int NumBarcos = 7;
 inline constexpr int PrimerEnemigo = 11;  // enemy slot of own slot i is 10 + i
 inline constexpr int CodigoAgua = 20;
 inline constexpr int CodigoImpacto = 21;
-inline constexpr int LargoFlota = 35;     // characters after "Datos|"
-inline constexpr int LargoInforme = 3;    // characters after "Jug|"
+inline constexpr int LargoFlota = 35;   // characters after "Datos|"
+inline constexpr int LargoInforme = 3;  // characters after "Jug|"
 
 // Blue-green-red colour values of the marks.
 inline constexpr int ColorNegro = 0;
@@ -31,8 +31,8 @@ enum class Sonido { Agua = 1, Impacto = 2, Hundido = 3 };
 
 struct Barco {
     int Numero = 0;
-    std::string Nombre;            // 13 characters, padded with blanks
-    std::array<int, 5> Coor{};     // [1..4]: start column, start row, end column, end row
+    std::string Nombre;         // 13 characters, padded with blanks
+    std::array<int, 5> Coor{};  // [1..4]: start column, start row, end column, end row
     int Largo = 0;
     std::array<bool, 6> Intactas{};  // [1..5]
     int SinTocar = 0;
@@ -59,17 +59,17 @@ struct Celda {
 enum class Destino { Ninguno, Estado, Caja, Registro };
 
 enum class ResultadoColocar {
-    PreguntarQuitar,   // a ship cell: ask "¿Desea quitar ese barco?" about Barco
-    NoLibre,           // guard water
+    PreguntarQuitar,  // a ship cell: ask "¿Desea quitar ese barco?" about Barco
+    NoLibre,          // guard water
     InicioFijado,
     InicioEliminado,
     Diagonal,
     DemasiadoLargo,
     CaminoOcupado,
-    SinHueco,          // every slot of that length is taken
+    SinHueco,  // every slot of that length is taken
     Colocado,
-    Quitado,           // QuitarBarco took the ship off
-    Ignorado,          // not placing, or a cell off the board
+    Quitado,   // QuitarBarco took the ship off
+    Ignorado,  // not placing, or a cell off the board
 };
 
 struct Colocacion {
@@ -85,16 +85,16 @@ enum class ResultadoDisparo { Ignorado, Espere, Agua, Tocado, Repetido, Hundido,
 
 struct Disparo {
     ResultadoDisparo Resultado = ResultadoDisparo::Ignorado;
-    std::string Estado;            // status line
-    std::string Informe;           // shot report to send
-    std::vector<Celda> Cambios;    // on FG1
+    std::string Estado;          // status line
+    std::string Informe;         // shot report to send
+    std::vector<Celda> Cambios;  // on FG1
     std::vector<Sonido> Sonidos;
-    bool EstadoBarcos = false;     // rebuild the fleet status table
+    bool EstadoBarcos = false;  // rebuild the fleet status table
 };
 
 struct Recepcion {
-    std::string Registro;          // log line
-    std::vector<Celda> Cambios;    // on FG2
+    std::string Registro;        // log line
+    std::vector<Celda> Cambios;  // on FG2
     std::vector<Sonido> Sonidos;
     bool EstadoBarcos = false;
 };

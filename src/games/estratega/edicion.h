@@ -12,27 +12,27 @@ namespace quintaval::estratega {
 
 inline constexpr int MaxColumnas = 10;
 inline constexpr int MaxFilas = 10;
-inline constexpr int RangoMaximo = 13;   // 13 is an exploded bomb
+inline constexpr int RangoMaximo = 13;  // 13 is an exploded bomb
 inline constexpr int BombaExplotada = 13;
 
 // The tag and the titles live here alone: the frame's texts and the game
 // list are made from them.
 struct Edicion {
-    std::string_view Etiqueta;           // game tag of the connection check
-    std::string_view NombreLista;        // the game's name in the program's list
+    std::string_view Etiqueta;     // game tag of the connection check
+    std::string_view NombreLista;  // the game's name in the program's list
     int NumColumnas;
     int NumFilas;
-    int FilasZona;                       // deployment rows per player
+    int FilasZona;  // deployment rows per player
     int TotalPiezas;
-    std::vector<std::pair<int, int>> Agua;  // (column, row) of each water cell
+    std::vector<std::pair<int, int>> Agua;      // (column, row) of each water cell
     std::array<int, RangoMaximo + 1> Cantidad;  // pieces per rank, index 1..13
-    int AnchoColumna;                    // twips
-    int AltoFila;                        // twips
-    std::string_view TituloVentana;      // caption until the name is known
-    std::string_view SufijoTitulo;       // after the player's name
-    std::string_view TituloDespliegue;   // title of the deployment question
-    std::string_view TituloOtraPartida;  // title of the replay question
-    bool CajaListo;                      // box when the peer's readiness completes
+    int AnchoColumna;                           // twips
+    int AltoFila;                               // twips
+    std::string_view TituloVentana;             // caption until the name is known
+    std::string_view SufijoTitulo;              // after the player's name
+    std::string_view TituloDespliegue;          // title of the deployment question
+    std::string_view TituloOtraPartida;         // title of the replay question
+    bool CajaListo;                             // box when the peer's readiness completes
 
     // Length of the army message, tag included.
     int LargoEjercito() const { return 6 + TotalPiezas * 4; }

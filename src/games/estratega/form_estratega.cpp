@@ -155,19 +155,18 @@ bool FormEstratega::TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores
     // Before the connection the board is hidden and the game keys do nothing.
     const bool enJuego = FrJuego->isVisible();
     switch (codigo) {
-        case Tecla::F2:
-            partida_.MostrarRangos();
-            if (!Cerrada()) EnfocarTablero();
-            return true;
-        case Tecla::F3:
-            if (enJuego) partida_.AlAzar([this] { return Azar().generateDouble(); });
-            if (!Cerrada()) EnfocarTablero();
-            return true;
-        case Tecla::Escape:
-            if (enJuego && partida_.Escape() && !Cerrada()) EnfocarTablero();
-            return true;
-        default:
-            return VentanaJuego::TeclaVentana(codigo, modificadores);
+    case Tecla::F2:
+        partida_.MostrarRangos();
+        if (!Cerrada()) EnfocarTablero();
+        return true;
+    case Tecla::F3:
+        if (enJuego) partida_.AlAzar([this] { return Azar().generateDouble(); });
+        if (!Cerrada()) EnfocarTablero();
+        return true;
+    case Tecla::Escape:
+        if (enJuego && partida_.Escape() && !Cerrada()) EnfocarTablero();
+        return true;
+    default: return VentanaJuego::TeclaVentana(codigo, modificadores);
     }
 }
 

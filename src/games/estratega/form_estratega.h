@@ -19,8 +19,8 @@ public:
     int FilaRejilla(int r) const { return Ed().NumFilas + 1 - r; }
 
     // Army colours and water, blue-green-red.
-    static constexpr qint32 ColorRojo = 112;             // RGB(112, 0, 0)
-    static constexpr qint32 ColorAzul = 112 << 16;       // RGB(0, 0, 112)
+    static constexpr qint32 ColorRojo = 112;                       // RGB(112, 0, 0)
+    static constexpr qint32 ColorAzul = 112 << 16;                 // RGB(0, 0, 112)
     static constexpr qint32 ColorAgua = (139 << 16) | (139 << 8);  // RGB(0, 139, 139)
 
 protected:

@@ -182,8 +182,7 @@ void Partida::PulsarDespliegue(int c, int r, LugarMenu lugarMenu) {
 }
 
 void Partida::PreguntarTerminado() {
-    if (interfaz_.Preguntar(PreguntaTerminado, Botones::SiNo, ed_->TituloDespliegue) == Respuesta::Si)
-        Confirmar(true);
+    if (interfaz_.Preguntar(PreguntaTerminado, Botones::SiNo, ed_->TituloDespliegue) == Respuesta::Si) Confirmar(true);
 }
 
 void Partida::Confirmar(bool redibujar) {
@@ -264,20 +263,19 @@ bool Partida::MovimientoValido(int c, int r, std::string& estado) const {
 void Partida::AplicarResultado(const Jugada& j) {
     const int origen = Valor(j.c1, j.r1);
     switch (j.resultado) {
-        case 0:
-            if (Rango(Valor(j.c2, j.r2)) == 2) PonerValor(j.c2, j.r2, Valor(j.c2, j.r2) + 11);
-            PonerValor(j.c1, j.r1, 0);
-            break;
-        case 1:
-            PonerValor(j.c2, j.r2, origen);
-            PonerValor(j.c1, j.r1, 0);
-            break;
-        case 2:
-            PonerValor(j.c1, j.r1, 0);
-            PonerValor(j.c2, j.r2, 0);
-            break;
-        default:
-            break;
+    case 0:
+        if (Rango(Valor(j.c2, j.r2)) == 2) PonerValor(j.c2, j.r2, Valor(j.c2, j.r2) + 11);
+        PonerValor(j.c1, j.r1, 0);
+        break;
+    case 1:
+        PonerValor(j.c2, j.r2, origen);
+        PonerValor(j.c1, j.r1, 0);
+        break;
+    case 2:
+        PonerValor(j.c1, j.r1, 0);
+        PonerValor(j.c2, j.r2, 0);
+        break;
+    default: break;
     }
 }
 
@@ -378,8 +376,8 @@ std::vector<OpcionMenu> Partida::Menu() const {
 
 bool Partida::Colocar(int c, int r, int item) {
     const int rango = item + 1;
-    if (!Colocando || estado_.PartidaTerminada || rango < 1 || rango > 12 || !EnTablero(c, r) ||
-        r > ed_->FilasZona || Valor(c, r) != 0 || Restantes[size_t(rango)] < 1)
+    if (!Colocando || estado_.PartidaTerminada || rango < 1 || rango > 12 || !EnTablero(c, r) || r > ed_->FilasZona ||
+        Valor(c, r) != 0 || Restantes[size_t(rango)] < 1)
         return false;
     PonerValor(c, r, 100 * estado_.MiIndice + rango);
     --Restantes[size_t(rango)];

@@ -124,8 +124,8 @@ public:
     void MostrarRangos();
 
     // Deployment.
-    std::vector<OpcionMenu> Menu() const;    // items 0..11 stand for ranks 1..12
-    bool Colocar(int c, int r, int item);    // false when the piece cannot go there now
+    std::vector<OpcionMenu> Menu() const;  // items 0..11 stand for ranks 1..12
+    bool Colocar(int c, int r, int item);  // false when the piece cannot go there now
     // Fills the own zone; azar gives uniform numbers in [0, 1).
     bool ColocarAlAzar(const std::function<double()>& azar);
     // Ends the deployment when the zone is full; true when the army is to be sent.

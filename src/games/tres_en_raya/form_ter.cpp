@@ -15,9 +15,9 @@ qint32 ColorDe(char t) {
 }
 
 TextosJuego TextosTresEnRaya() {
-    TextosJuego t = TextosBase(QStringLiteral("TER"), QStringLiteral("QUINTAVAL - TRES EN RAYA"),
-                               QStringLiteral(" - Tres en raya"), QStringLiteral("Tres en raya"),
-                               QStringLiteral("Comienza jugando {N}."));
+    TextosJuego t =
+        TextosBase(QStringLiteral("TER"), QStringLiteral("QUINTAVAL - TRES EN RAYA"), QStringLiteral(" - Tres en raya"),
+                   QStringLiteral("Tres en raya"), QStringLiteral("Comienza jugando {N}."));
     const QString sorteo = QStringLiteral("Tras realizar el sorteo, comienza jugando {N}. {N} es su turno. ");
     t.LineaPrimerTurno[0][0] = QStringLiteral("Por decisión mutua comienza jugando {N}. {N} es su turno. ");
     t.LineaPrimerTurno[1][0] = QStringLiteral("Por decisión mutua comienza jugando {N}. {N}, es su turno. ");

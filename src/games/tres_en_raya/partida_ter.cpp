@@ -24,22 +24,17 @@ void PartidaTER::Pulsar(int c) {
     if (c < 0 || c >= NumCasillas) return;
     const Clic clic = reglas_.Pulsar(c, estado_.TurnoActual);
     switch (clic.resultado) {
-        case ResultadoClic::OcupadaAlPoner:
-            interfaz_.Estado("Elija una casilla vacía para colocar su ficha");
-            return;
-        case ResultadoClic::NoPropia:
-            interfaz_.Estado("Pulse sobre una de sus propias fichas para moverla *");
-            return;
-        case ResultadoClic::Levantada:
-            vista_.PintarCasilla(c);
-            interfaz_.Estado("Coloque la ficha quitada en un sitio diferente");
-            return;
-        case ResultadoClic::Devuelta:
-            vista_.PintarCasilla(c);
-            interfaz_.Estado("El movimiento realizado no es válido, vuelva a quitar una ficha");
-            return;
-        case ResultadoClic::Puesta:
-            break;
+    case ResultadoClic::OcupadaAlPoner: interfaz_.Estado("Elija una casilla vacía para colocar su ficha"); return;
+    case ResultadoClic::NoPropia: interfaz_.Estado("Pulse sobre una de sus propias fichas para moverla *"); return;
+    case ResultadoClic::Levantada:
+        vista_.PintarCasilla(c);
+        interfaz_.Estado("Coloque la ficha quitada en un sitio diferente");
+        return;
+    case ResultadoClic::Devuelta:
+        vista_.PintarCasilla(c);
+        interfaz_.Estado("El movimiento realizado no es válido, vuelva a quitar una ficha");
+        return;
+    case ResultadoClic::Puesta: break;
     }
     vista_.PintarCasilla(c);
     interfaz_.Enviar("Jug|" + std::to_string(clic.desde) + "|" + std::to_string(c));
@@ -48,9 +43,10 @@ void PartidaTER::Pulsar(int c) {
         interfaz_.Enviar("Haganado|" + std::to_string(estado_.TurnoActual));
         // Set before the box, so that nothing arriving meanwhile plays on.
         estado_.PartidaTerminada = true;
-        (void)interfaz_.Avisar("¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
-                               "Pulse sobre el tablero para continuar.",
-                               "Enhorabuena");
+        (void)interfaz_.Avisar(
+            "¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
+            "Pulse sobre el tablero para continuar.",
+            "Enhorabuena");
         return;
     }
     estado_.PasarTurno();

@@ -12,11 +12,11 @@ inline constexpr std::array<char, 2> Marca{'X', 'O'};
 inline constexpr int NumCasillas = 9;
 
 enum class ResultadoClic {
-    OcupadaAlPoner,   // placing on a taken cell
-    NoPropia,         // must lift one of his own marks first
-    Levantada,        // a mark was lifted; the turn goes on
-    Devuelta,         // put back on the cell it came from; lift again
-    Puesta,           // put down: the turn ends
+    OcupadaAlPoner,  // placing on a taken cell
+    NoPropia,        // must lift one of his own marks first
+    Levantada,       // a mark was lifted; the turn goes on
+    Devuelta,        // put back on the cell it came from; lift again
+    Puesta,          // put down: the turn ends
 };
 
 struct Clic {
