@@ -14,7 +14,7 @@ namespace quintaval::capturas {
 // the launcher's table without an entry is pictured as the handshake leaves it,
 // and fails if it shows a dialog there.
 struct Apertura {
-    QString Titulo;  // the game's caption in TablaJuegos()
+    QString Titulo;  // the game's caption in the list of games (NombreLista)
     std::function<void(pruebas::DosVentanas&)> Guion;
     std::function<void(pruebas::DosVentanas&)> Jugar;
 };
