@@ -11,6 +11,7 @@
 
 #include "comun/separador.h"
 #include "games/ajedrez/sesion.h"
+#include "interfaz_fuzz.h"
 #include "invariantes.h"
 #include "lector.h"
 
@@ -33,19 +34,10 @@ public:
 };
 
 // The window: answers from the fuzzer's bytes, and nothing drawn.
-class InterfazAzar : public Interfaz, public VistaAjedrez {
+class InterfazAzar : public InterfazFuzz, public VistaAjedrez {
 public:
-    explicit InterfazAzar(Lector& lector) : l_(lector) {}
+    explicit InterfazAzar(Lector& lector) : InterfazFuzz(lector), l_(lector) {}
     std::string UltimoEnviado;
-    bool Cerrada() const override { return false; }
-    void Estado(std::string_view) override {}
-    void Registrar(std::string_view) override {}
-    void LimpiarRegistro() override {}
-    void Pitido() override {}
-    bool Avisar(std::string_view, std::string_view) override { return true; }
-    Respuesta Preguntar(std::string_view, Botones, std::string_view) override {
-        return l_.Byte() & 1 ? Respuesta::Si : Respuesta::No;
-    }
     std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
         // Always ends: the sides question asks until 1 or 2.
         if (!l_.Quedan()) return "1";
@@ -58,10 +50,6 @@ public:
         if (elegida == 7) return std::nullopt;
         return elegida - 2;
     }
-    void Enviar(std::string_view texto) override { UltimoEnviado = texto; }
-    void EnviarYEsperar(std::string_view texto) override { UltimoEnviado = texto; }
-    void OtraPartida() override {}
-
     void DibujarTablero() override {}
     void PonerCursor(Casilla) override {}
     void MostrarEntorno() override {}
@@ -71,6 +59,9 @@ public:
         if (l_.Byte() & 1) return std::nullopt;
         return l_.Texto();
     }
+
+protected:
+    void Enviado(std::string_view texto) override { UltimoEnviado = texto; }
 
 private:
     Lector& l_;

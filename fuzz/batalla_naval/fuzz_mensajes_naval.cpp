@@ -14,6 +14,7 @@
 #include "comun/separador.h"
 #include "exigir.h"
 #include "games/batalla_naval/partida_bar.h"
+#include "interfaz_fuzz.h"
 #include "lector.h"
 
 using namespace quintaval;
@@ -43,29 +44,13 @@ SIN_COBERTURA void ComprobarEnviado(std::string_view texto) {
     Exigir(std::holds_alternative<FlotaRival>(DecodificarFlota(texto.substr(6))));
 }
 
-// Answers the questions from the input; never closes.
-class InterfazFuzz : public Interfaz {
+// Every text sent is checked.
+class InterfazNaval : public InterfazFuzz {
 public:
-    explicit InterfazFuzz(LectorBytes& lector) : lector_(lector) {}
-    bool Cerrada() const override { return false; }
-    void Estado(std::string_view) override {}
-    void Registrar(std::string_view) override {}
-    void LimpiarRegistro() override {}
-    void Pitido() override {}
-    bool Avisar(std::string_view, std::string_view) override { return true; }
-    Respuesta Preguntar(std::string_view, Botones, std::string_view) override {
-        return lector_.Byte() & 1 ? Respuesta::Si : Respuesta::No;
-    }
-    std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
-        return std::string();
-    }
-    std::optional<int> Menu(const std::vector<OpcionMenu>&, LugarMenu) override { return std::nullopt; }
-    void Enviar(std::string_view texto) override { ComprobarEnviado(texto); }
-    void EnviarYEsperar(std::string_view texto) override { ComprobarEnviado(texto); }
-    void OtraPartida() override {}
+    using InterfazFuzz::InterfazFuzz;
 
-private:
-    LectorBytes& lector_;
+protected:
+    void Enviado(std::string_view texto) override { ComprobarEnviado(texto); }
 };
 
 class VistaFuzz : public VistaBAR {
@@ -271,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     estado.MiIndice = lector.Byte() & 1;
     estado.PrimerTurnoResuelto = true;
     estado.Nombre = {"Servidor       ", "Cliente        "};
-    InterfazFuzz interfaz(lector);
+    InterfazNaval interfaz(lector);
     VistaFuzz vista;
     PartidaBAR partida(estado, interfaz, vista);
     Separador separador({std::begin(MensajesBAR), std::end(MensajesBAR)});

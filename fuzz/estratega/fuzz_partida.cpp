@@ -13,6 +13,7 @@
 #include "comun/separador.h"
 #include "exigir.h"
 #include "games/estratega/reglas_estratega.h"
+#include "interfaz_fuzz.h"
 #include "lector.h"
 
 using namespace quintaval;
@@ -20,24 +21,13 @@ using namespace quintaval::estratega;
 
 namespace {
 
-// The frame as the rules see it: answers come from the fuzzer's bytes.
-class InterfazFuzz : public Interfaz {
+// The frame as the rules see it: the rank menu answered from the fuzzer's bytes,
+// every text sent checked.
+class InterfazEstratega : public InterfazFuzz {
 public:
-    InterfazFuzz(LectorBytes& lector, const EstadoPartida& estado, const Edicion& ed)
-        : l_(lector), estado_(estado), ed_(ed) {}
+    InterfazEstratega(LectorBytes& lector, const EstadoPartida& estado, const Edicion& ed)
+        : InterfazFuzz(lector), l_(lector), estado_(estado), ed_(ed) {}
 
-    bool Cerrada() const override { return false; }
-    void Estado(std::string_view) override {}
-    void Registrar(std::string_view) override {}
-    void LimpiarRegistro() override {}
-    void Pitido() override {}
-    bool Avisar(std::string_view, std::string_view) override { return true; }
-    Respuesta Preguntar(std::string_view, Botones, std::string_view) override {
-        return l_.Byte() & 1 ? Respuesta::Si : Respuesta::No;
-    }
-    std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
-        return std::string();
-    }
     std::optional<int> Menu(const std::vector<OpcionMenu>& opciones, LugarMenu) override {
         if (opciones.size() != 12) std::abort();
         // One past the last item as well, and sometimes nothing chosen.
@@ -45,18 +35,16 @@ public:
         if (i < 0) return std::nullopt;
         return i;
     }
-    void Enviar(std::string_view texto) override { ComprobarEnvio(texto); }
-    void EnviarYEsperar(std::string_view texto) override { ComprobarEnvio(texto); }
-    void OtraPartida() override {}
 
-private:
-    void ComprobarEnvio(std::string_view t) const {
+protected:
+    void Enviado(std::string_view t) override {
         if (t.starts_with("Jug|") && t.size() != 19) std::abort();
         if (t.starts_with("Datos|") &&
             (int(t.size()) != ed_.LargoEjercito() || !DecodificarEjercito(t.substr(6), ed_, estado_.MiIndice)))
             std::abort();
     }
 
+private:
     LectorBytes& l_;
     const EstadoPartida& estado_;
     const Edicion& ed_;
@@ -193,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     estado.Nombre = {"Rojo           ", "Azul           "};
     estado.TurnoActual = (cabecera >> 2) & 1;
     estado.PrimerTurnoResuelto = true;
-    InterfazFuzz interfaz(l, estado, ed);
+    InterfazEstratega interfaz(l, estado, ed);
     VistaEspejo vista(ed);
     Partida p(ed, estado, interfaz, vista);
     Separador separador(MensajesEstratega(ed));
@@ -221,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
             // A well-formed army of the other player, possibly cut short.
             EstadoPartida otro;
             otro.MiIndice = estado.Otro();
-            InterfazFuzz callada(l, otro, ed);
+            InterfazEstratega callada(l, otro, ed);
             VistaMuda muda;
             Partida rival(ed, otro, callada, muda);
             rival.ColocarAlAzar(azar);
