@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "banco_comun.h"
+#include "platform/red_enlazada.h"
 
 using namespace quintaval;
 
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    quintaval::UsarRedEnlazada();
     banco::DialogosAutomaticos dialogos;
     if (!MedirEscucha(dialogos, segundos * 1000)) return 1;
     if (!MedirEnvioSinRespuesta(dialogos, segundos * 1000)) return 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "banco_comun.h"
+#include "platform/red_enlazada.h"
 
 using namespace quintaval;
 
@@ -81,6 +82,7 @@ std::vector<double> SocketDesnudo() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    quintaval::UsarRedEnlazada();
     const auto ventanas = Ventanas();
     if (ventanas.empty()) {
         std::fprintf(stderr, "no se pudo conectar las dos ventanas\n");

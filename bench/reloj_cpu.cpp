@@ -26,6 +26,7 @@
 #include "banco_comun.h"
 #include "games/ajedrez/form_aje.h"
 #include "platform/programa.h"
+#include "platform/red_enlazada.h"
 
 using namespace quintaval;
 
@@ -37,6 +38,7 @@ int Jugar(int aviso) {
     char nombre[] = "banco_reloj_cpu";
     char* argv[] = {nombre, nullptr};
     QApplication app(argc, argv);
+    quintaval::UsarRedEnlazada();
     banco::DialogosAutomaticos dialogos;
     banco::PeerCrudo peer;  // the server's side
     if (!peer.Escuchar()) return 1;

@@ -9,9 +9,9 @@
 
 #include "ayuda.h"
 #include "launcher/lanzador.h"
-#include "platform/descubrimiento_avahi.h"
 #include "platform/dialogos.h"
 #include "platform/programa.h"
+#include "platform/red_diferida.h"
 #include "quintaval_version.h"
 
 namespace {
@@ -108,7 +108,7 @@ int main(int argc, char* argv[]) {
     programa.Puerto = quintaval::LeerPuertoDe(quintaval::CarpetasConfiguracion());
     quintaval::DialogosQt dialogos;
     // Before the launcher, so that it outlives every window announced through it.
-    quintaval::DescubrimientoAvahi redLocal;
+    quintaval::DescubrimientoDeModulo redLocal(&quintaval::ModuloRedDelPrograma);
     quintaval::Servicios servicios;
     servicios.Valores = &programa;
     servicios.Cajas = &dialogos;

@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "platform/transporte_tcp.h"
+#include "platform/red_diferida.h"
 
 namespace quintaval {
 
@@ -26,7 +26,7 @@ bool HostValido(const QString& host) {
 }  // namespace
 
 Conexion::Conexion(Transporte* transporte, QObject* padre)
-    : QObject(padre), transporte_(transporte ? *transporte : TransporteTcp::Comun()) {}
+    : QObject(padre), transporte_(transporte ? *transporte : TransportePorDefecto()) {}
 
 Conexion::~Conexion() { Cerrar(); }
 

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/respuesta_red.h"
 #include "platform/sondeo_qt.h"
 
 namespace quintaval {
@@ -183,9 +184,10 @@ struct Avistamiento {
 };
 
 // One browse for a service type, with the resolution of what it sees.
-class BusquedaAvahi : public BusquedaRed {
+class BusquedaAvahi : public BusquedaCruda {
 public:
-    BusquedaAvahi(DescubrimientoAvahi::Motor* motor, const QString& tipo) : motor_(motor), tipo_(tipo.toUtf8()) {
+    BusquedaAvahi(DescubrimientoAvahi::Motor* motor, const QString& tipo, AvisosBusqueda& avisos)
+        : motor_(motor), avisos_(avisos), tipo_(tipo.toUtf8()) {
         motor_->Busquedas.insert(this);
         const AvahiClientState e = motor_->Estado();
         if (motor_->Cliente() && (e == AVAHI_CLIENT_S_RUNNING || e == AVAHI_CLIENT_S_REGISTERING))
@@ -315,7 +317,7 @@ private:
         a->Servidor = std::move(servidor);
         --yo->resolviendo_;
         const ClaveAvistamiento clave = a->Clave;
-        QPointer<BusquedaRed> vivo(yo);
+        const QPointer<QObject> vivo(&yo->guardia_);
         yo->Recalcular(clave);
         if (vivo) yo->Resolver();
     }
@@ -339,10 +341,10 @@ private:
             if (dado != emitidos_.end() && dado->second == *mejor) return;
             const ServidorRed s = *mejor;
             emitidos_[id] = s;
-            emit Encontrado(s);
+            avisos_.AlEncontrar(s);
         } else if (dado != emitidos_.end()) {
             emitidos_.erase(dado);
-            emit Perdido(id);
+            avisos_.AlPerder(id);
         }
     }
 
@@ -350,15 +352,18 @@ private:
         avistamientos_.clear();
         cola_.clear();
         resolviendo_ = 0;
-        QPointer<BusquedaRed> vivo(this);
+        const QPointer<QObject> vivo(&guardia_);
         const auto dados = std::exchange(emitidos_, {});
         for (const auto& [id, s] : dados) {
-            emit Perdido(id);
+            avisos_.AlPerder(id);
             if (!vivo) return;
         }
     }
 
     DescubrimientoAvahi::Motor* motor_;
+    AvisosBusqueda& avisos_;
+    // Gone with the browse: tells a callback that its holder destroyed it meanwhile.
+    QObject guardia_;
     QByteArray tipo_;
     AvahiClient* cliente_ = nullptr;
     AvahiServiceBrowser* navegador_ = nullptr;
@@ -448,9 +453,9 @@ std::unique_ptr<AnuncioRed> DescubrimientoAvahi::Anunciar(const DatosAnuncio& da
     return std::make_unique<AnuncioAvahi>(motor_.get(), datos);
 }
 
-std::unique_ptr<BusquedaRed> DescubrimientoAvahi::Buscar(const QString& tipo) {
+std::unique_ptr<BusquedaCruda> DescubrimientoAvahi::Buscar(const QString& tipo, AvisosBusqueda& avisos) {
     motor_->Arrancar();
-    return std::make_unique<BusquedaAvahi>(motor_.get(), tipo);
+    return std::make_unique<BusquedaAvahi>(motor_.get(), tipo, avisos);
 }
 
 bool DescubrimientoAvahi::EnMarcha() const { return motor_->EnMarcha(); }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/descubrimiento.h"
+#include "platform/modulo_red.h"
 
 namespace quintaval {
 
@@ -10,13 +10,13 @@ namespace quintaval {
 // the daemon from the first announcement or browse on; a daemon that is not
 // running, or that starts, stops or restarts later, is followed quietly: while
 // there is none nothing is announced or found.
-class DescubrimientoAvahi : public Descubrimiento {
+class DescubrimientoAvahi : public DescubrimientoCrudo {
 public:
     DescubrimientoAvahi();
     ~DescubrimientoAvahi() override;
 
     std::unique_ptr<AnuncioRed> Anunciar(const DatosAnuncio& datos) override;
-    std::unique_ptr<BusquedaRed> Buscar(const QString& tipo) override;
+    std::unique_ptr<BusquedaCruda> Buscar(const QString& tipo, AvisosBusqueda& avisos) override;
 
     // The daemon answers and its host name is in place.
     bool EnMarcha() const;

@@ -7,32 +7,47 @@ namespace quintaval {
 
 namespace {
 
-class FlujoTcp : public Flujo {
+class FlujoTcp : public FlujoCrudo {
 public:
-    FlujoTcp(QTcpSocket* socket, QObject* padre) : Flujo(padre), socket_(socket) {
-        socket_->setParent(this);
+    explicit FlujoTcp(QTcpSocket* socket) : socket_(socket) {
         // channelReadyRead, unlike readyRead, is emitted again while a handler of an
         // earlier arrival has a modal box open.
-        connect(socket_, &QTcpSocket::channelReadyRead, this, [this](int) { emit DatosLlegados(); });
-        connect(socket_, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { emit BytesEscritos(bytes); });
-        connect(socket_, &QTcpSocket::connected, this, [this] { emit Conectado(); });
-        connect(socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
-            if (estado == QAbstractSocket::UnconnectedState) emit Desconectado();
+        QObject::connect(socket_, &QTcpSocket::channelReadyRead, [this](int) {
+            if (avisos_) avisos_->AlLlegar();
         });
-        connect(socket_, &QTcpSocket::errorOccurred, this, [this] { emit Error(socket_->errorString()); });
+        QObject::connect(socket_, &QTcpSocket::bytesWritten, [this](qint64 bytes) {
+            if (avisos_) avisos_->AlEscribir(bytes);
+        });
+        QObject::connect(socket_, &QTcpSocket::connected, [this] {
+            if (avisos_) avisos_->AlConectar();
+        });
+        QObject::connect(socket_, &QTcpSocket::stateChanged, [this](QAbstractSocket::SocketState estado) {
+            if (estado == QAbstractSocket::UnconnectedState && avisos_) avisos_->AlDesconectar();
+        });
+        QObject::connect(socket_, &QTcpSocket::errorOccurred, [this] {
+            if (avisos_) avisos_->AlFallar(socket_->errorString());
+        });
     }
+
+    ~FlujoTcp() override {
+        // Nothing the socket says on its way out reaches a holder that is going too.
+        socket_->disconnect();
+        delete socket_;
+    }
+
+    void Avisar(AvisosFlujo* avisos) override { avisos_ = avisos; }
 
     void ConectarA(const QString& host, int puerto) override {
         socket_->connectToHost(host, static_cast<quint16>(puerto));
     }
 
-    Estado EstadoActual() const override {
+    Flujo::Estado EstadoActual() const override {
         switch (socket_->state()) {
-        case QAbstractSocket::ConnectedState: return Estado::Conectado;
-        case QAbstractSocket::UnconnectedState: return Estado::Cerrado;
+        case QAbstractSocket::ConnectedState: return Flujo::Estado::Conectado;
+        case QAbstractSocket::UnconnectedState: return Flujo::Estado::Cerrado;
         case QAbstractSocket::HostLookupState:
-        case QAbstractSocket::ConnectingState: return Estado::Conectando;
-        default: return Estado::Otro;
+        case QAbstractSocket::ConnectingState: return Flujo::Estado::Conectando;
+        default: return Flujo::Estado::Otro;
         }
     }
 
@@ -50,42 +65,46 @@ public:
 
 private:
     QTcpSocket* socket_;
+    AvisosFlujo* avisos_ = nullptr;
 };
 
-class EscuchaTcp : public Escucha {
+class EscuchaTcp : public EscuchaCruda {
 public:
-    explicit EscuchaTcp(QObject* padre) : Escucha(padre), servidor_(new QTcpServer(this)) {
-        connect(servidor_, &QTcpServer::newConnection, this, [this] { emit NuevaConexion(); });
+    EscuchaTcp() {
+        QObject::connect(&servidor_, &QTcpServer::newConnection, [this] {
+            if (nueva_) nueva_();
+        });
     }
+
+    void Avisar(std::function<void()> nuevaConexion) override { nueva_ = std::move(nuevaConexion); }
 
     QString Escuchar(int puerto) override {
-        if (servidor_->listen(QHostAddress::Any, static_cast<quint16>(puerto))) return {};
-        return servidor_->errorString();
+        if (servidor_.listen(QHostAddress::Any, static_cast<quint16>(puerto))) return {};
+        return servidor_.errorString();
     }
 
-    bool EstaEscuchando() const override { return servidor_->isListening(); }
-    int Puerto() const override { return servidor_->serverPort(); }
+    bool EstaEscuchando() const override { return servidor_.isListening(); }
+    int Puerto() const override { return servidor_.serverPort(); }
 
-    Flujo* SiguientePendiente() override {
-        QTcpSocket* socket = servidor_->nextPendingConnection();
-        return socket ? new FlujoTcp(socket, this) : nullptr;
+    std::unique_ptr<FlujoCrudo> SiguientePendiente() override {
+        QTcpSocket* socket = servidor_.nextPendingConnection();
+        if (!socket) return nullptr;
+        // Its own now: it outlives the listener if need be.
+        socket->setParent(nullptr);
+        return std::make_unique<FlujoTcp>(socket);
     }
 
-    void Cerrar() override { servidor_->close(); }
+    void Cerrar() override { servidor_.close(); }
 
 private:
-    QTcpServer* servidor_;
+    QTcpServer servidor_;
+    std::function<void()> nueva_;
 };
 
 }  // namespace
 
-TransporteTcp& TransporteTcp::Comun() {
-    static TransporteTcp comun;
-    return comun;
-}
+std::unique_ptr<FlujoCrudo> NuevoFlujoTcp() { return std::make_unique<FlujoTcp>(new QTcpSocket); }
 
-Escucha* TransporteTcp::NuevaEscucha(QObject* padre) { return new EscuchaTcp(padre); }
-
-Flujo* TransporteTcp::NuevoFlujo(QObject* padre) { return new FlujoTcp(new QTcpSocket, padre); }
+std::unique_ptr<EscuchaCruda> NuevaEscuchaTcp() { return std::make_unique<EscuchaTcp>(); }
 
 }  // namespace quintaval

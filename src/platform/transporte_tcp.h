@@ -1,17 +1,13 @@
 #pragma once
 
-#include "platform/transporte.h"
+#include <memory>
+
+#include "platform/modulo_red.h"
 
 namespace quintaval {
 
-// Streams over real TCP sockets; listening takes every interface.
-class TransporteTcp : public Transporte {
-public:
-    // The one every connection uses when it is given none.
-    static TransporteTcp& Comun();
-
-    Escucha* NuevaEscucha(QObject* padre) override;
-    Flujo* NuevoFlujo(QObject* padre) override;
-};
+// Streams over real TCP sockets (the network module's side); listening takes every interface.
+std::unique_ptr<FlujoCrudo> NuevoFlujoTcp();
+std::unique_ptr<EscuchaCruda> NuevaEscuchaTcp();
 
 }  // namespace quintaval

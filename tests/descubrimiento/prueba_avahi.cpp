@@ -30,8 +30,8 @@
 #include <optional>
 
 #include "ayudas.h"
-#include "platform/descubrimiento_avahi.h"
 #include "quintaval_version.h"
+#include "red_avahi.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -290,8 +290,8 @@ protected:
 
     // Stopped last: everything that speaks to it goes first.
     Demonio avahi;
-    std::optional<DescubrimientoAvahi> red;
-    std::optional<DescubrimientoAvahi> redCliente;
+    std::optional<RedAvahi> red;
+    std::optional<RedAvahi> redCliente;
     std::optional<DosVentanas> d;
 };
 
@@ -370,7 +370,7 @@ TEST_F(AvahiReal, QuinientosAnunciosDejanLaListaAcotadaYSeVanConSusVentanas) {
     QPointer<VentanaJuego> cliente = NuevoTER(ServiciosPrueba(programa, dialogos, {}, &*red));
     {
         // Another program on the network, announcing 500 games.
-        DescubrimientoAvahi otroPrograma;
+        RedAvahi otroPrograma;
         std::vector<std::unique_ptr<AnuncioRed>> anuncios;
         for (int i = 1; i <= 500; ++i)
             anuncios.push_back(otroPrograma.Anunciar({QStringLiteral("Quintaval en inundación %1").arg(i), 30000 + i,
@@ -389,7 +389,7 @@ TEST_F(AvahiReal, QuinientosAnunciosDejanLaListaAcotadaYSeVanConSusVentanas) {
 
 TEST_F(AvahiReal, DosServidoresDelMismoEquipoSeAnuncianConNombresDistintos) {
     ArrancarDemonio();
-    DescubrimientoAvahi unPrograma, otroPrograma;
+    RedAvahi unPrograma, otroPrograma;
     Programa p1{true, PuertoLibre(), {}}, p2{true, PuertoLibre(), {}};
     DialogosGuion d1(QStringLiteral("primero")), d2(QStringLiteral("segundo"));
     std::unique_ptr<VentanaJuego> primero(NuevoTER(ServiciosPrueba(p1, d1, {}, &unPrograma)));

@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/descubrimiento_avahi.h"
 #include "platform/sondeo_qt.h"
+#include "red_avahi.h"
 #include "support/dos_ventanas.h"
 
 using namespace quintaval;
@@ -292,7 +292,7 @@ TEST(SinServicioDeRed, SinBusDelSistemaNoSeAnunciaNiSeEncuentraNadaYNoSeDiceNada
     const QtMessageHandler anterior = qInstallMessageHandler(&Apuntar);
 
     {
-        DescubrimientoAvahi red;
+        RedAvahi red;
         auto anuncio =
             red.Anunciar({QStringLiteral("Quintaval en aquí"), 34567, QStringLiteral("TER"), QStringLiteral("0.1"), 1});
         auto busqueda = red.Buscar(TipoServicioRed);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include "instalacion/ayudas.h"
+#include "platform/modulo_red.h"
+#include "platform/red_diferida.h"
 #include "platform/reproductor.h"
 #include "quintaval_version.h"
 
@@ -121,13 +123,17 @@ TEST(Instalacion, ElProgramaInstaladoArrancaYBuscaEnSusCarpetas) {
     } else {
         EXPECT_EQ(carpetas[1], QDir::cleanPath(usr.filePath(QStringLiteral("share/quintaval"))));
     }
-    // The sound module is where the installed program looks for it after its own folder.
+    // The sound and network modules are where the installed program looks for them after its own folder.
     const QStringList modulos = salida.section(QStringLiteral("\nmodulos: "), 1).section(u'\n', 0, 0).split(u';');
     ASSERT_EQ(modulos.size(), 2) << salida.toStdString();
     EXPECT_EQ(modulos[0], QFileInfo(ejecutable).canonicalPath());
     EXPECT_TRUE(modulos[1].startsWith(usr.path() + u'/')) << modulos[1].toStdString();
-    EXPECT_TRUE(QFileInfo(QDir(modulos[1]).filePath(QString::fromLatin1(quintaval::NombreModuloSonidos))).isFile())
-        << modulos[1].toStdString();
+    for (const char* modulo : {quintaval::NombreModuloSonidos, quintaval::NombreModuloRed})
+        EXPECT_TRUE(QFileInfo(QDir(modulos[1]).filePath(QString::fromLatin1(modulo))).isFile())
+            << modulos[1].toStdString() << " " << modulo;
+    // And the installed network module opens: what it needs is on the system, its version is the program's.
+    QString motivo;
+    EXPECT_NE(quintaval::CargarModuloRed({modulos[1]}, motivo), nullptr) << motivo.toStdString();
 
     // A port file in the user's folder, as an installed program that cannot write beside itself needs ...
     EscribirPuerto(QDir(configuracion).filePath(QStringLiteral("quintaval")), "4000");

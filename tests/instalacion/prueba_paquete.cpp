@@ -10,6 +10,7 @@
 
 #include "instalacion/ayudas.h"
 #include "manual.h"
+#include "platform/modulo_red.h"
 #include "platform/reproductor.h"
 #include "quintaval_version.h"
 
@@ -64,12 +65,18 @@ TEST(Paquete, PoneElJuegoEnUsrGamesConSuManualYSuLicenciaYConLosPermisosDeDebian
     for (const char* ruta : {"./usr/games/quintaval", "./usr/share/man/man6/quintaval.6.gz",
                              "./usr/share/doc/quintaval/copyright", "./usr/share/doc/quintaval/changelog.gz"})
         EXPECT_TRUE(rutas.contains(QString::fromLatin1(ruta))) << ruta;
-    // The sound module, in a private library folder: nothing of ours in the public ones.
-    const QStringList modulos = rutas.filter(QString::fromLatin1(quintaval::NombreModuloSonidos));
-    ASSERT_EQ(modulos.size(), 1) << lista.texto.toStdString();
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^\\./usr/lib/([^/]+/)?quintaval/[^/]+$")).match(modulos[0]).hasMatch())
-        << modulos[0].toStdString();
+    // The sound and network modules, in a private library folder: nothing of ours in the public ones.
+    const auto Modulo = [&](const char* nombre) {
+        const QStringList modulos = rutas.filter(QString::fromLatin1(nombre));
+        return modulos.size() == 1 ? modulos[0] : QString();
+    };
+    for (const char* modulo : {quintaval::NombreModuloSonidos, quintaval::NombreModuloRed}) {
+        const QStringList modulos = rutas.filter(QString::fromLatin1(modulo));
+        ASSERT_EQ(modulos.size(), 1) << modulo << "\n" << lista.texto.toStdString();
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^\\./usr/lib/([^/]+/)?quintaval/[^/]+$")).match(modulos[0]).hasMatch())
+            << modulos[0].toStdString();
+    }
     EXPECT_FALSE(rutas.contains(QStringLiteral("./usr/bin/"))) << lista.texto.toStdString();
 
     // Unpacked, the menu entry's command is the program in usr/games, and from
@@ -95,8 +102,9 @@ TEST(Paquete, PoneElJuegoEnUsrGamesConSuManualYSuLicenciaYConLosPermisosDeDebian
     const QStringList carpetasModulos =
         arranque.texto.section(QStringLiteral("\nmodulos: "), 1).section(u'\n', 0, 0).split(u';');
     ASSERT_EQ(carpetasModulos.size(), 2) << arranque.texto.toStdString();
-    EXPECT_EQ(QDir(carpetasModulos[1]).filePath(QString::fromLatin1(quintaval::NombreModuloSonidos)),
-              QFileInfo(raiz.filePath(modulos[0])).canonicalFilePath());
+    for (const char* modulo : {quintaval::NombreModuloSonidos, quintaval::NombreModuloRed})
+        EXPECT_EQ(QDir(carpetasModulos[1]).filePath(QString::fromLatin1(modulo)),
+                  QFileInfo(raiz.filePath(Modulo(modulo))).canonicalFilePath());
 }
 
 TEST(Paquete, LintianNoDaErroresNiAvisosYElLeameDicePorQueQuedaCadaNota) {

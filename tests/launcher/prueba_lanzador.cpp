@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -152,25 +153,44 @@ TEST(Ejecutable, ArrancaConLaVentanaDeRolYTerminaLimpio) {
     EXPECT_TRUE(QString::fromUtf8(proceso.readAllStandardOutput()).contains(QStringLiteral("ventana: QUINTAVAL\n")));
 }
 
-// Only a sound that plays brings in the audio libraries: not the program's
-// start, not the role window, not any game window, the naval one included.
-TEST(Ejecutable, ArrancaSinCargarNingunaBibliotecaDeAudio) {
+namespace {
+
+// Every library the program's start loads, linked or opened later, as the
+// dynamic linker names them; it starts and shows the role window.
+QStringList CargadasAlArrancar() {
     QProcess proceso;
     auto entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The dynamic linker names every library it loads, linked or opened later.
     entorno.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     proceso.setProcessEnvironment(entorno);
     proceso.start(QStringLiteral(QUINTAVAL_EJECUTABLE), {QStringLiteral("--comprobar-inicio")});
-    ASSERT_TRUE(proceso.waitForFinished(20000));
+    EXPECT_TRUE(proceso.waitForFinished(20000));
     EXPECT_EQ(proceso.exitCode(), 0);
-    ASSERT_TRUE(QString::fromUtf8(proceso.readAllStandardOutput()).contains(QStringLiteral("ventana: QUINTAVAL\n")));
+    EXPECT_TRUE(QString::fromUtf8(proceso.readAllStandardOutput()).contains(QStringLiteral("ventana: QUINTAVAL\n")));
     QStringList cargadas;
     const QString informe = QString::fromUtf8(proceso.readAllStandardError());
     for (const auto& m : QRegularExpression(QStringLiteral("\\bfile=(\\S+)")).globalMatch(informe))
         cargadas << m.captured(1);
-    ASSERT_TRUE(cargadas.contains(QStringLiteral("libQt6Widgets.so.6"))) << cargadas.join(u' ').toStdString();
-    EXPECT_EQ(BibliotecasDeAudio(cargadas), QStringList());
+    EXPECT_TRUE(cargadas.contains(QStringLiteral("libQt6Widgets.so.6"))) << cargadas.join(u' ').toStdString();
+    return cargadas;
+}
+
+}  // namespace
+
+// Only a sound that plays brings in the audio libraries: not the program's
+// start, not the role window, not any game window, the naval one included.
+TEST(Ejecutable, ArrancaSinCargarNingunaBibliotecaDeAudio) {
+    EXPECT_EQ(BibliotecasDeAudio(CargadasAlArrancar()), QStringList());
+}
+
+// Qt Network, the DNS-SD client and what they pull in (Kerberos, proxies) come
+// with the network module, once a window goes on the network.
+TEST(Ejecutable, ArrancaSinCargarLaRed) {
+    const QRegularExpression red(QStringLiteral("^lib(Qt6Network|quintaval_red|avahi|gssapi|krb5|proxy)"));
+    QStringList deRed;
+    for (const QString& biblioteca : CargadasAlArrancar())
+        if (red.match(QFileInfo(biblioteca).fileName()).hasMatch()) deRed << biblioteca;
+    EXPECT_EQ(deRed, QStringList());
 }
 
 TEST(Lanzador, NingunaVentanaDeJuegoCargaBibliotecasDeAudioAlAbrirse) {

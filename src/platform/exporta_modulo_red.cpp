@@ -1,0 +1,9 @@
+// The one symbol the network module shows the program.
+#include <QtGlobal>
+
+#include "platform/modulo_red.h"
+
+extern "C" Q_DECL_EXPORT quintaval::ModuloRed* QuintavalCrearRed(int version) {
+    if (version != quintaval::VersionModuloRed) return nullptr;
+    return &quintaval::ModuloRedEnlazado();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// The network as the windows see it (Transporte, Descubrimiento), on the
+// network module: Qt Network and the DNS-SD client are mapped when the first
+// window listens, connects or browses, not when the program starts.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "platform/descubrimiento.h"
+#include "platform/modulo_red.h"
+#include "platform/transporte.h"
+
+namespace quintaval {
+
+// Gives the module's side, opening it the first time; null, with the reason in
+// `motivo`, when it cannot be had.
+using FuenteModuloRed = std::function<ModuloRed*(QString& motivo)>;
+
+// The module from the program's own module folders (CarpetasModulos), opened
+// once for the whole process and never closed.
+ModuloRed* ModuloRedDelPrograma(QString& motivo);
+// The module from the first of `carpetas` that holds one.
+ModuloRed* CargarModuloRed(const QStringList& carpetas, QString& motivo);
+
+// Streams and listeners of the module. Without it, listening fails and a
+// connection attempt ends in an error, both saying why.
+class TransporteDeModulo : public Transporte {
+public:
+    explicit TransporteDeModulo(FuenteModuloRed fuente);
+
+    Escucha* NuevaEscucha(QObject* padre) override;
+    Flujo* NuevoFlujo(QObject* padre) override;
+
+private:
+    ModuloRed* Modulo(QString& motivo);
+
+    FuenteModuloRed fuente_;
+};
+
+// DNS-SD of the module, its client made on the first announcement or browse.
+// Without the module nothing is announced or found, as when no daemon runs.
+class DescubrimientoDeModulo : public Descubrimiento {
+public:
+    explicit DescubrimientoDeModulo(FuenteModuloRed fuente);
+    // Over a client already made (tests link the module's code).
+    explicit DescubrimientoDeModulo(std::unique_ptr<DescubrimientoCrudo> crudo);
+    ~DescubrimientoDeModulo() override;
+
+    std::unique_ptr<AnuncioRed> Anunciar(const DatosAnuncio& datos) override;
+    std::unique_ptr<BusquedaRed> Buscar(const QString& tipo) override;
+
+private:
+    DescubrimientoCrudo* Crudo();
+
+    FuenteModuloRed fuente_;
+    bool buscado_ = false;
+    std::unique_ptr<DescubrimientoCrudo> crudo_;
+};
+
+// What a connection given no transport runs on: TCP through the program's
+// network module, unless the process has chosen another.
+Transporte& TransportePorDefecto();
+// Null: back to the program's module. The transport must outlive every connection made on it.
+void CambiarTransportePorDefecto(Transporte* transporte);
+
+}  // namespace quintaval
