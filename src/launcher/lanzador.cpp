@@ -112,9 +112,7 @@ bool Form2::eventFilter(QObject* objeto, QEvent* evento) {
 
 // ---- Lanzador ----
 
-Lanzador::Lanzador(const Servicios& servicios) : servicios_(servicios), programa_(*servicios.Valores) {
-    RegistrarJuegosDelPrograma();
-}
+Lanzador::Lanzador(const Servicios& servicios) : servicios_(servicios), programa_(*servicios.Valores) {}
 
 Lanzador::~Lanzador() {
     delete form1_;
@@ -135,6 +133,9 @@ void Lanzador::Empezar() {
 
 void Lanzador::MostrarForm2() {
     if (!form2_) {
+        // Not before: building the games' descriptors would bring every game's
+        // code into memory for the role window.
+        RegistrarJuegosDelPrograma();
         form2_ = new Form2;
         connect(form2_, &Form2::JuegoElegido, this, &Lanzador::AbrirJuego);
         connect(form2_, &Form2::Salir, this, [this] {
@@ -148,6 +149,7 @@ void Lanzador::MostrarForm2() {
 }
 
 void Lanzador::AbrirJuego(int juego) {
+    RegistrarJuegosDelPrograma();
     const auto tabla = JuegosRegistrados();
     if (juego_ || juego < 0 || size_t(juego) >= tabla.size()) return;
     Servicios servicios = servicios_;

@@ -57,7 +57,8 @@ protected:
 class Lanzador : public QObject {
     Q_OBJECT
 public:
-    // Every game the build offers is registered; a test may register more first.
+    // Every game the build offers is registered when the game list is first
+    // needed; a test may register more before that.
     explicit Lanzador(const Servicios& servicios);
     ~Lanzador() override;
 
