@@ -27,16 +27,22 @@ namespace quintaval {
 
 namespace {
 
-const QString TextoAyudaCliente = QStringLiteral(
-    "Solicite al otro jugador que le facilite su IP externa y que inicie el juego y cuando él esté listo, "
-    "pulse el botón de conectar. Cuando  se le\r\npregunte introduzca la IP que le ha facilitado y espere un "
-    "instante a que se complete la conexión. Para jugar entre dos ventanas  del mismo ordenador, pulse el "
-    "botón de conexión local.");
-const QString TextoAyudaServidor = QStringLiteral(
-    "El programa ha empezado a escuchar en el puerto seleccionado. Comunique al otro jugador su IP externa "
-    "si no lo ha hecho todavía, y\r\ndígale que inicie la conexión. Cuando él inicie la conexión e "
-    "introduzca su IP, usted recibirá una solicitud de conexión que deberá aceptar\r\npara poder jugar.Si "
-    "esta solicitud de conexión no llega,compruebe si el puerto seleccionado está abierto.");
+// Functions, not constants: code at start-up would build constants in every
+// run, whether a game window opens or not.
+QString TextoAyudaCliente() {
+    return QStringLiteral(
+        "Solicite al otro jugador que le facilite su IP externa y que inicie el juego y cuando él esté listo, "
+        "pulse el botón de conectar. Cuando  se le\r\npregunte introduzca la IP que le ha facilitado y espere un "
+        "instante a que se complete la conexión. Para jugar entre dos ventanas  del mismo ordenador, pulse el "
+        "botón de conexión local.");
+}
+QString TextoAyudaServidor() {
+    return QStringLiteral(
+        "El programa ha empezado a escuchar en el puerto seleccionado. Comunique al otro jugador su IP externa "
+        "si no lo ha hecho todavía, y\r\ndígale que inicie la conexión. Cuando él inicie la conexión e "
+        "introduzca su IP, usted recibirá una solicitud de conexión que deberá aceptar\r\npara poder jugar.Si "
+        "esta solicitud de conexión no llega,compruebe si el puerto seleccionado está abierto.");
+}
 
 QPlainTextEdit* CajaAyuda(const QString& texto) {
     auto* caja = new QPlainTextEdit;
@@ -49,7 +55,7 @@ QPlainTextEdit* CajaAyuda(const QString& texto) {
 QString ConNombre(QString plantilla, const QString& nombre) { return plantilla.replace(QStringLiteral("{N}"), nombre); }
 
 // The frame's own messages: the handshake and the replay answers.
-const TipoMensaje MensajesMarco[] = {
+constexpr TipoMensaje MensajesMarco[] = {
     {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
     {"Nombre|", FormaMensaje::HastaElFinal, 0, 10},
     {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
@@ -144,7 +150,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     FrCliente = new QGroupBox(QStringLiteral("CLIENTE"));
     CBConLocal = new QPushButton(QStringLiteral("CONEXIÓN LOCAL"));
     CbConectar = new QPushButton(QStringLiteral("CONECTAR"));
-    TbCli1 = CajaAyuda(TextoAyudaCliente);
+    TbCli1 = CajaAyuda(TextoAyudaCliente());
     {
         auto* d = new QVBoxLayout(FrCliente);
         auto* botones = new QHBoxLayout;
@@ -154,7 +160,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
         d->addWidget(TbCli1);
     }
     FrServidor = new QGroupBox(QStringLiteral("SERVIDOR"));
-    TbServ1 = CajaAyuda(TextoAyudaServidor);
+    TbServ1 = CajaAyuda(TextoAyudaServidor());
     (new QVBoxLayout(FrServidor))->addWidget(TbServ1);
 
     FrJuego = new QWidget;

@@ -575,7 +575,7 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     EXPECT_TRUE(LineasLog(*cliente).contains(
         QStringLiteral("Disparo enemigo  en D7: Impacto en un Destructor, barco hundido.")));
     // The audio device is missing or the files are: said once, the game goes on.
-    EXPECT_EQ(LineasLog(*cliente).count(FormBAR::AvisoSinSonido), 1);
+    EXPECT_EQ(LineasLog(*cliente).count(FormBAR::AvisoSinSonido()), 1);
 
     // A "Haganado|" with ships still afloat is not believed.
     Enviar(QStringLiteral("Haganado|"));

@@ -95,7 +95,7 @@ TEST_F(AspectoBAR, ElRegistroMuestraSusDosUltimasLineasEnteras) {
         {"el envío y una línea",
          [&] {
              log->setPlainText(QStringLiteral("barcos enviados "));
-             cliente->AgregarMensaje(FormBAR::AvisoSinSonido);
+             cliente->AgregarMensaje(FormBAR::AvisoSinSonido());
          }},
         {"una línea que ocupa dos", [&] { cliente->AgregarMensaje(larga); }},
         {"una línea tras otra que ocupa dos",

@@ -27,7 +27,7 @@ constexpr int AnchoCasilla = 742;
 // A position file is one short line; anything longer is not one of ours.
 constexpr qint64 LineaMaxima = 4096;
 
-const QString FiltroFen = QStringLiteral("Notación FEN (*.fen);;Todos los archivos (*.*)");
+QString FiltroFen() { return QStringLiteral("Notación FEN (*.fen);;Todos los archivos (*.*)"); }
 
 // The record and the summary use CR LF; the boxes show plain line breaks.
 QString Lineas(std::string_view texto) { return Q(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -404,7 +404,7 @@ void FormAje::Salir() { close(); }
 QString FormAje::CarpetaPorDefecto() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 void FormAje::AbrirPartida() {
-    OpcionesFichero opciones{QStringLiteral("Abrir partida "), FiltroFen, CarpetaPorDefecto(), QString()};
+    OpcionesFichero opciones{QStringLiteral("Abrir partida "), FiltroFen(), CarpetaPorDefecto(), QString()};
     if (!ficheroActual_.isEmpty()) opciones.Carpeta = QFileInfo(ficheroActual_).absolutePath();
     const std::optional<QString> ruta = AbrirFichero(opciones);
     if (!ruta || ruta->isEmpty()) return;
@@ -422,7 +422,7 @@ void FormAje::GuardarPartida() {
 }
 
 void FormAje::GuardarPartidaComo() {
-    OpcionesFichero opciones{QStringLiteral("Guardar partida como..."), FiltroFen, CarpetaPorDefecto(), QString()};
+    OpcionesFichero opciones{QStringLiteral("Guardar partida como..."), FiltroFen(), CarpetaPorDefecto(), QString()};
     if (ficheroActual_.isEmpty()) {
         const int blancas = sesion_->JugadorBlancas & 1;
         const QDate hoy = QDate::currentDate();

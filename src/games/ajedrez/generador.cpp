@@ -47,7 +47,9 @@ struct Tablas {
     Bits AtaquesAlfil[5248];
 };
 
-Tablas tablas;
+// All zero until PrepararTablas, with no code at start-up: clearing the magics
+// there would bring pages of these tables into memory in every run, chess or not.
+constinit Tablas tablas{};
 
 bool Dentro(int col, int fila) { return col >= 0 && col < 8 && fila >= 0 && fila < 8; }
 

@@ -26,7 +26,7 @@ public:
     static constexpr int Mp1 = 1;
     static constexpr int MP2 = 2;
     static constexpr int ColorFondoBarcos = 16777192;
-    inline static const QString AvisoSinSonido = QStringLiteral("No se pueden reproducir los sonidos.");
+    static QString AvisoSinSonido() { return QStringLiteral("No se pueden reproducir los sonidos."); }
 
     QWidget* FRJuego = nullptr;
     Rejilla* FG2 = nullptr;

@@ -15,7 +15,7 @@ namespace quintaval::bar {
 // characters of its fleet, "Listo|", the shot report "Jug|" and three
 // characters, "Haganado|". Within one text readiness and a victory go before
 // the replay answers, in that order; then the shot reports, then the fleet.
-inline const TipoMensaje MensajesBAR[] = {
+inline constexpr TipoMensaje MensajesBAR[] = {
     {"Listo|", FormaMensaje::Fija, 0, OrdenAntesDeSeguir},
     {"Haganado|", FormaMensaje::Fija, 0, OrdenAntesDeSeguir + 1},
     {"Jug|", FormaMensaje::Fija, LargoInforme, OrdenTrasSeguir},

@@ -9,7 +9,7 @@ namespace quintaval::ter {
 
 // The messages of three in a row: "Jug|from|to" and "Haganado|winner". A
 // victory sent with the winning move counts before the move is drawn.
-inline const TipoMensaje MensajesTER[] = {
+inline constexpr TipoMensaje MensajesTER[] = {
     {"Jug|", FormaMensaje::Campos, 2, OrdenTrasSeguir},
     {"Haganado|", FormaMensaje::Fija, 1, OrdenAntesDeSeguir},
 };
