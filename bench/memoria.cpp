@@ -1,6 +1,6 @@
 // Resident memory of the program's role window next to a blank Qt window of
 // the same size: each program is started in turn, left to show its window and
-// settle, and read from outside (/proc/PID/status and /proc/PID/maps).
+// settle, and read from outside (/proc/PID/status, maps and smaps).
 // Usage: banco_memoria [ROUNDS [SECONDS [PROGRAM...]]]   (default 5, 2, the build's quintaval)
 // Each PROGRAM is compared with the blank window; several side by side, such
 // as two builds of quintaval, take turns within every round.
@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +29,7 @@ namespace {
 
 struct Muestra {
     double rss = 0, anonima = 0, ficheros = 0;  // MB
+    double propio = 0;                          // KB of the program's own file
     int bibliotecas = 0;                        // shared objects mapped
 };
 
@@ -36,7 +39,26 @@ double Campo(const std::string& estado, const std::string& nombre) {
     return i == std::string::npos ? 0 : std::strtod(estado.c_str() + i + nombre.size() + 2, nullptr) / 1024;
 }
 
-bool Medir(pid_t pid, Muestra& m) {
+// What is resident of the mappings of the program's own file.
+double PropioKB(pid_t pid, const std::string& programa) {
+    char ruta[PATH_MAX];
+    if (!realpath(programa.c_str(), ruta)) return 0;
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    double kb = 0;
+    bool suyo = false;
+    for (std::string linea; std::getline(smaps, linea);) {
+        if (linea.compare(0, 4, "Rss:") == 0) {
+            if (suyo) kb += std::strtod(linea.c_str() + 4, nullptr);
+        } else if (!linea.empty() && std::isxdigit(static_cast<unsigned char>(linea[0])) &&
+                   linea.find('-') < linea.find(' ')) {
+            const std::size_t barra = linea.find(" /");
+            suyo = barra != std::string::npos && linea.compare(barra + 1, std::string::npos, ruta) == 0;
+        }
+    }
+    return kb;
+}
+
+bool Medir(pid_t pid, const std::string& programa, Muestra& m) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::stringstream texto;
     texto << "\n" << status.rdbuf();
@@ -52,10 +74,23 @@ bool Medir(pid_t pid, Muestra& m) {
             objetos.insert(linea.substr(barra + 1));
     }
     m.bibliotecas = int(objetos.size());
+    m.propio = PropioKB(pid, programa);
     return m.rss > 0;
 }
 
+// Out of the page cache, as after a boot: the kernel maps the cached pages
+// around each one touched, and a file just written or copied is cached in
+// large blocks, so its own figure would depend on how it got there.
+void SacarDeLaCache(const std::string& programa) {
+    const int fd = open(programa.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
 bool Ejecutar(const std::string& programa, int segundos, Muestra& m) {
+    SacarDeLaCache(programa);
     pid_t pid = 0;
     char* argv[] = {const_cast<char*>(programa.c_str()), nullptr};
     // Qt's own warnings would bury the figures.
@@ -72,7 +107,7 @@ bool Ejecutar(const std::string& programa, int segundos, Muestra& m) {
     std::this_thread::sleep_for(std::chrono::seconds(segundos));
     int estado = 0;
     const bool vivo = waitpid(pid, &estado, WNOHANG) == 0;
-    const bool medido = vivo && Medir(pid, m);
+    const bool medido = vivo && Medir(pid, programa, m);
     if (vivo) {
         kill(pid, SIGTERM);
         waitpid(pid, &estado, 0);
@@ -112,21 +147,22 @@ int main(int argc, char** argv) {
     }
     std::printf("%d rondas, %d s cada arranque, QT_QPA_PLATFORM=%s; medianas:\n", rondas, segundos,
                 std::getenv("QT_QPA_PLATFORM"));
-    std::printf("%-10s %-10s %-10s %-11s %-13s %s\n", "RSS MB", "anónima", "ficheros", "bibliotecas", "RSS/vacía",
-                "programa");
+    std::printf("%-10s %-10s %-10s %-10s %-11s %-13s %s\n", "RSS MB", "anónima", "ficheros", "propio KB", "bibliotecas",
+                "RSS/vacía", "programa");
     for (std::size_t p = 0; p < programas.size(); ++p) {
-        std::vector<double> rss, anonima, ficheros, bibliotecas, razon;
+        std::vector<double> rss, anonima, ficheros, propio, bibliotecas, razon;
         for (int r = 0; r < rondas; ++r) {
             const Muestra& m = muestras[p][std::size_t(r)];
             rss.push_back(m.rss);
             anonima.push_back(m.anonima);
             ficheros.push_back(m.ficheros);
+            propio.push_back(m.propio);
             bibliotecas.push_back(m.bibliotecas);
             // Pair by pair: a round's figures were taken close together.
             razon.push_back(m.rss / muestras[0][std::size_t(r)].rss);
         }
-        std::printf("%-10.1f %-10.1f %-10.1f %-11.0f %-13.3f %s\n", Mediana(rss), Mediana(anonima), Mediana(ficheros),
-                    Mediana(bibliotecas), Mediana(razon), programas[p].c_str());
+        std::printf("%-10.1f %-10.1f %-10.1f %-10.0f %-11.0f %-13.3f %s\n", Mediana(rss), Mediana(anonima),
+                    Mediana(ficheros), Mediana(propio), Mediana(bibliotecas), Mediana(razon), programas[p].c_str());
     }
     return 0;
 }
