@@ -1,11 +1,13 @@
 // CPU a chess window uses while its clocks run and nothing else happens,
 // measured from outside the process: a child process plays one window, the
 // client, against a bare peer that has made White's first move, so Black's
-// clock runs and its display turns every second; the parent reads the child's
-// CPU time at the start and at the end of the run. Beside it, over the same
-// seconds, a second child shows a blank window with a timer that fires every
-// second and does nothing: the least any display that changes once a second
-// costs on this machine.
+// clock runs and its display turns every second; once the threads Qt started
+// for the first paint have ended, the parent reads the child's CPU time at the
+// start and at the end of the run: /proc/PID/stat, each thread's schedstat and
+// the process's CPU clock, which also counts threads that end in between.
+// Beside it, over the same seconds, a second child shows a blank window with a
+// timer that fires every second and does nothing: the least any display that
+// changes once a second costs on this machine.
 // Usage: banco_reloj_cpu [SECONDS]   (default 30)
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,7 +21,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -118,9 +122,23 @@ pid_t Lanzar(int (*hijo)(int aviso)) {
 }
 
 struct Consumo {
-    double stat = 0;          // utime + stime of /proc/PID/stat, seconds (clock ticks)
-    double planificador = 0;  // time on a processor of every thread, /proc/PID/task/*/schedstat, seconds
+    double stat = 0;  // utime + stime of /proc/PID/stat, seconds (clock ticks)
+    // Time on a processor of each thread, /proc/PID/task/*/schedstat, seconds by thread id.
+    std::map<std::string, double> hilos;
+    double proceso = 0;  // the process's CPU clock, every thread, ended ones too, seconds
 };
+
+// What the threads alive at both readings ran in between, and all that threads started since ran:
+// a thread that ends in between (Qt's pool ends its idle threads after 30 s) takes with it the
+// time it had run before the first reading, which a plain sum would count against the rest.
+double EntreLecturas(const Consumo& antes, const Consumo& despues) {
+    double total = 0;
+    for (const auto& [hilo, segundos] : despues.hilos) {
+        const auto previo = antes.hilos.find(hilo);
+        total += segundos - (previo == antes.hilos.end() ? 0 : previo->second);
+    }
+    return total;
+}
 
 Consumo Leer(pid_t pid) {
     Consumo c;
@@ -147,11 +165,39 @@ Consumo Leer(pid_t pid) {
             if (e->d_name[0] == '.') continue;
             std::ifstream sched(tareas + "/" + e->d_name + "/schedstat");
             unsigned long long ns = 0;
-            if (sched >> ns) c.planificador += double(ns) / 1e9;
+            if (sched >> ns) c.hilos[e->d_name] = double(ns) / 1e9;
         }
         closedir(carpeta);
     }
+    clockid_t reloj;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &reloj) == 0 && clock_gettime(reloj, &t) == 0)
+        c.proceso = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
     return c;
+}
+
+// Qt's pool of threads for drawing, started by the window's first paint, ends its threads
+// once they have been idle for 30 s; waits for that, at most `maximo` seconds, so that the
+// seconds measured are those of the clocks alone. The seconds waited.
+double EsperarHilosDeQt(pid_t pid, int maximo) {
+    const auto desde = std::chrono::steady_clock::now();
+    const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
+    for (;;) {
+        const double esperado = std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
+        bool quedan = false;
+        if (DIR* carpeta = opendir(tareas.c_str())) {
+            while (const dirent* e = readdir(carpeta)) {
+                if (e->d_name[0] == '.') continue;
+                std::ifstream nombre(tareas + "/" + e->d_name + "/comm");
+                std::string linea;
+                std::getline(nombre, linea);
+                quedan = quedan || linea == "Thread (pooled)";
+            }
+            closedir(carpeta);
+        }
+        if (!quedan || esperado >= maximo) return esperado;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
 }
 
 }  // namespace
@@ -175,6 +221,7 @@ int main(int argc, char** argv) {
         waitpid(ajedrez, nullptr, 0);
         return 1;
     }
+    const double espera = EsperarHilosDeQt(ajedrez, 45);
     const auto desde = std::chrono::steady_clock::now();
     const Consumo antes[2] = {Leer(ajedrez), Leer(vacia)};
     std::this_thread::sleep_for(std::chrono::seconds(segundos));
@@ -185,17 +232,21 @@ int main(int argc, char** argv) {
         waitpid(hijo, nullptr, 0);
     }
 
-    std::printf("%.1f s medidos desde fuera, a la vez:\n", pared);
+    std::printf("%.1f s medidos desde fuera, a la vez, tras %.1f s de espera a que acaben los hilos de dibujo de Qt:\n",
+                pared, espera);
     const char* const nombres[2] = {"ventana de ajedrez con los relojes en marcha",
                                     "ventana vacía con un temporizador de 1 s"};
     for (int i = 0; i < 2; ++i) {
         const double stat = despues[i].stat - antes[i].stat;
-        const double planificador = despues[i].planificador - antes[i].planificador;
+        const double planificador = EntreLecturas(antes[i], despues[i]);
+        const double proceso = despues[i].proceso - antes[i].proceso;
         std::printf("%s:\n", nombres[i]);
         std::printf("  /proc/PID/stat (utime+stime): %9.5f %% de un núcleo  (%8.3f ms; resolución %.0f ms)\n",
                     100.0 * stat / pared, stat * 1e3, 1e3 / double(sysconf(_SC_CLK_TCK)));
         std::printf("  /proc/PID/task/*/schedstat:   %9.5f %% de un núcleo  (%8.3f ms, %.3f ms por segundo)\n",
                     100.0 * planificador / pared, planificador * 1e3, planificador * 1e3 / pared);
+        std::printf("  reloj de CPU del proceso:     %9.5f %% de un núcleo  (%8.3f ms, %.3f ms por segundo)\n",
+                    100.0 * proceso / pared, proceso * 1e3, proceso * 1e3 / pared);
     }
     return 0;
 }
