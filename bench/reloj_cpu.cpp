@@ -5,9 +5,11 @@
 // for the first paint have ended, the parent reads the child's CPU time at the
 // start and at the end of the run: /proc/PID/stat, each thread's schedstat and
 // the process's CPU clock, which also counts threads that end in between.
-// Beside it, over the same seconds, a second child shows a blank window with a
-// timer that fires every second and does nothing: the least any display that
-// changes once a second costs on this machine.
+// Beside it, over the same seconds, two yardsticks: a blank window with a timer
+// that fires every second and does nothing, and a window that repaints a box
+// the size of a clock's changing digits once a second through Qt: the least any
+// window woken each second, and any widget redrawn each second, costs on this
+// machine and display.
 // Usage: banco_reloj_cpu [SECONDS]   (default 30)
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 
 #include <dirent.h>
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -93,6 +96,41 @@ int Esperar(int aviso) {
     QTimer segundero;
     segundero.setTimerType(Qt::PreciseTimer);
     QObject::connect(&segundero, &QTimer::timeout, [] {});
+    segundero.start(1000);
+    QTest::qWait(1500);
+    const char listo = 'l';
+    if (::write(aviso, &listo, 1) != 1) return 1;
+    return app.exec();
+}
+
+// The other yardstick: a small box filled anew once a second, through Qt's
+// repaint and flush to the display, with nothing else to draw.
+class Recuadro : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool claro = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), claro ? Qt::white : Qt::lightGray); }
+};
+
+int Repintar(int aviso) {
+    int argc = 1;
+    char nombre[] = "banco_reloj_cpu";
+    char* argv[] = {nombre, nullptr};
+    QApplication app(argc, argv);
+    QWidget ventana;
+    ventana.resize(520, 420);
+    auto* recuadro = new Recuadro(&ventana);
+    recuadro->setGeometry(10, 10, 24, 16);
+    ventana.show();
+    if (!QTest::qWaitForWindowExposed(&ventana)) return 1;
+    QTimer segundero;
+    segundero.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&segundero, &QTimer::timeout, [recuadro] {
+        recuadro->claro = !recuadro->claro;
+        recuadro->update();
+    });
     segundero.start(1000);
     QTest::qWait(1500);
     const char listo = 'l';
@@ -215,28 +253,33 @@ int main(int argc, char** argv) {
         return 1;
     }
     const pid_t vacia = Lanzar(Esperar);
-    if (!vacia) {
-        std::fprintf(stderr, "la ventana vacía no ha llegado a mostrarse\n");
-        kill(ajedrez, SIGTERM);
-        waitpid(ajedrez, nullptr, 0);
+    const pid_t repintada = vacia ? Lanzar(Repintar) : 0;
+    if (!vacia || !repintada) {
+        std::fprintf(stderr, "las ventanas de referencia no han llegado a mostrarse\n");
+        for (const pid_t hijo : {ajedrez, vacia})
+            if (hijo) {
+                kill(hijo, SIGTERM);
+                waitpid(hijo, nullptr, 0);
+            }
         return 1;
     }
     const double espera = EsperarHilosDeQt(ajedrez, 45);
     const auto desde = std::chrono::steady_clock::now();
-    const Consumo antes[2] = {Leer(ajedrez), Leer(vacia)};
+    const Consumo antes[3] = {Leer(ajedrez), Leer(vacia), Leer(repintada)};
     std::this_thread::sleep_for(std::chrono::seconds(segundos));
-    const Consumo despues[2] = {Leer(ajedrez), Leer(vacia)};
+    const Consumo despues[3] = {Leer(ajedrez), Leer(vacia), Leer(repintada)};
     const double pared = std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
-    for (const pid_t hijo : {ajedrez, vacia}) {
+    for (const pid_t hijo : {ajedrez, vacia, repintada}) {
         kill(hijo, SIGTERM);
         waitpid(hijo, nullptr, 0);
     }
 
     std::printf("%.1f s medidos desde fuera, a la vez, tras %.1f s de espera a que acaben los hilos de dibujo de Qt:\n",
                 pared, espera);
-    const char* const nombres[2] = {"ventana de ajedrez con los relojes en marcha",
-                                    "ventana vacía con un temporizador de 1 s"};
-    for (int i = 0; i < 2; ++i) {
+    const char* const nombres[3] = {"ventana de ajedrez con los relojes en marcha",
+                                    "ventana vacía con un temporizador de 1 s",
+                                    "ventana que repinta un recuadro de 24 x 16 cada segundo"};
+    for (int i = 0; i < 3; ++i) {
         const double stat = despues[i].stat - antes[i].stat;
         const double planificador = EntreLecturas(antes[i], despues[i]);
         const double proceso = despues[i].proceso - antes[i].proceso;
