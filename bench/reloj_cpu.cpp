@@ -83,28 +83,7 @@ int Jugar(int aviso) {
     return app.exec();
 }
 
-// The yardstick: a window woken once a second for nothing.
-int Esperar(int aviso) {
-    int argc = 1;
-    char nombre[] = "banco_reloj_cpu";
-    char* argv[] = {nombre, nullptr};
-    QApplication app(argc, argv);
-    QWidget ventana;
-    ventana.resize(520, 420);
-    ventana.show();
-    if (!QTest::qWaitForWindowExposed(&ventana)) return 1;
-    QTimer segundero;
-    segundero.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&segundero, &QTimer::timeout, [] {});
-    segundero.start(1000);
-    QTest::qWait(1500);
-    const char listo = 'l';
-    if (::write(aviso, &listo, 1) != 1) return 1;
-    return app.exec();
-}
-
-// The other yardstick: a small box filled anew once a second, through Qt's
-// repaint and flush to the display, with nothing else to draw.
+// The yardsticks' small box: filled anew each time it is repainted.
 class Recuadro : public QWidget {
 public:
     using QWidget::QWidget;
@@ -114,20 +93,23 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), claro ? Qt::white : Qt::lightGray); }
 };
 
-int Repintar(int aviso) {
+// A window woken once a second: for nothing, or to repaint a small box
+// through Qt's repaint and flush to the display, with nothing else to draw.
+int Referencia(int aviso, bool repintar) {
     int argc = 1;
     char nombre[] = "banco_reloj_cpu";
     char* argv[] = {nombre, nullptr};
     QApplication app(argc, argv);
     QWidget ventana;
     ventana.resize(520, 420);
-    auto* recuadro = new Recuadro(&ventana);
-    recuadro->setGeometry(10, 10, 24, 16);
+    Recuadro* recuadro = repintar ? new Recuadro(&ventana) : nullptr;
+    if (recuadro) recuadro->setGeometry(10, 10, 24, 16);
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana)) return 1;
     QTimer segundero;
     segundero.setTimerType(Qt::PreciseTimer);
     QObject::connect(&segundero, &QTimer::timeout, [recuadro] {
+        if (!recuadro) return;
         recuadro->claro = !recuadro->claro;
         recuadro->update();
     });
@@ -137,6 +119,9 @@ int Repintar(int aviso) {
     if (::write(aviso, &listo, 1) != 1) return 1;
     return app.exec();
 }
+
+int Esperar(int aviso) { return Referencia(aviso, false); }
+int Repintar(int aviso) { return Referencia(aviso, true); }
 
 // Starts `hijo` in a child process and waits until it says it is ready; 0 when it never does.
 pid_t Lanzar(int (*hijo)(int aviso)) {
