@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,13 +67,11 @@ TEST(Paquete, PoneElJuegoEnUsrGamesConSuManualYSuLicenciaYConLosPermisosDeDebian
                              "./usr/share/doc/quintaval/copyright", "./usr/share/doc/quintaval/changelog.gz"})
         EXPECT_TRUE(rutas.contains(QString::fromLatin1(ruta))) << ruta;
     // The sound and network modules, in a private library folder: nothing of ours in the public ones.
-    const auto Modulo = [&](const char* nombre) {
-        const QStringList modulos = rutas.filter(QString::fromLatin1(nombre));
-        return modulos.size() == 1 ? modulos[0] : QString();
-    };
+    QHash<QString, QString> enElPaquete;  // each module's path in the package
     for (const char* modulo : {quintaval::NombreModuloSonidos, quintaval::NombreModuloRed}) {
         const QStringList modulos = rutas.filter(QString::fromLatin1(modulo));
         ASSERT_EQ(modulos.size(), 1) << modulo << "\n" << lista.texto.toStdString();
+        enElPaquete.insert(QString::fromLatin1(modulo), modulos[0]);
         EXPECT_TRUE(
             QRegularExpression(QStringLiteral("^\\./usr/lib/([^/]+/)?quintaval/[^/]+$")).match(modulos[0]).hasMatch())
             << modulos[0].toStdString();
@@ -104,7 +103,7 @@ TEST(Paquete, PoneElJuegoEnUsrGamesConSuManualYSuLicenciaYConLosPermisosDeDebian
     ASSERT_EQ(carpetasModulos.size(), 2) << arranque.texto.toStdString();
     for (const char* modulo : {quintaval::NombreModuloSonidos, quintaval::NombreModuloRed})
         EXPECT_EQ(QDir(carpetasModulos[1]).filePath(QString::fromLatin1(modulo)),
-                  QFileInfo(raiz.filePath(Modulo(modulo))).canonicalFilePath());
+                  QFileInfo(raiz.filePath(enElPaquete.value(QString::fromLatin1(modulo)))).canonicalFilePath());
 }
 
 TEST(Paquete, LintianNoDaErroresNiAvisosYElLeameDicePorQueQuedaCadaNota) {
