@@ -34,6 +34,7 @@ protected:
 };
 
 // A stream of the module: Flujo's operations, its news through AvisosFlujo.
+// Destroyed, it tells its holder nothing.
 class FlujoCrudo {
 public:
     virtual ~FlujoCrudo() = default;
@@ -54,6 +55,7 @@ public:
 };
 
 // A listener of the module: Escucha's operations, a call for each new stream.
+// Destroyed, it tells its holder nothing.
 class EscuchaCruda {
 public:
     virtual ~EscuchaCruda() = default;
@@ -76,7 +78,7 @@ protected:
     ~AvisosBusqueda() = default;
 };
 
-// Browses while it lives.
+// Browses while it lives; destroyed, it tells its holder nothing.
 class BusquedaCruda {
 public:
     virtual ~BusquedaCruda() = default;

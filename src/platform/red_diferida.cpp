@@ -18,11 +18,6 @@ public:
     FlujoDeModulo(std::unique_ptr<FlujoCrudo> crudo, QObject* padre) : Flujo(padre), crudo_(std::move(crudo)) {
         crudo_->Avisar(this);
     }
-    ~FlujoDeModulo() override {
-        crudo_->Avisar(nullptr);
-        crudo_.reset();
-    }
-
     void ConectarA(const QString& host, int puerto) override { crudo_->ConectarA(host, puerto); }
     Estado EstadoActual() const override { return crudo_->EstadoActual(); }
     int PuertoLocal() const override { return crudo_->PuertoLocal(); }
@@ -51,11 +46,6 @@ public:
     EscuchaDeModulo(std::unique_ptr<EscuchaCruda> cruda, QObject* padre) : Escucha(padre), cruda_(std::move(cruda)) {
         cruda_->Avisar([this] { emit NuevaConexion(); });
     }
-    ~EscuchaDeModulo() override {
-        cruda_->Avisar({});
-        cruda_.reset();
-    }
-
     QString Escuchar(int puerto) override { return cruda_->Escuchar(puerto); }
     bool EstaEscuchando() const override { return cruda_->EstaEscuchando(); }
     int Puerto() const override { return cruda_->Puerto(); }
@@ -121,7 +111,6 @@ public:
     explicit BusquedaDeModulo(DescubrimientoCrudo* red, const QString& tipo) {
         if (red) cruda_ = red->Buscar(tipo, *this);
     }
-    ~BusquedaDeModulo() override { cruda_.reset(); }
 
 private:
     void AlEncontrar(const ServidorRed& servidor) override { emit Encontrado(servidor); }
