@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ struct TipoMensaje {
     // Handed to the game even before both sides know who starts (a deployment
     // the other player sent while this one was still answering the handshake).
     bool AntesDelPrimerTurno = false;
+    // Keywords of the messages that may come right behind a HastaElFinal one in
+    // the same text (a name, then the first-turn answer). One read only where a
+    // message begins also ends this one's data, when a digit or the end of the
+    // text follows it; and data that ends in the start of one of them is held
+    // until the next arrival, in case the rest of that keyword comes in it.
+    std::array<std::string_view, 2> LeSiguen{};
 };
 
 // A whole message: its kind and what follows the keyword.
@@ -61,7 +68,9 @@ struct Mensaje {
 // messages is dropped; an incomplete message at the end (or the start of a
 // keyword) is held back, up to a bound, and put in front of the next arrival,
 // unless that arrival starts with a keyword: a new message then drops the
-// fragment, so that a fragment never spoils a whole message.
+// fragment, so that a fragment never spoils a whole message. A whole message
+// held because the next arrival may continue it (see LeSiguen) is handed over
+// then instead.
 class Separador {
 public:
     explicit Separador(std::vector<TipoMensaje> tabla);
@@ -74,7 +83,8 @@ public:
     Corte Cortar(std::string_view llegada);
 
     const std::string& Retenido() const { return retenido_; }
-    void Olvidar() { retenido_.clear(); }
+    // What is held is a whole message that the next arrival may still continue.
+    bool RetenidoEntero() const { return tipoRetenido_ != nullptr; }
     std::size_t RetencionMaxima() const { return retencionMaxima_; }
 
 private:
@@ -84,10 +94,15 @@ private:
     };
     bool EmpiezaConClave(std::string_view texto) const;
     std::size_t PrefijoDeClaveAlFinal(std::string_view texto) const;
+    // Gives up what is held: a whole message is handed over, a fragment dropped.
+    void SoltarRetenido(Corte& corte);
 
     std::vector<TipoMensaje> tabla_;
     std::size_t retencionMaxima_ = 0;
     std::string retenido_;
+    const TipoMensaje* tipoRetenido_ = nullptr;
+    // A message that others may follow ran to the end of the last arrival.
+    const TipoMensaje* continua_ = nullptr;
 };
 
 }  // namespace quintaval

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "comun/mensajes_marco.h"
 #include "platform/botones.h"
 #include "platform/rejilla.h"
 #include "platform/sonido.h"
@@ -53,26 +54,6 @@ QPlainTextEdit* CajaAyuda(const QString& texto) {
 }
 
 QString ConNombre(QString plantilla, const QString& nombre) { return plantilla.replace(QStringLiteral("{N}"), nombre); }
-
-// The frame's own messages: the handshake and the replay answers.
-constexpr TipoMensaje MensajesMarco[] = {
-    {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
-    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10},
-    {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
-    {"Turnodef|", FormaMensaje::Fija, 2, 30},
-    {"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir},
-};
-
-std::vector<TipoMensaje> TablaCompleta(const DescriptorJuego& juego) {
-    std::vector<TipoMensaje> tabla(std::begin(MensajesMarco), std::end(MensajesMarco));
-    tabla.insert(tabla.end(), juego.Mensajes.begin(), juego.Mensajes.end());
-    return tabla;
-}
-
-bool EsDelMarco(const Mensaje& m) {
-    return std::any_of(std::begin(MensajesMarco), std::end(MensajesMarco),
-                       [&](const TipoMensaje& t) { return m.Es(t.Clave); });
-}
 
 quint32 SemillaDelReloj() {
     const QTime ahora = QTime::currentTime();
@@ -141,7 +122,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
       servicios_(servicios),
       programa_(*servicios.Valores),
       dialogos_(*servicios.Cajas),
-      separador_(TablaCompleta(juego)),
+      separador_(TablaConMarco(juego.Mensajes)),
       interfaz_(std::make_unique<InterfazMarco>(*this)) {
     setWindowTitle(Textos().TituloInicial);
 

@@ -250,6 +250,70 @@ TEST(SaludoCortado, ElClienteQueEsperaElPrimerTurnoSabeQueElServidorSeFue) {
     EXPECT_EQ(d.cierresServidor, 1);
 }
 
+// ---- A name and the first-turn answer in one text ----
+
+// The client's name and first-turn answer reach the server joined, while its
+// name prompt is open or once it has answered both prompts: the name stays
+// the name and the answer settles the first turn.
+class NombreYTurnoJuntos : public testing::TestWithParam<bool> {};
+
+TEST_P(NombreYTurnoJuntos, ElServidorLeeAmbosYResuelve) {
+    const bool conLaPreguntaAbierta = GetParam();
+    DialogosGuion dialogos(QStringLiteral("servidor"));
+    Programa programa{true, PuertoLibre(), {}};
+    QPointer<FormTER> s = new FormTER(ServiciosPrueba(programa, dialogos));
+    PeerCrudo peer;
+    const QString junto = QStringLiteral("Nombre|Clienteturno|1");
+    dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    Paso nombre = Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana"));
+    if (conLaPreguntaAbierta) {
+        nombre.alAbrir = [&] { peer.Enviar(junto); };
+        nombre.esperarHasta = [&] { return s->Eleccion()[1] != -1; };
+    }
+    dialogos.Agregar(nombre);
+    dialogos.Agregar(Pregunta(s->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+    ASSERT_TRUE(peer.Conectar(programa.Puerto));
+    if (!conLaPreguntaAbierta) {
+        ASSERT_TRUE(EsperarHasta([&] { return s->Eleccion()[0] != -1; }));
+        peer.Enviar(junto);
+    }
+    // Both say the client starts: no lot is drawn.
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
+    EXPECT_EQ(s->NombreVisible(1), QStringLiteral("Cliente"));
+    EXPECT_TRUE(LineasLog(*s).contains(QStringLiteral("Va a jugar contra Cliente")));
+    delete s;
+    EXPECT_FALSE(dialogos.Pendientes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saludo, NombreYTurnoJuntos, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "ConLaPreguntaDelNombreAbierta" : "TrasResponderAmbas");
+});
+
+// The server's name and its first-turn decision, joined, reach the client.
+TEST(SaludoJunto, ElClienteLeeElNombreYElPrimerTurnoDeUnTexto) {
+    QTcpServer escucha;
+    ASSERT_TRUE(escucha.listen(QHostAddress::LocalHost, 0));
+    DialogosGuion dialogos(QStringLiteral("cliente"));
+    Programa programa{false, escucha.serverPort(), {}};
+    QPointer<FormTER> c = new FormTER(ServiciosPrueba(programa, dialogos));
+    c->show();
+    dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("Luis")));
+    dialogos.Agregar(Pregunta(c->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+    QTest::mouseClick(c->CBConLocal, Qt::LeftButton);
+    ASSERT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
+    PeerCrudo peer;
+    peer.AdoptarSocket(escucha.nextPendingConnection());
+    peer.Enviar(QStringLiteral("Solicitud aceptada|TER"));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("turno|2")));
+    peer.Enviar(QStringLiteral("Nombre|RobertTurnodef|00"));
+    ASSERT_TRUE(EsperarHasta([&] { return c->PrimerTurnoResuelto(); }));
+    EXPECT_EQ(c->NombreVisible(0), QStringLiteral("Robert"));
+    EXPECT_TRUE(
+        LineasLog(*c).contains(QStringLiteral("Por decisión mutua comienza jugando Robert. Robert es su turno. ")));
+    delete c;
+    EXPECT_FALSE(dialogos.Pendientes());
+}
+
 // ---- Keyboard ----
 
 TEST(TecladoMarco, IntroEnElBotonEnfocadoLoPulsa) {

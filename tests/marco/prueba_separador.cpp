@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/mensajes_marco.h"
 #include "comun/separador.h"
 
 using namespace quintaval;
@@ -70,6 +71,71 @@ TEST(SeparadorMensajes, CadaCorteDeUnTextoDaLosMismosMensajes) {
         // keyword cannot be told from a longer name.
         if (i < std::string("Nombre|AnaTurnodef|").size()) continue;
         EXPECT_EQ(Cortar({texto.substr(0, i), texto.substr(i)}), esperados) << "cortado en " << i;
+    }
+}
+
+// A name with the first-turn answer sent right behind it, in the frame's own
+// table: however TCP cuts the pair, the answer comes out whole, and the name is
+// whole unless the cut falls inside it.
+struct CasoNombreYTurno {
+    const char* nombre;
+    std::string nombreEnviado;
+    std::string siguiente;
+};
+
+class NombreYTurno : public testing::TestWithParam<CasoNombreYTurno> {};
+
+TEST_P(NombreYTurno, LaRespuestaTrasElNombreSaleEnteraEnCadaCorte) {
+    const std::vector<TipoMensaje> marco(std::begin(MensajesMarco), std::end(MensajesMarco));
+    const CasoNombreYTurno& caso = GetParam();
+    const std::string nombre = "Nombre|" + caso.nombreEnviado;
+    const std::string texto = nombre + caso.siguiente;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        Separador s(marco);
+        std::vector<std::string> salida;
+        for (const std::string& llegada : {texto.substr(0, i), texto.substr(i)})
+            for (const Mensaje& m : s.Cortar(llegada).Mensajes) salida.push_back(m.Texto());
+        ASSERT_EQ(salida.size(), 2u) << "cortado en " << i;
+        EXPECT_EQ(salida[1], caso.siguiente) << "cortado en " << i;
+        if (i <= std::string("Nombre|").size() || i >= nombre.size())
+            EXPECT_EQ(salida[0], nombre) << "cortado en " << i;
+        else
+            EXPECT_TRUE(nombre.starts_with(salida[0]) && salida[0].size() > 7) << "cortado en " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saludo, NombreYTurno,
+                         testing::Values(CasoNombreYTurno{"ClienteYTurno", "Cliente", "turno|3"},
+                                         CasoNombreYTurno{"ServidorYTurnoDefinitivo", "Servidor", "Turnodef|01"},
+                                         // Names that end in the start of the keyword behind them.
+                                         CasoNombreYTurno{"NombreQueAcabaEnT", "Albert", "turno|1"},
+                                         CasoNombreYTurno{"NombreQueAcabaEnTurn", "Ana Turn", "Turnodef|10"},
+                                         CasoNombreYTurno{"NombreConBarra", "Ana|Luis", "turno|2"}),
+                         [](const testing::TestParamInfo<CasoNombreYTurno>& i) { return std::string(i.param.nombre); });
+
+TEST(SeparadorMensajes, UnNombreSoloAcabaAnteLaRespuestaQueLoSigue) {
+    const std::vector<TipoMensaje> marco(std::begin(MensajesMarco), std::end(MensajesMarco));
+    const struct {
+        std::vector<std::string> llegadas;
+        std::vector<std::string> mensajes;
+    } casos[] = {
+        // "turno|" without its number is part of the name.
+        {{"Nombre|yo turno|x"}, {"Nombre|yo turno|x"}},
+        {{"Nombre|Ana|Seguir"}, {"Nombre|Ana|Seguir"}},
+        // Its keyword at the very end waits for the number.
+        {{"Nombre|Anaturno|", "2"}, {"Nombre|Ana", "turno|2"}},
+        // A name held in case it went on is handed over as it was when a message comes.
+        {{"Nombre|Robert", "Seguir|Si"}, {"Nombre|Robert", "Seguir|Si"}},
+        // or taken on, when it did go on.
+        {{"Nombre|Robert", "o"}, {"Nombre|Roberto"}},
+    };
+    for (const auto& caso : casos) {
+        Separador s(marco);
+        std::vector<std::string> salida;
+        for (const std::string& llegada : caso.llegadas)
+            for (const Mensaje& m : s.Cortar(llegada).Mensajes) salida.push_back(m.Texto());
+        EXPECT_EQ(salida, caso.mensajes) << caso.llegadas[0];
+        EXPECT_LE(s.Retenido().size(), s.RetencionMaxima());
     }
 }
 
