@@ -213,6 +213,24 @@ TEST(Reinicio, ElEjercitoRecibidoSobreviveAlReinicioDelDespliegue) {
     EXPECT_FALSE(p.Listo[1]);
 }
 
+TEST(Reinicio, UnaFichaPropiaEnLasFilasDelOtroNoSobreviveAlReinicio) {
+    Mesa m(EdicionMini(), 0);
+    Partida& p = m.p;
+    Mesa rival(EdicionMini(), 1);
+    rival.p.ColocarAlAzar(Azar(3));
+    m.Recibir(rival.p.MensajeEjercito());
+    ASSERT_TRUE(p.ColocarAlAzar(Azar(5)));
+    // An own piece that had taken a cell of the other army's rows.
+    p.PonerValor(1, 6, 100 * 0 + 5);
+    p.Reiniciar();
+    EXPECT_EQ(p.Valor(1, 6), 0);
+    int propias = 0;
+    for (int c = 1; c <= EdicionMini().NumColumnas; ++c)
+        for (int r = 1; r <= EdicionMini().NumFilas; ++r) propias += p.Valor(c, r) > 0 && p.EsPropia(p.Valor(c, r));
+    EXPECT_EQ(propias, 0);
+    EXPECT_EQ(p.PorColocar, EdicionMini().TotalPiezas);
+}
+
 TEST(Reinicio, TrasUnaPartidaPerdidaLaRevanchaEmpiezaSinEjercitosYLaAbreElGanador) {
     Mesa m(EdicionMini(), 0, I::EnCombate);
     m.estado.TurnoActual = 1;

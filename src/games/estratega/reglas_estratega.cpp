@@ -101,12 +101,16 @@ void Partida::Reiniciar() {
 
 void Partida::ReiniciarTablero() {
     // The other army may already be here (it is sent as soon as it is ready);
-    // a reset of the own deployment must not lose it.
+    // a reset of the own deployment must not lose it. Only its pieces stay: an
+    // own piece that had advanced into its rows goes with the rest of the own army.
     std::vector<int> rival;
     const int primeraRival = ed_->NumFilas - ed_->FilasZona + 1;
     if (EjercitoRecibido)
         for (int r = primeraRival; r <= ed_->NumFilas; ++r)
-            for (int c = 1; c <= ed_->NumColumnas; ++c) rival.push_back(Valor(c, r));
+            for (int c = 1; c <= ed_->NumColumnas; ++c) {
+                const int v = Valor(c, r);
+                rival.push_back(v > 0 && EsPropia(v) ? 0 : v);
+            }
     for (auto& columna : tablero_) columna.fill(0);
     for (const auto& [c, r] : ed_->Agua) PonerValor(c, r, Agua);
     if (EjercitoRecibido) {
