@@ -175,6 +175,51 @@ TEST(AlPaso, BlancasCapturanTrasElDobleAvanceNegro) {
     EXPECT_EQ(r.Anotada.Jugada, "e5xf6a.p.");
 }
 
+// After ...c7-c5 beside the pawn on b5, something else reaches c5 or c6 before b5 moves: a
+// free-mode edit, or the white king taking the pawn, then b5 played out of turn as free mode
+// allows. En passant takes only the pawn that stepped past, onto an empty square.
+struct CasoAlPasoDeshecho {
+    const char* nombre;
+    const char* previa;  // a move played before b5, "" for none
+    std::vector<std::pair<const char*, int16_t>> ediciones;
+    std::vector<std::string> destinos;  // of b5
+    ResultadoJugada resultado;          // of b5-c6
+    int16_t enC5;                       // what c5 holds afterwards
+};
+
+std::ostream& operator<<(std::ostream& os, const CasoAlPasoDeshecho& c) { return os << c.nombre; }
+
+class AlPasoDeshecho : public testing::TestWithParam<CasoAlPasoDeshecho> {};
+
+TEST_P(AlPasoDeshecho, NoSeLlevaLoQueNoEsElPeonQueSalto) {
+    const CasoAlPasoDeshecho& caso = GetParam();
+    PosicionAjedrez p = Posicion("4k3/2p5/8/1P1K4/8/8/8/8 b - - 0 1");
+    ASSERT_TRUE(Mover(p, "c7", "c5").PosibilidadAlPaso);
+    if (*caso.previa != '\0') ASSERT_TRUE(Mover(p, caso.previa, caso.previa + 3).Jugado());
+    for (const auto& [casilla, codigo] : caso.ediciones)
+        ASSERT_TRUE(p.PonerFicha(C(casilla).Col, C(casilla).Fila, codigo));
+
+    EXPECT_EQ(Destinos(p, "b5"), caso.destinos);
+    const MovimientoHecho r = Mover(p, "b5", "c6");
+    EXPECT_EQ(r.Hecha.Resultado, caso.resultado);
+    EXPECT_FALSE(r.Hecha.AlPaso);
+    EXPECT_EQ(En(p, "c5"), caso.enC5);
+    EXPECT_EQ(p.Tablero[p.ColReyBlanco][p.FilaReyBlanco], ReyBlanco);
+    EXPECT_EQ(p.Tablero[p.ColReyNegro][p.FilaReyNegro], ReyNegro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AlPasoDeshecho,
+    testing::Values(
+        CasoAlPasoDeshecho{
+            "ReyNegroLlevadoAC5", "", {{"e8", Vacia}, {"c5", ReyNegro}}, {"b6"}, ResultadoJugada::NoListada, ReyNegro},
+        CasoAlPasoDeshecho{"CaballoEnC5", "", {{"c5", CaballoNegro}}, {"b6"}, ResultadoJugada::NoListada, CaballoNegro},
+        // A plain capture on c6 that leaves the pawn on c5 where it stands.
+        CasoAlPasoDeshecho{
+            "CaballoEnC6", "", {{"c6", CaballoNegro}}, {"b6", "c6"}, ResultadoJugada::Aceptada, PeonNegro},
+        CasoAlPasoDeshecho{"ReyBlancoTomaC5", "d5 c5", {}, {"b6"}, ResultadoJugada::NoListada, ReyBlanco}),
+    [](const testing::TestParamInfo<CasoAlPasoDeshecho>& info) { return std::string(info.param.nombre); });
+
 struct CasoPromocion {
     const char* posicion;
     const char* desde;

@@ -85,7 +85,6 @@ int PosicionAjedrez::ColorEn(int col, int fila) const {
 void PosicionAjedrez::ListarPeon(int col, int fila, int color, ListaCasillas& lista) const {
     const int avance = color == 0 ? 1 : -1;
     const int salida = color == 0 ? 2 : 7;
-    const Casilla alPaso = color == 0 ? AlPasoBlancas : AlPasoNegras;
     // The double step is listed before the single one, as players are used to seeing it.
     if (fila == salida && Tablero[col][fila + avance] == Vacia && Tablero[col][fila + 2 * avance] == Vacia) {
         lista.Agregar(col, fila + 2 * avance);
@@ -94,11 +93,12 @@ void PosicionAjedrez::ListarPeon(int col, int fila, int color, ListaCasillas& li
     if (EnTablero(col, fila + avance) && Tablero[col][fila + avance] == Vacia) {
         lista.Agregar(col, fila + avance);
     }
+    const Casilla origen{static_cast<int16_t>(col), static_cast<int16_t>(fila)};
     for (const int c : {col - 1, col + 1}) {
         const int f = fila + avance;
         if (!EnTablero(c, f)) continue;
-        const bool alPasoAqui = !alPaso.Ninguna() && alPaso.Col == c && alPaso.Fila == f;
-        if (ColorEn(c, f) == 1 - color || alPasoAqui) lista.Agregar(c, f);
+        const Casilla destino{static_cast<int16_t>(c), static_cast<int16_t>(f)};
+        if (ColorEn(c, f) == 1 - color || TomaAlPaso(origen, destino)) lista.Agregar(c, f);
     }
 }
 
@@ -116,6 +116,16 @@ void PosicionAjedrez::ListarDeslizando(int col, int fila, int color, const int (
             f += direcciones[d][1];
         }
     }
+}
+
+bool PosicionAjedrez::TomaAlPaso(Casilla origen, Casilla destino) const {
+    const int16_t ficha = Tablero[origen.Col][origen.Fila];
+    const Casilla alPaso = ficha == PeonBlanco ? AlPasoBlancas : ficha == PeonNegro ? AlPasoNegras : Casilla{};
+    if (alPaso.Ninguna() || destino != alPaso || destino.Col == origen.Col) return false;
+    // A free-mode edit, or a move of the taker's side out of turn, may have put something else
+    // on either square since the double step: the right alone would take whatever stands beside.
+    const int16_t rival = ficha == PeonBlanco ? PeonNegro : PeonBlanco;
+    return Tablero[destino.Col][destino.Fila] == Vacia && Tablero[destino.Col][origen.Fila] == rival;
 }
 
 ListaCasillas PosicionAjedrez::Destinos(Casilla casilla) const {
@@ -234,11 +244,11 @@ JugadaHecha PosicionAjedrez::Colocar(Casilla origen, Casilla destino) {
     hecha.Origen = origen;
     hecha.Destino = destino;
     hecha.Capturada = Tablero[col][fila];
+    const bool alPaso = TomaAlPaso(origen, destino);
     Tablero[col][fila] = ficha;
     Tablero[origen.Col][origen.Fila] = Vacia;
 
-    const Casilla alPaso = ficha == PeonBlanco ? AlPasoBlancas : ficha == PeonNegro ? AlPasoNegras : Casilla{};
-    if (!alPaso.Ninguna() && destino == alPaso && col != origen.Col) {
+    if (alPaso) {
         hecha.AlPaso = true;
         hecha.CasillaPeonAlPaso = {static_cast<int16_t>(col),
                                    static_cast<int16_t>(ficha == PeonBlanco ? fila - 1 : fila + 1)};

@@ -243,6 +243,9 @@ private:
         }
     }
     void ListarDestinos(Casilla casilla, ListaCasillas& lista) const;
+    // Whether the pawn on the origin takes en passant by going there: the right, an empty
+    // target and the rival pawn beside.
+    bool TomaAlPaso(Casilla origen, Casilla destino) const;
     // Moves the piece on the origin to an already listed target and keeps it only when the
     // mover's king is not attacked afterwards; a refused move is undone.
     JugadaHecha Colocar(Casilla origen, Casilla destino);
