@@ -58,10 +58,6 @@ Separador::Corte Separador::Cortar(std::string_view llegada) {
     Corte corte;
     if (!retenido_.empty() && EmpiezaConClave(llegada)) SoltarRetenido(corte);
     tipoRetenido_ = nullptr;
-    // Text before the first message of this arrival may be the rest of a message
-    // that ran to the end of the last one.
-    const TipoMensaje* continua = retenido_.empty() ? continua_ : nullptr;
-    continua_ = nullptr;
     std::string texto = std::move(retenido_);
     retenido_.clear();
     texto.append(llegada);
@@ -110,10 +106,9 @@ Separador::Corte Separador::Cortar(std::string_view llegada) {
 
     std::size_t pos = 0;
     while (pos < t.size()) {
-        const Hallazgo h = proxima(pos, pos == 0 ? continua : nullptr);
+        const Hallazgo h = proxima(pos, nullptr);
         if (!h.Tipo) {
             retenido_ = std::string(t.substr(t.size() - PrefijoDeClaveAlFinal(t.substr(pos))));
-            if (pos == 0) continua_ = continua;
             break;
         }
         const std::size_t inicio = h.Posicion + h.Tipo->Clave.size();
@@ -154,7 +149,6 @@ Separador::Corte Separador::Cortar(std::string_view llegada) {
             break;
         }
         corte.Mensajes.push_back({h.Tipo, std::string(t.substr(inicio, fin - inicio))});
-        if (fin == t.size() && h.Tipo->LeSiguen[0].size() > 0) continua_ = h.Tipo;
         pos = fin;
     }
     // Too long to wait on: a whole message is handed over now, a fragment dropped.

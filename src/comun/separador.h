@@ -101,8 +101,6 @@ private:
     std::size_t retencionMaxima_ = 0;
     std::string retenido_;
     const TipoMensaje* tipoRetenido_ = nullptr;
-    // A message that others may follow ran to the end of the last arrival.
-    const TipoMensaje* continua_ = nullptr;
 };
 
 }  // namespace quintaval
