@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "comun/mensajes_marco.h"
@@ -53,6 +54,21 @@ QPlainTextEdit* CajaAyuda(const QString& texto) {
     return caja;
 }
 
+// A value set for the length of a scope, whatever leaves it.
+template <typename T>
+class Temporal {
+public:
+    Temporal(T& variable, std::type_identity_t<T> valor)
+        : variable_(variable), antes_(std::exchange(variable, std::move(valor))) {}
+    ~Temporal() { variable_ = std::move(antes_); }
+    Temporal(const Temporal&) = delete;
+    Temporal& operator=(const Temporal&) = delete;
+
+private:
+    T& variable_;
+    T antes_;
+};
+
 QString ConNombre(QString plantilla, const QString& nombre) { return plantilla.replace(QStringLiteral("{N}"), nombre); }
 
 quint32 SemillaDelReloj() {
@@ -74,12 +90,14 @@ public:
     void Pitido() override { quintaval::Pitido(); }
     bool Avisar(std::string_view texto, std::string_view titulo) override {
         if (v_.causa_.empty()) return v_.Avisar(Q(texto), Q(titulo));
-        // One box of a kind from the other player at a time; the rest is logged.
+        // One box of a kind from the other player at a time, and one per arrival;
+        // the rest is logged.
         const std::string causa = v_.causa_;
-        if (!v_.avisosDelOtro_.insert(causa).second) {
+        if (v_.causaRepetida_ || !v_.avisosDelOtro_.insert(causa).second) {
             v_.AgregarMensaje(Q(texto));
             return !v_.cerrada_;
         }
+        if (v_.cajasDeLaLlegada_) v_.cajasDeLaLlegada_->insert(causa);
         const bool abierta = v_.Avisar(Q(texto), Q(titulo));
         v_.avisosDelOtro_.erase(causa);
         return abierta;
@@ -249,6 +267,7 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
     // A handler that runs while a box is open is caused by its own event, not by
     // the message that opened the box.
     const std::string causa = std::exchange(causa_, std::string());
+    const bool causaRepetida = std::exchange(causaRepetida_, false);
     ++profundidad_;
     try {
         manejador();
@@ -259,6 +278,7 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
         }
     }
     causa_ = causa;
+    causaRepetida_ = causaRepetida;
     // Deleting earlier would pull the window from under a handler still on the stack.
     if (--profundidad_ == 0 && cerrada_) deleteLater();
 }
@@ -523,13 +543,9 @@ void VentanaJuego::ProcesarMensaje(const QString& texto) {
     if (Textos().Pitido) Pitido();
     // A box of a message may let a later text in; this one is again the
     // current one afterwards.
-    const std::vector<Mensaje>* anterior = llegada_;
-    llegada_ = &corte.Mensajes;
-    struct Restaurar {
-        const std::vector<Mensaje>*& actual;
-        const std::vector<Mensaje>* anterior;
-        ~Restaurar() { actual = anterior; }
-    } restaurar{llegada_, anterior};
+    std::set<std::string> cajas;
+    const Temporal llegada(llegada_, &corte.Mensajes);
+    const Temporal cajasDeEsta(cajasDeLaLlegada_, &cajas);
     for (const Mensaje& m : corte.Mensajes) {
         if (cerrada_) return;
         if (m.Tipo->Pregunta && (preguntasDelOtro_ > 0 || !enEspera_.empty())) {
@@ -545,6 +561,8 @@ void VentanaJuego::ProcesarMensaje(const QString& texto) {
 }
 
 void VentanaJuego::AtenderEnEspera() {
+    // Messages that waited are read apart from the arrival that may be open around them.
+    const Temporal apartados(cajasDeLaLlegada_, nullptr);
     while (!enEspera_.empty() && preguntasDelOtro_ == 0 && !cerrada_) {
         const Mensaje m = std::move(enEspera_.front());
         enEspera_.pop_front();
@@ -554,6 +572,9 @@ void VentanaJuego::AtenderEnEspera() {
 
 void VentanaJuego::Despachar(const Mensaje& m) {
     const std::string anterior = std::exchange(causa_, std::string(m.Clave()));
+    // An earlier message of this arrival already showed its box of this kind.
+    const bool repetidaAntes =
+        std::exchange(causaRepetida_, cajasDeLaLlegada_ && cajasDeLaLlegada_->count(std::string(m.Clave())) > 0);
     if (!EsDelMarco(m)) {
         // No game message counts before both sides know who starts, unless
         // its kind says it may come that early.
@@ -570,6 +591,7 @@ void VentanaJuego::Despachar(const Mensaje& m) {
         RecibirSeguirNo();
     }
     causa_ = anterior;
+    causaRepetida_ = repetidaAntes;
 }
 
 const std::vector<Mensaje>& VentanaJuego::MensajesDeLaLlegada() const {

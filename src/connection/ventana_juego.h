@@ -234,10 +234,14 @@ private:
     // The grid last clicked or keyed: where a menu at the current cell opens.
     Rejilla* rejillaActiva_ = nullptr;
     // Boxes the other player causes never stack: the keyword of the message being
-    // handled, the kinds whose box is open, the open questions he caused, and the
+    // handled (and whether an earlier one of its arrival showed a box of its kind),
+    // the kinds whose box is open, the open questions he caused, and the
     // messages that wait for those questions to be answered.
     std::string causa_;
+    bool causaRepetida_ = false;
     std::set<std::string> avisosDelOtro_;
+    // Kinds that have shown a box during the arrival being handed over.
+    std::set<std::string>* cajasDeLaLlegada_ = nullptr;
     int preguntasDelOtro_ = 0;
     std::deque<Mensaje> enEspera_;
     std::unique_ptr<AnuncioRed> anuncio_;

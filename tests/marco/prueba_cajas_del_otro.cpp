@@ -25,7 +25,8 @@ public:
             TextosBase(QStringLiteral("CAJ"), QStringLiteral("Cajas"), QStringLiteral(" - Cajas"),
                        QStringLiteral("Cajas"), QStringLiteral("Comienza jugando {N}.")),
             {{"Mal|", FormaMensaje::Fija, 1},
-             {.Clave = "Duda|", .Forma = FormaMensaje::Fija, .Largo = 1, .Pregunta = true}},
+             {.Clave = "Duda|", .Forma = FormaMensaje::Fija, .Largo = 1, .Pregunta = true},
+             {"Fin|", FormaMensaje::Fija, 1}},
             {},
         };
         return juego;
@@ -37,6 +38,9 @@ protected:
         Interfaz& ui = InterfazJuego();
         if (m.Es("Mal|")) {
             (void)ui.Avisar("Datos erróneos " + m.Datos, "Error");
+        } else if (m.Es("Fin|")) {
+            // One message, two boxes one after the other, as a lost game shows them.
+            if (ui.Avisar("Fin " + m.Datos, "Fin")) (void)ui.Avisar("Pulse para seguir " + m.Datos, "Fin");
         } else if (m.Es("Duda|")) {
             const Respuesta r = ui.Preguntar("¿Acepta " + m.Datos + "?", Botones::SiNo, "Pregunta");
             Respuestas << QString::fromStdString(m.Datos) +
@@ -63,6 +67,31 @@ TEST_F(CajasDelOtro, UnaCajaDeErrorNoSeApilaSobreOtraDelMismoTipo) {
     dialogos.Agregar(Caja(QStringLiteral("Datos erróneos 4"), QStringLiteral("Error")));
     peer.Enviar(QStringLiteral("Mal|4"));
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
+}
+
+// A text carrying the same message many times gives one box of its kind; the
+// rest, and what comes while that box is open, goes to the log.
+TEST_F(CajasDelOtro, UnaLlegadaDaUnaSolaCajaDeCadaTipo) {
+    Paso error = Caja(QStringLiteral("Datos erróneos 1"), QStringLiteral("Error"));
+    error.alAbrir = [this] { peer.Enviar(QStringLiteral("Mal|5")); };
+    error.esperarHasta = [this] { return LineasLog(*cliente).contains(QStringLiteral("Datos erróneos 5")); };
+    dialogos.Agregar(error);
+    dialogos.Agregar(Caja(QStringLiteral("Fin a"), QStringLiteral("Fin")));
+    dialogos.Agregar(Caja(QStringLiteral("Pulse para seguir a"), QStringLiteral("Fin")));
+    QString muchos;
+    for (int i = 1; i <= 4; ++i) muchos += QStringLiteral("Mal|%1Fin|%2").arg(i).arg(QChar(u'a' + i - 1));
+    peer.Enviar(muchos);
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*cliente).contains(QStringLiteral("Pulse para seguir d")); }));
+    EXPECT_FALSE(dialogos.Pendientes());
+    const QStringList log = LineasLog(*cliente);
+    for (const char* linea : {"Datos erróneos 2", "Datos erróneos 3", "Datos erróneos 4", "Fin b", "Fin d"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea;
+
+    // The next arrival shows its box again.
+    dialogos.Agregar(Caja(QStringLiteral("Datos erróneos 6"), QStringLiteral("Error")));
+    peer.Enviar(QStringLiteral("Mal|6Mal|7"));
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*cliente).contains(QStringLiteral("Datos erróneos 7")); }));
+    EXPECT_FALSE(dialogos.Pendientes());
 }
 
 TEST_F(CajasDelOtro, UnaPreguntaEsperaAQueSeRespondaLaAnterior) {
