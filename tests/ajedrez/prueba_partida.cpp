@@ -537,10 +537,11 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     EXPECT_EQ(f.readAll(), QByteArray("tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1\r\n"));
     f.close();
 
-    // Offering the file: refused first, then accepted.
+    // Offering the file: refused first, then accepted. Its side letter, a lower-case "b" beside
+    // English letters, is one a peer that reads the letter as the protocol says takes for White.
     QFile otra(ruta);
     ASSERT_TRUE(otra.open(QIODevice::WriteOnly));
-    otra.write("4r3/8/8/8/8/8/4P3/4R3/N - - 0 12\r\n");
+    otra.write("4k3/8/8/8/8/8/4P3/4K3 b - - 0 12\r\n");
     otra.close();
     // The dialog opens where the last chosen file was.
     const OpcionesFichero abrir{QStringLiteral("Abrir partida "), Filtro, carpeta.filePath(QStringLiteral("no")),
@@ -571,7 +572,9 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     dialogos_.Agregar(Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("2")));
     peer_.Enviar(QStringLiteral("cargpsi|"));
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpturnos|1 1 0")));
-    EXPECT_TRUE(peer_.Recibido().contains(QStringLiteral("datospartida|4r3/8/8/8/8/8/4P3/4R3/N - - 0 12")));
+    // The board goes as this side writes it, its "N" Black to any reader.
+    EXPECT_TRUE(
+        peer_.Recibido().endsWith(QStringLiteral("datospartida|4r3/8/8/8/8/8/4P3/4R3/N - - 0 12cargpturnos|1 1 0")));
     EXPECT_TRUE(LineasLog(*v).contains(QStringLiteral("Se aceptó la solicitud, cargando la partida.")));
     EXPECT_EQ(TextoEn(v, "e1"), QStringLiteral("RB"));
     EXPECT_EQ(TextoEn(v, "e4"), QString());
@@ -731,18 +734,16 @@ TEST_F(ServidorAje, LaPartidaPropuestaSeCargaSoloSiSeAcepta) {
     Enviar(QStringLiteral("datospartida|4r3/8/8/8/8/8/8/4R3/N - - 0 7"));
     EXPECT_EQ(TextoEn(v, "a1"), QString());
     EXPECT_EQ(TextoEn(v, "e8"), QStringLiteral("rn"));
-    Enviar(QStringLiteral("cargpturnos|0 1 2"));
-    EXPECT_EQ(v->Partida().TurnoActual, 0);
     Enviar(QStringLiteral("cargpturnos|0 1 1"));
     EXPECT_EQ(v->Partida().TurnoActual, 1);
     EXPECT_TRUE(LineasLog(*v).contains(QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  negras.")));
     EXPECT_FALSE(dialogos_.Pendientes());
 }
 
-// Turns that contradict the resumed board ("0 1 0": this side has White, Black
-// is to move, and this side is on turn) are refused, and nobody moves on that
-// board until turns that agree with it come.
-TEST_F(ServidorAje, LosTurnosQueContradicenElTableroReanudadoSeRechazan) {
+// Turns that contradict themselves ("0 1 0": this side has White, Black is to move,
+// and this side is on turn) end the resume on this board with the colours this side
+// had, White here: with Black to move the other side is on turn. Later turns are not taken.
+TEST_F(ServidorAje, LosTurnosQueSeContradicenDejanJugarEnEsteTablero) {
     FormAje* v = ventana_;
     dialogos_.Agregar(PreguntaReanudar(QStringLiteral("x.fen"), Respuesta::Si));
     peer_.Enviar(QStringLiteral("cargpartida|x.fen"));
@@ -750,24 +751,58 @@ TEST_F(ServidorAje, LosTurnosQueContradicenElTableroReanudadoSeRechazan) {
     peer_.Enviar(MuevenNegras);
     ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e7") == QStringLiteral("pn") && TextoEn(v, "a1").isEmpty(); }));
     peer_.Enviar(QStringLiteral("cargpturnos|0 1 0"));
+    const QString enEste = QStringLiteral(
+        "La asignación de bandos del otro jugador no concuerda con la partida cargada; se sigue jugando en este "
+        "tablero. Usted juega con blancas. Mueven negras.");
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(enEste); }));
+    EXPECT_EQ(v->Partida().TurnoActual, 1);
     dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
     Pulsar(v, "e7");
     EXPECT_FALSE(dialogos_.Pendientes());
     EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
 
-    // This side has White and Black is to move: the other side is on turn.
-    peer_.Enviar(QStringLiteral("cargpturnos|0 1 1"));
-    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(CargadaConBlancas); }));
-    EXPECT_EQ(LineasLog(*v).count(CargadaConBlancas), 1);
-    EXPECT_EQ(v->Partida().TurnoActual, 1);
-    dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
-    Pulsar(v, "e7");
-    EXPECT_FALSE(dialogos_.Pendientes());
-    peer_.Enviar(QStringLiteral("JUG|5 7 5 6 False 0"));
+    peer_.Enviar(QStringLiteral("cargpturnos|0 1 1JUG|5 7 5 6 False 0"));
     ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e6") == QStringLiteral("pn"); }));
+    EXPECT_FALSE(LineasLog(*v).contains(CargadaConBlancas));
     Mover(v, "e2", "e4");
     EXPECT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
     EXPECT_FALSE(peer_.Recibido().contains(QStringLiteral("JUG|5 7")));
+}
+
+// A peer that reads the side letter as the protocol says opens a resume whose board
+// has a lower-case "b": it reads White to move, this side Black. Its turns are
+// followed, the game goes on from there, and the next request is asked.
+TEST_F(ServidorAje, UnaReanudacionLeidaConOtroColorSigueElDelQueLaAbre) {
+    FormAje* v = ventana_;
+    dialogos_.Agregar(PreguntaReanudar(QStringLiteral("x.fen"), Respuesta::Si));
+    peer_.Enviar(QStringLiteral("cargpartida|x.fen"));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpsi|")));
+    peer_.Enviar(QStringLiteral("datospartida|4k3/4p3/8/8/8/8/4P3/4K3 b - - 0 12"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e7") == QStringLiteral("pn") && TextoEn(v, "a1").isEmpty(); }));
+    EXPECT_EQ(Jugadas(v), QStringLiteral("12. (...)"));
+    // This side has White, White is to move, and this side is on turn.
+    peer_.Enviar(QStringLiteral("cargpturnos|0 0 0"));
+    const QString cargada = QStringLiteral("Posición cargada. Usted juega con  blancas. Mueven  blancas.");
+    ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*v).contains(cargada); }));
+    const QStringList log = LineasLog(*v);
+    EXPECT_EQ(log.indexOf(QStringLiteral(
+                  "Los dos tableros no coincidían en el color que mueve; se sigue el del otro jugador.")),
+              log.indexOf(cargada) - 1);
+    EXPECT_EQ(v->Partida().TurnoActual, 0);
+    EXPECT_EQ(v->Sesion().Relojes.Color(), 0);
+    EXPECT_EQ(Jugadas(v), QString());
+    EXPECT_TRUE(v->TBEntorno->toPlainText().contains(QStringLiteral("Mueven Blancas.")))
+        << v->TBEntorno->toPlainText().toStdString();
+
+    Mover(v, "e2", "e4");
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
+    peer_.Enviar(QStringLiteral("JUG|5 7 5 5 False 0"));
+    ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e5") == QStringLiteral("pn"); }));
+    EXPECT_TRUE(Jugadas(v).startsWith(QStringLiteral("12. e2-e4, e7-e5"))) << Jugadas(v).toStdString();
+    dialogos_.Agregar(PreguntaReanudar(QStringLiteral("y.fen"), Respuesta::No));
+    peer_.Enviar(QStringLiteral("cargpartida|y.fen"));
+    ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpno|")));
+    EXPECT_FALSE(dialogos_.Pendientes());
 }
 
 // A second resume request that comes while the first is being asked asks
@@ -784,6 +819,9 @@ TEST_F(ServidorAje, UnaSegundaPeticionDeReanudarNoEstropeaLaAceptada) {
     EXPECT_EQ(TextoEn(v, "e7"), QStringLiteral("pn"));
     EXPECT_EQ(v->Partida().TurnoActual, 1);
     EXPECT_EQ(peer_.Recibido().count(QStringLiteral("cargp")), 1);
+    EXPECT_TRUE(LineasLog(*v).contains(QStringLiteral(
+        "El otro jugador ha pedido reanudar la partida b.fen mientras se atendía la petición anterior; se ha "
+        "descartado.")));
 }
 
 // A draw offered for the game that a resume replaces, answered once the resumed

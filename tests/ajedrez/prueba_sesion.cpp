@@ -294,8 +294,6 @@ TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     // The old selection no longer belongs to this board.
     EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     EXPECT_EQ(p_.Jugadas_, "12. (...)");
-    Recibir("cargpturnos|0 1 2");  // out of range: ignored
-    EXPECT_EQ(e_.TurnoActual, 1);
     Recibir("cargpturnos|1 1 0");
     EXPECT_EQ(s_.JugadorBlancas, 1);
     EXPECT_EQ(e_.TurnoActual, 0);
@@ -309,54 +307,112 @@ TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
 }
 
 // The turns that follow a resumed board: who has White, the colour to move and
-// who is on turn. This session is player 1.
+// who is on turn. This session is player 1 and had Black. Whatever they say, the
+// resume ends with a board that the one on turn can play on.
+enum class Desenlace {
+    Tomados,    // they agree with the board
+    Seguidos,   // they agree among themselves, not with the colour read here: the opener's reading is taken
+    Rechazados  // they contradict themselves or are malformed: this board, with the colours this side had
+};
+
 struct CasoTurnos {
     const char* posicion;
     const char* turnos;
-    bool tomados;
+    Desenlace desenlace;
 };
 
 std::ostream& operator<<(std::ostream& os, const CasoTurnos& c) { return os << c.posicion << " | " << c.turnos; }
 
 class SesionTurnosReanudados : public Sesion, public testing::WithParamInterface<CasoTurnos> {};
 
-TEST_P(SesionTurnosReanudados, SoloSeTomanSiConcuerdanEntreSiYConElTablero) {
-    p_.RespuestasSiNo = {true};
+TEST_P(SesionTurnosReanudados, AcabanLaEsperaConUnTableroQueSePuedeJugar) {
+    p_.RespuestasSiNo = {true, false};
     Recibir("cargpartida|x.fen");
     Recibir(std::string("datospartida|") + GetParam().posicion);
     ASSERT_TRUE(s_.EsperandoTurnos());
+    const std::string cargado = Tablero();
+    const int leido = s_.Posicion.ColorMueve;
     e_.TurnoActual = 0;
     s_.JugadorBlancas = 0;
+    // The game before had ended; the resumed one is in progress.
+    e_.PartidaTerminada = true;
     Recibir(std::string("cargpturnos|") + GetParam().turnos);
-    if (!GetParam().tomados) {
-        // Refused as a malformed one: nothing changes, and the turns are still awaited.
-        EXPECT_TRUE(s_.EsperandoTurnos());
-        EXPECT_EQ(e_.TurnoActual, 0);
-        EXPECT_EQ(s_.JugadorBlancas, 0);
-        EXPECT_TRUE(p_.Lineas.empty());
-        return;
-    }
     EXPECT_FALSE(s_.EsperandoTurnos());
-    const TurnosRecibidos t = *DecodificarTurnos(GetParam().turnos);
-    EXPECT_EQ(s_.JugadorBlancas, t.JugadorBlancas);
-    EXPECT_EQ(e_.TurnoActual, t.TurnoActual);
-    EXPECT_EQ(s_.Posicion.ColorMueve, t.ColorMueve);
-    ASSERT_EQ(p_.Lineas.size(), 1u);
+    EXPECT_FALSE(e_.PartidaTerminada);
+    if (GetParam().desenlace == Desenlace::Rechazados) {
+        EXPECT_EQ(s_.JugadorBlancas, 0);
+        EXPECT_EQ(s_.Posicion.ColorMueve, leido);
+        // Player 0 has White: the one on turn is the colour's number.
+        EXPECT_EQ(e_.TurnoActual, leido);
+        EXPECT_EQ(Tablero(), cargado);
+        EXPECT_EQ(p_.Lineas, (std::vector<std::string>{
+                                 std::string("La asignación de bandos del otro jugador no concuerda con la partida "
+                                             "cargada; se sigue jugando en este tablero. Usted juega con negras. "
+                                             "Mueven ") +
+                                 (leido == 0 ? "blancas." : "negras.")}));
+    } else {
+        const TurnosRecibidos t = *DecodificarTurnos(GetParam().turnos);
+        EXPECT_EQ(s_.JugadorBlancas, t.JugadorBlancas);
+        EXPECT_EQ(e_.TurnoActual, t.TurnoActual);
+        EXPECT_EQ(s_.Posicion.ColorMueve, t.ColorMueve);
+        // Only the colour to move may change: the pieces are the same text on both sides.
+        PosicionAjedrez seguido = Posicion(cargado);
+        seguido.PonerColorMueve(t.ColorMueve);
+        EXPECT_EQ(Tablero(), seguido.GuardarPosicion());
+        std::vector<std::string> lineas;
+        if (GetParam().desenlace == Desenlace::Seguidos) {
+            lineas.emplace_back("Los dos tableros no coincidían en el color que mueve; se sigue el del otro jugador.");
+        }
+        lineas.push_back(std::string("Posición cargada. Usted juega con ") +
+                         (t.JugadorBlancas == 1 ? " blancas" : " negras") + ". Mueven " +
+                         (t.ColorMueve == 0 ? " blancas" : " negras") + ".");
+        EXPECT_EQ(p_.Lineas, lineas);
+    }
+    // The clocks and the record follow the colour to move.
+    const bool blancas = s_.Posicion.ColorMueve == 0;
+    EXPECT_EQ(s_.Relojes.Color(), s_.Posicion.ColorMueve);
+    EXPECT_EQ(p_.Jugadas_, blancas ? "" : "12. (...)");
+    // The one on turn moves, here or on the other side.
+    const std::string jugada = blancas ? "JUG|5 2 5 3 False 0" : "JUG|5 7 5 6 False 0";
+    if (e_.TurnoActual == e_.MiIndice) {
+        Jugar(blancas ? "e2" : "e7", blancas ? "e3" : "e6");
+        EXPECT_EQ(p_.Enviados.back(), jugada);
+    } else {
+        Recibir(jugada);
+    }
+    EXPECT_EQ(En(s_.Posicion, blancas ? "e3" : "e6"), blancas ? PeonBlanco : PeonNegro);
+    // And the next resume request is asked.
+    Recibir("cargpartida|y.fen");
+    EXPECT_EQ(p_.Preguntas.size(), 2u);
+    EXPECT_EQ(p_.Enviados.back(), "cargpno|");
 }
 
 constexpr const char* MuevenBlancas = "4r3/4p3/8/8/8/8/4P3/4R3/B - - 0 12";
 constexpr const char* MuevenNegras = "4r3/4p3/8/8/8/8/4P3/4R3/N - - 0 12";
+// Black here; White for a peer that reads the side letter as the protocol says.
+constexpr const char* BMinuscula = "4k3/4p3/8/8/8/8/4P3/4K3 b - - 0 12";
 
-INSTANTIATE_TEST_SUITE_P(
-    Reanudar, SesionTurnosReanudados,
-    testing::Values(CasoTurnos{MuevenNegras, "0 1 1", true}, CasoTurnos{MuevenNegras, "1 1 0", true},
-                    CasoTurnos{MuevenBlancas, "0 0 0", true}, CasoTurnos{MuevenBlancas, "1 0 1", true},
-                    // On turn is the one without the colour to move.
-                    CasoTurnos{MuevenNegras, "0 1 0", false}, CasoTurnos{MuevenNegras, "1 1 1", false},
-                    CasoTurnos{MuevenBlancas, "0 0 1", false}, CasoTurnos{MuevenBlancas, "1 0 0", false},
-                    // In agreement with each other, but not with the board.
-                    CasoTurnos{MuevenNegras, "0 0 0", false}, CasoTurnos{MuevenNegras, "1 0 1", false},
-                    CasoTurnos{MuevenBlancas, "0 1 1", false}, CasoTurnos{MuevenBlancas, "1 1 0", false}));
+INSTANTIATE_TEST_SUITE_P(Reanudar, SesionTurnosReanudados,
+                         testing::Values(CasoTurnos{MuevenNegras, "0 1 1", Desenlace::Tomados},
+                                         CasoTurnos{MuevenNegras, "1 1 0", Desenlace::Tomados},
+                                         CasoTurnos{MuevenBlancas, "0 0 0", Desenlace::Tomados},
+                                         CasoTurnos{MuevenBlancas, "1 0 1", Desenlace::Tomados},
+                                         // In agreement with each other, but not with the board read here.
+                                         CasoTurnos{BMinuscula, "0 0 0", Desenlace::Seguidos},
+                                         CasoTurnos{BMinuscula, "1 0 1", Desenlace::Seguidos},
+                                         CasoTurnos{MuevenNegras, "0 0 0", Desenlace::Seguidos},
+                                         CasoTurnos{MuevenNegras, "1 0 1", Desenlace::Seguidos},
+                                         CasoTurnos{MuevenBlancas, "0 1 1", Desenlace::Seguidos},
+                                         CasoTurnos{MuevenBlancas, "1 1 0", Desenlace::Seguidos},
+                                         // On turn is the one without the colour to move.
+                                         CasoTurnos{MuevenNegras, "0 1 0", Desenlace::Rechazados},
+                                         CasoTurnos{MuevenNegras, "1 1 1", Desenlace::Rechazados},
+                                         CasoTurnos{MuevenBlancas, "0 0 1", Desenlace::Rechazados},
+                                         CasoTurnos{MuevenBlancas, "1 0 0", Desenlace::Rechazados},
+                                         CasoTurnos{BMinuscula, "0 0 1", Desenlace::Rechazados},
+                                         // Out of range or not numbers.
+                                         CasoTurnos{MuevenNegras, "0 1 2", Desenlace::Rechazados},
+                                         CasoTurnos{MuevenBlancas, "1 x 0", Desenlace::Rechazados}));
 
 // Between the resumed board and its turns nobody moves: not the player here, not the other side.
 TEST_F(Sesion, NadieMueveHastaQueLleganLosTurnos) {
@@ -364,7 +420,6 @@ TEST_F(Sesion, NadieMueveHastaQueLleganLosTurnos) {
     Recibir("cargpartida|x.fen");
     Recibir(std::string("datospartida|") + MuevenNegras);
     const std::string cargado = Tablero();
-    Recibir("cargpturnos|0 1 0");
     Jugar("e7", "e6");
     EXPECT_EQ(p_.Avisos.back(), "No es su turno de mover");
     e_.TurnoActual = 0;
@@ -390,13 +445,20 @@ TEST_F(Sesion, LaPrimeraJugadaJuntoALaPartidaReanudadaSeJuega) {
 
 // A resume is one exchange, from its question to its turns: another request
 // meanwhile is not asked; once it is over, the next one is.
-TEST_F(Sesion, OtraPeticionDuranteUnaReanudacionNoSePregunta) {
+TEST_F(Sesion, OtraPeticionDuranteUnaReanudacionNoSePreguntaYSeDice) {
     p_.RespuestasSiNo = {true};
+    // While the question is open, while the board is awaited, and while its turns are.
+    p_.AlPreguntar = [this] { Recibir("cargpartida|p.fen"); };
     Recibir("cargpartida|a.fen");
     Recibir("cargpartida|b.fen");
     Recibir(std::string("datospartida|") + Guardada);
     Recibir("cargpartida|c.fen");
     EXPECT_EQ(p_.Preguntas.size(), 1u);
+    const auto descartada = [](const char* fichero) {
+        return std::string("El otro jugador ha pedido reanudar la partida ") + fichero +
+               " mientras se atendía la petición anterior; se ha descartado.";
+    };
+    EXPECT_EQ(p_.Lineas, (std::vector<std::string>{descartada("p.fen"), descartada("b.fen"), descartada("c.fen")}));
     Recibir("cargpturnos|1 1 0");
     EXPECT_EQ(Tablero(), Guardada);
     EXPECT_FALSE(s_.EsperandoTurnos());
@@ -492,7 +554,66 @@ TEST_F(Sesion, ElRechazoDelOtroYUnFicheroIlegibleDejanLaPartida) {
     EXPECT_EQ(p_.Enviados.back(), "datospartida|");
     EXPECT_EQ(p_.Avisos.back(), "No se ha podido leer el archivo /tmp/b.fen. Continúa la partida actual.");
     EXPECT_EQ(Tablero(), antes);
+    // A line that is no board: the same empty position, then its reason.
+    s_.OfrecerPartida("/tmp/c.fen", "c.fen");
+    p_.Fichero = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1";
+    Recibir("cargpsi|");
+    EXPECT_EQ(p_.Enviados.back(), "datospartida|");
+    EXPECT_EQ(p_.Avisos.back(),
+              "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas. Continúa la "
+              "partida actual.");
+    EXPECT_EQ(Tablero(), antes);
+    EXPECT_TRUE(p_.Preguntas.empty());
 }
+
+// The colour to move as a peer reads it that takes the side letter as the protocol says: "N"
+// Black, "W" White, "B" Black beside English piece letters ("K" or "k" in the text) and White
+// otherwise, anything else White. The letter ends the board's field or starts the next one.
+int ColorQueLeeElOtro(std::string_view texto) {
+    const std::size_t blanco = texto.find(' ');
+    if (blanco == std::string_view::npos || blanco < 2 || blanco + 1 >= texto.size()) return 0;
+    const char letra = texto[blanco - 2] == '/' ? texto[blanco - 1] : texto[blanco + 1];
+    if (letra == 'N') return 1;
+    if (letra == 'B') return texto.find_first_of("Kk") != std::string_view::npos ? 1 : 0;
+    return 0;
+}
+
+// What the opener sends is the file's board as this side writes it, so that the other
+// side sees the colour to move this side loads, whichever way it reads the side letter.
+struct CasoFicheroAbierto {
+    const char* linea;
+    const char* enviada;
+    const char* registro;
+};
+
+std::ostream& operator<<(std::ostream& os, const CasoFicheroAbierto& c) { return os << c.linea; }
+
+class SesionAbreFichero : public Sesion, public testing::WithParamInterface<CasoFicheroAbierto> {};
+
+TEST_P(SesionAbreFichero, EnviaElTableroComoLoEscribeYJuegaEse) {
+    s_.OfrecerPartida("/tmp/a.fen", "a.fen");
+    p_.Fichero = GetParam().linea;
+    p_.Textos = {"1"};
+    Recibir("cargpsi|");
+    ASSERT_EQ(p_.Enviados.size(), 3u);
+    EXPECT_EQ(p_.Enviados[1], std::string("datospartida|") + GetParam().enviada);
+    EXPECT_EQ(Tablero(), GetParam().enviada);
+    EXPECT_EQ(p_.Jugadas_, GetParam().registro);
+    const int mueve = s_.Posicion.ColorMueve;
+    EXPECT_EQ(ColorQueLeeElOtro(GetParam().enviada), mueve);
+    EXPECT_EQ(p_.Enviados[2], "cargpturnos|1 " + std::to_string(mueve) + (mueve == 0 ? " 1" : " 0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reanudar, SesionAbreFichero,
+    testing::Values(
+        // Lower-case "b" with English letters, and "n": Black here, White for a peer that reads the letter strictly.
+        CasoFicheroAbierto{BMinuscula, "4r3/4p3/8/8/8/8/4P3/4R3/N - - 0 12", "12. (...)"},
+        CasoFicheroAbierto{"4r3/4p3/8/8/8/8/4P3/4R3/n - - 0 12", "4r3/4p3/8/8/8/8/4P3/4R3/N - - 0 12", "12. (...)"},
+        // Standard notation with castling and en passant; an upper-case "B" beside English letters.
+        CasoFicheroAbierto{"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3",
+                           "tcadract/ppp1pppp/8/3pP3/8/8/PPPP1PPP/TCADRACT/B RDrd d6 0 3", ""},
+        CasoFicheroAbierto{"4k3/8/8/8/8/8/8/4K3 B - - 5 40", "4r3/8/8/8/8/8/8/4R3/N - - 5 40", "40. (...)"}));
 
 TEST_F(Sesion, ElModoLibreEditaYAvisaAlOtro) {
     s_.Quitar(C("e2"));

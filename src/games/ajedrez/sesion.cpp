@@ -25,12 +25,18 @@ private:
     bool antes_;
 };
 
-// The turns sent with a resumed board: the colour to move is the board's, and
-// the player on turn is the one who has it.
-bool Concuerdan(const TurnosRecibidos& t, int colorMueve) {
-    const int tieneElColor = t.ColorMueve == 0 ? t.JugadorBlancas : 1 - t.JugadorBlancas;
-    return t.ColorMueve == colorMueve && t.TurnoActual == tieneElColor;
+// The player who has the colour, given who has White.
+int TieneElColor(int jugadorBlancas, int color) { return color == 0 ? jugadorBlancas : 1 - jugadorBlancas; }
+
+// The turns sent with a resumed board agree among themselves: the player on turn has the colour to move.
+bool Concuerdan(const TurnosRecibidos& t) { return t.TurnoActual == TieneElColor(t.JugadorBlancas, t.ColorMueve); }
+
+// The record's start for a loaded board, as CargarPosicion gives it: a line opened by Black's move.
+std::string RegistroDeCarga(const PosicionAjedrez& p) {
+    return p.ColorMueve == 1 ? std::to_string(p.NumeroJugada) + ". (...)" : std::string{};
 }
+
+std::string NombreDelColor(int color) { return color == 0 ? "blancas" : "negras"; }
 
 }  // namespace
 
@@ -275,8 +281,12 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
     case EtiquetaAjedrez::CargPartida: {
         // One resume at a time, from its question to its turns: a request that came
         // meanwhile must not make this side drop the board it agreed to.
-        if (preguntandoReanudar_ || esperaDatos_ || esperaTurnos_) return false;
         const std::string fichero = DecodificarFichero(mensaje.Datos);
+        if (preguntandoReanudar_ || esperaDatos_ || esperaTurnos_) {
+            interfaz_.Registrar("El otro jugador ha pedido reanudar la partida " + fichero +
+                                " mientras se atendía la petición anterior; se ha descartado.");
+            return true;
+        }
         Respuesta respuesta = Respuesta::No;
         {
             const Bandera abierta(preguntandoReanudar_);
@@ -297,14 +307,23 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         rutaPartida_.clear();
         interfaz_.Registrar("Se aceptó la solicitud, cargando la partida.");
         const std::optional<std::string> linea = leer_(ruta);
-        // The other side waits for the position: an unreadable file sends an empty one it refuses too.
-        interfaz_.EnviarYEsperar("datospartida|" + linea.value_or(std::string{}));
+        PosicionAjedrez leida = Posicion;
+        const ResultadoCarga carga = linea ? leida.CargarPosicion(*linea) : ResultadoCarga{};
+        // Sent as this side writes it, not as the file has it: a peer that reads the side letter as the
+        // protocol says may take a file's "b" for White. The other side waits for the position: a file
+        // not read or refused sends an empty one, which it refuses too.
+        const std::string escrita = carga.Cargada ? leida.GuardarPosicion() : std::string{};
+        interfaz_.EnviarYEsperar("datospartida|" + escrita);
         if (interfaz_.Cerrada()) return true;
         if (!linea) {
             (void)Avisar("No se ha podido leer el archivo " + ruta + ". Continúa la partida actual.");
             return true;
         }
-        if (!CargarTexto(*linea) || interfaz_.Cerrada()) return true;
+        if (!carga.Cargada) {
+            (void)Avisar(carga.Motivo + " Continúa la partida actual.");
+            return true;
+        }
+        if (!CargarTexto(escrita) || interfaz_.Cerrada()) return true;
         std::optional<double> respuesta;
         while (!respuesta || *respuesta < 1 || *respuesta > 2) {
             const std::optional<std::string> texto =
@@ -313,7 +332,7 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
             respuesta = LeerNumeroInicial(*texto);
         }
         JugadorBlancas = *respuesta == 1 ? yo : 1 - yo;
-        estado_.TurnoActual = Posicion.ColorMueve == 0 ? JugadorBlancas : 1 - JugadorBlancas;
+        estado_.TurnoActual = TieneElColor(JugadorBlancas, Posicion.ColorMueve);
         estado_.PartidaTerminada = false;
         ofertaTablas_ = false;
         interfaz_.EnviarYEsperar(CodificarTurnos(
@@ -333,15 +352,32 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
         return true;
     case EtiquetaAjedrez::CargPTurnos: {
         if (!esperaTurnos_ || moviendo_) return false;
-        const std::optional<TurnosRecibidos> turnos = DecodificarTurnos(mensaje.Datos);
-        if (!turnos || !Concuerdan(*turnos, Posicion.ColorMueve)) return false;
+        // Whatever comes, the resume ends here: waiting on would leave the board to nobody.
         esperaTurnos_ = false;
-        JugadorBlancas = turnos->JugadorBlancas;
-        estado_.TurnoActual = turnos->TurnoActual;
-        SeguirColor();
         // A resumed game is a game in progress, even when the last one had ended.
         estado_.PartidaTerminada = false;
         ofertaTablas_ = false;
+        const std::optional<TurnosRecibidos> turnos = DecodificarTurnos(mensaje.Datos);
+        if (!turnos || !Concuerdan(*turnos)) {
+            // Only a broken peer sends these: this board stays, with the colours this side had.
+            estado_.TurnoActual = TieneElColor(JugadorBlancas, Posicion.ColorMueve);
+            interfaz_.Registrar(
+                "La asignación de bandos del otro jugador no concuerda con la partida cargada; se "
+                "sigue jugando en este tablero. Usted juega con " +
+                NombreDelColor(JugadorBlancas == yo ? 0 : 1) + ". Mueven " + NombreDelColor(Posicion.ColorMueve) + ".");
+            vista_.MostrarEntorno();
+            return true;
+        }
+        if (turnos->ColorMueve != Posicion.ColorMueve) {
+            // Both loaded the same text and read its side letter differently (a peer may take "b" for White):
+            // the opener's reading is the one its turns were chosen for.
+            Posicion.PonerColorMueve(turnos->ColorMueve);
+            vista_.Jugadas(RegistroDeCarga(Posicion), true);
+            interfaz_.Registrar("Los dos tableros no coincidían en el color que mueve; se sigue el del otro jugador.");
+        }
+        JugadorBlancas = turnos->JugadorBlancas;
+        estado_.TurnoActual = turnos->TurnoActual;
+        SeguirColor();
         interfaz_.Registrar(std::string("Posición cargada. Usted juega con ") +
                             (JugadorBlancas == yo ? " blancas" : " negras") + ". Mueven " +
                             (Posicion.ColorMueve == 0 ? " blancas" : " negras") + ".");
