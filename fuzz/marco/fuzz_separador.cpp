@@ -1,15 +1,22 @@
-// The frame's message splitter: the input is one text; the first byte says where
-// to cut it in two and how often to send it. Whatever the cut, the whole
+// The frame's message splitter on every window's table: the input is one text;
+// the first byte says where to cut it in two and how often to send it, the
+// second which window's table cuts it. Whatever the cut, the whole
 // messages come out the same, the held tail stays bounded, and every message
 // is one of the table's with the shape it declares.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "comun/mensajes_marco.h"
 #include "comun/separador.h"
+#include "games/ajedrez/mensajes.h"
+#include "games/batalla_naval/partida_bar.h"
+#include "games/estratega/reglas_estratega.h"
+#include "games/tres_en_raya/partida_ter.h"
 
 using namespace quintaval;
 
@@ -20,16 +27,17 @@ namespace {
 // the same cost in every pass; the cap keeps an input's work bounded.
 constexpr std::size_t LargoMaximo = 1024;
 
-const std::vector<TipoMensaje> Tabla = {
-    {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
-    {"Nombre|", FormaMensaje::HastaElFinal, 0, 10},
-    {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
-    {"Turnodef|", FormaMensaje::Fija, 2, 30},
-    {"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir},
-    {"Jug|", FormaMensaje::Campos, 2, OrdenTrasSeguir},
-    {"Haganado|", FormaMensaje::Fija, 1, OrdenAntesDeSeguir},
-    {"Datos|", FormaMensaje::Fija, 35, OrdenTrasSeguir},
-};
+// Every window's table as the program builds it: the frame's messages, then the game's.
+const std::vector<std::vector<TipoMensaje>>& Tablas() {
+    static const std::vector<std::vector<TipoMensaje>> tablas = {
+        TablaConMarco({std::begin(ter::MensajesTER), std::end(ter::MensajesTER)}),
+        TablaConMarco({std::begin(bar::MensajesBAR), std::end(bar::MensajesBAR)}),
+        TablaConMarco(estratega::MensajesEstratega(estratega::EdicionMini())),
+        TablaConMarco(estratega::MensajesEstratega(estratega::EdicionCompleta())),
+        TablaConMarco({std::begin(ajedrez::MensajesAjedrez), std::end(ajedrez::MensajesAjedrez)}),
+    };
+    return tablas;
+}
 
 void Comprobar(const Separador& s, const Separador::Corte& corte) {
     if (s.Retenido().size() > s.RetencionMaxima()) std::abort();
@@ -50,8 +58,9 @@ std::vector<std::string> Textos(const Separador::Corte& corte) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    if (tamano == 0) return 0;
-    const std::string texto(reinterpret_cast<const char*>(datos + 1), std::min(tamano - 1, LargoMaximo));
+    if (tamano < 2) return 0;
+    const std::vector<TipoMensaje>& Tabla = Tablas()[datos[1] % Tablas().size()];
+    const std::string texto(reinterpret_cast<const char*>(datos + 2), std::min(tamano - 2, LargoMaximo));
     const std::size_t corte = texto.empty() ? 0 : datos[0] % (texto.size() + 1);
     const int veces = 1 + (datos[0] >> 6);
 
