@@ -195,7 +195,9 @@ TEST_P(AlPasoDeshecho, NoSeLlevaLoQueNoEsElPeonQueSalto) {
     const CasoAlPasoDeshecho& caso = GetParam();
     PosicionAjedrez p = Posicion("4k3/2p5/8/1P1K4/8/8/8/8 b - - 0 1");
     ASSERT_TRUE(Mover(p, "c7", "c5").PosibilidadAlPaso);
-    if (*caso.previa != '\0') ASSERT_TRUE(Mover(p, caso.previa, caso.previa + 3).Jugado());
+    if (*caso.previa != '\0') {
+        ASSERT_TRUE(Mover(p, caso.previa, caso.previa + 3).Jugado());
+    }
     for (const auto& [casilla, codigo] : caso.ediciones)
         ASSERT_TRUE(p.PonerFicha(C(casilla).Col, C(casilla).Fila, codigo));
 
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAlPasoDeshecho{
             "CaballoEnC6", "", {{"c6", CaballoNegro}}, {"b6", "c6"}, ResultadoJugada::Aceptada, PeonNegro},
         CasoAlPasoDeshecho{"ReyBlancoTomaC5", "d5 c5", {}, {"b6"}, ResultadoJugada::NoListada, ReyBlanco}),
-    [](const testing::TestParamInfo<CasoAlPasoDeshecho>& info) { return std::string(info.param.nombre); });
+    [](const testing::TestParamInfo<CasoAlPasoDeshecho>& i) { return std::string(i.param.nombre); });
 
 struct CasoPromocion {
     const char* posicion;
