@@ -193,8 +193,12 @@ ResultadoCarga PosicionAjedrez::CargarPosicion(std::string_view texto) {
 
     ResultadoCarga resultado;
     resultado.Cargada = true;
-    if (ColorMueve == 1) resultado.Registro = std::to_string(NumeroJugada) + ". (...)";
+    resultado.Registro = RegistroDeCarga();
     return resultado;
+}
+
+std::string PosicionAjedrez::RegistroDeCarga() const {
+    return ColorMueve == 1 ? std::to_string(NumeroJugada) + ". (...)" : std::string{};
 }
 
 }  // namespace quintaval::ajedrez

@@ -212,6 +212,8 @@ public:
     std::string MostrarEntorno() const;
 
     std::string GuardarPosicion() const;
+    // The move record's start for a loaded board: "" or, with Black to move, "12. (...)".
+    std::string RegistroDeCarga() const;
     // Leaves the position untouched when the text is refused.
     ResultadoCarga CargarPosicion(std::string_view texto);
 

@@ -31,11 +31,6 @@ int TieneElColor(int jugadorBlancas, int color) { return color == 0 ? jugadorBla
 // The turns sent with a resumed board agree among themselves: the player on turn has the colour to move.
 bool Concuerdan(const TurnosRecibidos& t) { return t.TurnoActual == TieneElColor(t.JugadorBlancas, t.ColorMueve); }
 
-// The record's start for a loaded board, as CargarPosicion gives it: a line opened by Black's move.
-std::string RegistroDeCarga(const PosicionAjedrez& p) {
-    return p.ColorMueve == 1 ? std::to_string(p.NumeroJugada) + ". (...)" : std::string{};
-}
-
 std::string NombreDelColor(int color) { return color == 0 ? "blancas" : "negras"; }
 
 }  // namespace
@@ -372,7 +367,7 @@ bool SesionAjedrez::Recibir(const Mensaje& mensaje) {
             // Both loaded the same text and read its side letter differently (a peer may take "b" for White):
             // the opener's reading is the one its turns were chosen for.
             Posicion.PonerColorMueve(turnos->ColorMueve);
-            vista_.Jugadas(RegistroDeCarga(Posicion), true);
+            vista_.Jugadas(Posicion.RegistroDeCarga(), true);
             interfaz_.Registrar("Los dos tableros no coincidían en el color que mueve; se sigue el del otro jugador.");
         }
         JugadorBlancas = turnos->JugadorBlancas;
