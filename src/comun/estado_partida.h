@@ -28,8 +28,13 @@ struct EstadoPartida {
     const std::string& MiNombre() const { return Nombre[std::size_t(MiIndice & 1)]; }
     const std::string& NombreOtro() const { return Nombre[std::size_t(Otro())]; }
     void PasarTurno() { TurnoActual = 1 - (TurnoActual & 1); }
-    void Ganar(int jugador) { MediosPuntos[std::size_t(jugador & 1)] += 2; }
+    // The one place where a game ends: won by a player, or drawn.
+    void Terminar(int ganador) {
+        PartidaTerminada = true;
+        MediosPuntos[std::size_t(ganador & 1)] += 2;
+    }
     void Empatar() {
+        PartidaTerminada = true;
         ++MediosPuntos[0];
         ++MediosPuntos[1];
     }

@@ -401,13 +401,11 @@ bool SesionAjedrez::CargarTexto(const std::string& texto) {
 }
 
 void SesionAjedrez::Terminar(int ganador) {
-    estado_.PartidaTerminada = true;
     ofertaTablas_ = false;
-    estado_.Ganar(ganador);
+    estado_.Terminar(ganador);
 }
 
 void SesionAjedrez::TerminarEnTablas() {
-    estado_.PartidaTerminada = true;
     ofertaTablas_ = false;
     estado_.Empatar();
     vista_.Jugadas(" y los jugadores acuerdan tablas.", false);

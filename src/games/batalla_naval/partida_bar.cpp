@@ -215,8 +215,7 @@ void PartidaBAR::RecibirVictoria(const std::vector<Mensaje>& llegada) {
         if (m.Es("Jug|"))
             if (const auto informe = DecodificarDisparo(m.Datos)) (void)despues.RecibirDisparo(*informe, estado);
     if (despues.CasillasPropiasIntactas() > 0) return;
-    estado_.Ganar(estado_.Otro());
-    estado_.PartidaTerminada = true;
+    estado_.Terminar(estado_.Otro());
     interfaz_.LimpiarRegistro();
     interfaz_.Estado({});
     if (!interfaz_.Avisar(estado_.Nombre[size_t(estado_.TurnoActual & 1)] +

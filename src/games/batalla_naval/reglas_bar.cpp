@@ -274,8 +274,7 @@ Disparo ReglasBAR::Disparar(int c, int r, EstadoPartida& partida) {
         return res;
     }
     res.Resultado = ResultadoDisparo::Victoria;
-    partida.PartidaTerminada = true;
-    partida.Ganar(partida.MiIndice);
+    partida.Terminar(partida.MiIndice);
     return res;
 }
 

@@ -305,9 +305,8 @@ void Partida::AplicarJugadaPropia(const Jugada& j) {
 
 void Partida::AplicarCaptura() {
     if (!EnCombate()) return;
-    estado_.PartidaTerminada = true;
     ganador_ = estado_.MiIndice;
-    estado_.Ganar(ganador_);
+    estado_.Terminar(ganador_);
     if (!interfaz_.Avisar("¡Enhorabuena, ha capturado la bandera enemiga!", "Ha ganado")) return;
     interfaz_.Registrar("Haga click en el tablero para continuar");
 }
@@ -569,9 +568,8 @@ void Partida::AnunciarListo(const AvisoListo& aviso) {
 
 void Partida::RecibirHaganado() {
     if (!EnCombate() || estado_.TurnoActual != estado_.Otro()) return;
-    estado_.PartidaTerminada = true;
     ganador_ = estado_.Otro();
-    estado_.Ganar(ganador_);
+    estado_.Terminar(ganador_);
     interfaz_.LimpiarRegistro();
     interfaz_.Estado({});
     if (!interfaz_.Avisar(estado_.NombreOtro() + " ha conseguido capturar la bandera, ganando la partida.\r\n"

@@ -39,10 +39,9 @@ void PartidaTER::Pulsar(int c) {
     vista_.PintarCasilla(c);
     interfaz_.Enviar("Jug|" + std::to_string(clic.desde) + "|" + std::to_string(c));
     if (reglas_.HayTresEnRaya()) {
-        estado_.Ganar(reglas_.Ganador);
+        // Over before anything is sent or shown, so that nothing arriving meanwhile plays on.
+        estado_.Terminar(reglas_.Ganador);
         interfaz_.Enviar("Haganado|" + std::to_string(estado_.TurnoActual));
-        // Set before the box, so that nothing arriving meanwhile plays on.
-        estado_.PartidaTerminada = true;
         (void)interfaz_.Avisar(
             "¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
             "Pulse sobre el tablero para continuar.",
@@ -65,8 +64,7 @@ void PartidaTER::RecibirVictoria() {
     if (estado_.PartidaTerminada) return;
     interfaz_.Estado({});
     interfaz_.LimpiarRegistro();
-    estado_.Ganar(estado_.Otro());
-    estado_.PartidaTerminada = true;
+    estado_.Terminar(estado_.Otro());
     if (!interfaz_.Avisar(estado_.NombreOtro() + " ha conseguido tres en raya antes que usted.\r\n"
                                                  "Pulse sobre el tablero para continuar.",
                           "Ha perdido"))
