@@ -2,13 +2,23 @@
 // They come first in every window's table, before the game's.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "comun/separador.h"
 
 namespace quintaval {
+
+enum class EtiquetaMarco {
+    SolicitudAceptada,  // the server's acceptance, with its game's tag
+    Nombre,
+    Turno,            // the client's first-turn answer
+    TurnoDefinitivo,  // the server's decision: who starts, and whether by lot
+    Seguir,           // a replay answer, "Si" or "No"
+};
 
 inline constexpr TipoMensaje MensajesMarco[] = {
     {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
@@ -20,6 +30,14 @@ inline constexpr TipoMensaje MensajesMarco[] = {
     {"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir},
 };
 
+static_assert(std::size(MensajesMarco) == std::size_t(EtiquetaMarco::Seguir) + 1);
+
+constexpr std::string_view TextoEtiqueta(EtiquetaMarco e) { return MensajesMarco[std::size_t(e)].Clave; }
+
+// The two replay answers as sent.
+inline constexpr std::string_view SeguirSi = "Si";
+inline constexpr std::string_view SeguirNo = "No";
+
 // A window's whole table: the frame's messages, then the game's.
 inline std::vector<TipoMensaje> TablaConMarco(const std::vector<TipoMensaje>& delJuego) {
     std::vector<TipoMensaje> tabla(std::begin(MensajesMarco), std::end(MensajesMarco));
@@ -27,9 +45,11 @@ inline std::vector<TipoMensaje> TablaConMarco(const std::vector<TipoMensaje>& de
     return tabla;
 }
 
-inline bool EsDelMarco(const Mensaje& m) {
-    return std::any_of(std::begin(MensajesMarco), std::end(MensajesMarco),
-                       [&](const TipoMensaje& t) { return m.Es(t.Clave); });
+// The frame's tag of a message; nullopt for a game's.
+inline std::optional<EtiquetaMarco> EtiquetaDe(const Mensaje& m) {
+    for (std::size_t i = 0; i < std::size(MensajesMarco); ++i)
+        if (m.Es(MensajesMarco[i].Clave)) return EtiquetaMarco(i);
+    return std::nullopt;
 }
 
 }  // namespace quintaval

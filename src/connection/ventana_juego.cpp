@@ -69,6 +69,9 @@ private:
     T antes_;
 };
 
+// A frame keyword as sent.
+QString Clave(EtiquetaMarco e) { return Q(TextoEtiqueta(e)); }
+
 QString ConNombre(QString plantilla, const QString& nombre) { return plantilla.replace(QStringLiteral("{N}"), nombre); }
 
 quint32 SemillaDelReloj() {
@@ -487,7 +490,7 @@ void VentanaJuego::AceptarConexion(int idSolicitud) {
     }
     // One window serves one connection: nobody else need come.
     anuncio_.reset();
-    EnviarMensaje(QStringLiteral("Solicitud aceptada|") + Textos().Etiqueta);
+    EnviarMensaje(Clave(EtiquetaMarco::SolicitudAceptada) + Textos().Etiqueta);
     FrServidor->hide();
     IniciarSesion();
 }
@@ -536,7 +539,7 @@ void VentanaJuego::ProcesarMensaje(const QString& texto) {
         AgregarMensaje(QStringLiteral("Se ha descartado un mensaje incompleto del otro jugador."));
     // A text that accepts the connection is read for that alone, and does not beep.
     for (const Mensaje& m : corte.Mensajes)
-        if (m.Es("Solicitud aceptada|")) {
+        if (EtiquetaDe(m) == EtiquetaMarco::SolicitudAceptada) {
             RecibirAceptacion(m.Datos);
             return;
         }
@@ -575,20 +578,24 @@ void VentanaJuego::Despachar(const Mensaje& m) {
     // An earlier message of this arrival already showed its box of this kind.
     const bool repetidaAntes =
         std::exchange(causaRepetida_, cajasDeLaLlegada_ && cajasDeLaLlegada_->count(std::string(m.Clave())) > 0);
-    if (!EsDelMarco(m)) {
+    const std::optional<EtiquetaMarco> etiqueta = EtiquetaDe(m);
+    if (!etiqueta) {
         // No game message counts before both sides know who starts, unless
         // its kind says it may come that early.
         if (estado_.PrimerTurnoResuelto || m.Tipo->AntesDelPrimerTurno) RecibirMensaje(m);
-    } else if (m.Es("Nombre|")) {
-        RecibirNombre(m.Datos);
-    } else if (m.Es("turno|")) {
-        RecibirTurno(m.Datos);
-    } else if (m.Es("Turnodef|")) {
-        RecibirTurnoDefinitivo(m.Datos);
-    } else if (m.Datos == "Si") {
-        RecibirSeguirSi();
-    } else if (m.Datos == "No") {
-        RecibirSeguirNo();
+    } else {
+        switch (*etiqueta) {
+        case EtiquetaMarco::SolicitudAceptada: break;  // read apart, before the text is handed over
+        case EtiquetaMarco::Nombre: RecibirNombre(m.Datos); break;
+        case EtiquetaMarco::Turno: RecibirTurno(m.Datos); break;
+        case EtiquetaMarco::TurnoDefinitivo: RecibirTurnoDefinitivo(m.Datos); break;
+        case EtiquetaMarco::Seguir:
+            if (m.Datos == SeguirSi)
+                RecibirSeguirSi();
+            else if (m.Datos == SeguirNo)
+                RecibirSeguirNo();
+            break;
+        }
     }
     causa_ = anterior;
     causaRepetida_ = repetidaAntes;
@@ -633,7 +640,7 @@ void VentanaJuego::IniciarSesion() {
         const QString nombre = respuesta->isEmpty() ? porDefecto : *respuesta;
         estado_.Nombre[size_t(estado_.MiIndice)] = S(NombreFijo(nombre));
         setWindowTitle(QuitarEspacios(nombre) + Textos().SufijoTitulo);
-        EnviarMensaje(QStringLiteral("Nombre|") + nombre);
+        EnviarMensaje(Clave(EtiquetaMarco::Nombre) + nombre);
 
         const auto respuestaTurno = PedirTexto(Textos().PreguntaPrimerTurno,
                                                QStringLiteral("Asignación del primer turno"), QStringLiteral("3"));
@@ -642,7 +649,7 @@ void VentanaJuego::IniciarSesion() {
         const double valor = NumeroInicial(eleccion);
         if (!(valor >= 1.0 && valor <= 3.0)) eleccion = QStringLiteral("3");
         if (estado_.MiIndice == 1) {
-            EnviarMensaje(QStringLiteral("turno|") + QuitarEspacios(eleccion));
+            EnviarMensaje(Clave(EtiquetaMarco::Turno) + QuitarEspacios(eleccion));
             return;
         }
         eleccion_[0] = int(RedondearPar(NumeroInicial(eleccion)).value_or(3));
@@ -692,7 +699,8 @@ void VentanaJuego::ResolverPrimerTurno(LugarPrimerTurno lugar) {
         estado_.TurnoActual = int(2.0 * azar_.generateDouble());
     }
     estado_.PrimerTurno = estado_.TurnoActual;
-    EnviarMensaje(QStringLiteral("Turnodef|%1%2").arg(estado_.TurnoActual).arg(sorteo ? 1 : 0));
+    EnviarMensaje(Clave(EtiquetaMarco::TurnoDefinitivo) + QString::number(estado_.TurnoActual) +
+                  (sorteo ? QStringLiteral("1") : QStringLiteral("0")));
     AnunciarPrimerTurno(lugar, sorteo);
 }
 
@@ -724,13 +732,13 @@ void VentanaJuego::PreguntarOtraPartida() {
         despedidaRecibida_ = true;
         // Leaving anyway: a peer that is already gone changes nothing.
         try {
-            EnviarYEsperar(QStringLiteral("Seguir|No"));
+            EnviarYEsperar(Clave(EtiquetaMarco::Seguir) + Q(SeguirNo));
         } catch (const ErrorEnvio&) {
         }
         CerrarJuego();
         return;
     }
-    EnviarMensaje(QStringLiteral("Seguir|Si"));
+    EnviarMensaje(Clave(EtiquetaMarco::Seguir) + Q(SeguirSi));
     estado_.Seguir[size_t(estado_.MiIndice)] = true;
     if (estado_.Seguir[0] && estado_.Seguir[1]) NuevaPartida();
 }
