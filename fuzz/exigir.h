@@ -1,6 +1,7 @@
 // What the targets' checks share.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 
 // The checks are the oracle, not the code under test: kept out of the coverage
@@ -10,8 +11,11 @@
 
 namespace quintaval {
 
-SIN_COBERTURA inline void Exigir(bool condicion) {
-    if (!condicion) std::abort();
+// A failed check says which one it was: the abort alone names only the target.
+SIN_COBERTURA inline void Exigir(bool condicion, const char* fichero = __builtin_FILE(), int linea = __builtin_LINE()) {
+    if (condicion) return;
+    std::fprintf(stderr, "Comprobación fallida en %s:%d\n", fichero, linea);
+    std::abort();
 }
 
 }  // namespace quintaval
