@@ -1,12 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 
 #include "connection/ventana_juego.h"
+#include "espera.h"
 #include "platform/dialogos.h"
 #include "platform/servicios.h"
 
 namespace quintaval::banco {
+
+// The port a benchmark listens on: `--puerto N`, taken out of the arguments, else
+// the variable QUINTAVAL_PUERTO_BANCO, else 0: any port the system hands out.
+// Nothing, once the reason is on stderr, when the value given is not a port.
+std::optional<int> PuertoElegido(int& argc, char** argv);
+
+// A game window listens only on a numbered port: the one chosen, or one the
+// system has just handed out free; 0, once the reason is on stderr, when none is.
+int PuertoParaVentana(int elegido);
 
 // Answers every question at once with its default, as an impatient user would.
 class DialogosAutomaticos : public Dialogos {
@@ -30,11 +42,12 @@ public:
 class PeerCrudo {
 public:
     ~PeerCrudo();
-    // On a free loopback port; a small receive buffer (bytes, 0: the system's)
-    // is inherited by the accepted socket, so that a send to it stalls sooner.
-    bool Escuchar(int bufferRecepcion = 0);
-    // Called once the client is connected, so the queued connection is there.
-    bool Aceptar();
+    // On loopback, on `puerto` (0: any free one); a small receive buffer (bytes,
+    // 0: the system's) is inherited by the accepted socket, so that a send to it
+    // stalls sooner. Empty on success, otherwise why not (Spanish).
+    std::string Escuchar(int puerto = 0, int bufferRecepcion = 0);
+    // Once the client is connected the request is queued, so this is quick; bounded all the same.
+    bool Aceptar(int plazoMs = PlazoMs);
     bool Enviar(const char* texto);
     int Puerto() const { return puerto_; }
 

@@ -3,16 +3,18 @@
 // measured, with the event loop blocked as the program's is: the window is
 // shown and painted and the text to send is built before the clock starts, and
 // nothing of this program polls while it runs.
-// Usage: banco_espera_cpu [SECONDS_PER_WAIT]   (default 5)
+// Usage: banco_espera_cpu [SECONDS_PER_WAIT] [--puerto N]   (default 5; the port, also
+// QUINTAVAL_PUERTO_BANCO, is the one both waits listen on, by default any free one)
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTcpServer>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "banco_comun.h"
 #include "platform/red_enlazada.h"
@@ -42,24 +44,25 @@ void Imprimir(const char* que, Instante desde, Instante hasta) {
 // Shown, exposed and given time to paint and settle, none of it measured.
 bool MostrarYPintar(QWidget& ventana) {
     ventana.show();
-    if (!QTest::qWaitForWindowExposed(&ventana)) return false;
+    if (!QTest::qWaitForWindowExposed(&ventana, banco::PlazoMs)) {
+        std::fprintf(stderr, "la ventana no se ha mostrado en %d s\n", banco::PlazoMs / 1000);
+        return false;
+    }
     QTest::qWait(300);
     return true;
 }
 
-int PuertoLibre() {
-    QTcpServer sonda;
-    sonda.listen(QHostAddress::LocalHost, 0);
-    return sonda.serverPort();
-}
-
-bool MedirEscucha(Dialogos& dialogos, int ms) {
-    Programa ps{true, PuertoLibre(), {}};
+bool MedirEscucha(Dialogos& dialogos, int elegido, int ms) {
+    const int puerto = banco::PuertoParaVentana(elegido);
+    if (puerto == 0) return false;
+    Programa ps{true, puerto, {}};
     banco::VentanaEco servidor(ps, dialogos);
-    if (!MostrarYPintar(servidor) || servidor.Winsock1.EstadoActual() != Conexion::Estado::Escuchando) {
-        std::fprintf(stderr, "el servidor no se ha quedado escuchando\n");
+    if (servidor.Winsock1.EstadoActual() != Conexion::Estado::Escuchando) {
+        std::fprintf(stderr, "el servidor no escucha en el puerto %d: %s\n", puerto,
+                     qPrintable(servidor.TbServ1->toPlainText()));
         return false;
     }
+    if (!MostrarYPintar(servidor)) return false;
     // The program's own loop is QApplication::exec(); a nested loop blocks the same way.
     QEventLoop bucle;
     QTimer fin;
@@ -73,16 +76,21 @@ bool MedirEscucha(Dialogos& dialogos, int ms) {
     return true;
 }
 
-bool MedirEnvioSinRespuesta(Dialogos& dialogos, int ms) {
+bool MedirEnvioSinRespuesta(Dialogos& dialogos, int elegido, int ms) {
     banco::PeerCrudo mudo;  // accepts and never reads
-    if (!mudo.Escuchar(4096)) return false;
+    if (const std::string motivo = mudo.Escuchar(elegido, 4096); !motivo.empty()) {
+        std::fprintf(stderr, "%s\n", motivo.c_str());
+        return false;
+    }
     Programa pc{false, mudo.Puerto(), {}};
     banco::VentanaEco cliente(pc, dialogos);
     if (!MostrarYPintar(cliente)) return false;
     cliente.ConectarCliente(true);
-    if (!QTest::qWaitFor([&] { return cliente.Winsock1.EstadoActual() == Conexion::Estado::Conectado; }) ||
+    if (!QTest::qWaitFor([&] { return cliente.Winsock1.EstadoActual() == Conexion::Estado::Conectado; },
+                         banco::PlazoMs) ||
         !mudo.Aceptar()) {
-        std::fprintf(stderr, "el cliente no ha llegado a conectarse\n");
+        std::fprintf(stderr, "el cliente no se ha conectado al puerto %d en %d s\n", mudo.Puerto(),
+                     banco::PlazoMs / 1000);
         return false;
     }
     QTest::qWait(300);  // whatever the connection changed on screen is painted now
@@ -102,7 +110,12 @@ bool MedirEnvioSinRespuesta(Dialogos& dialogos, int ms) {
     });
     marca.start(Arranque);
     llamada = Ahora();
-    cliente.EnviarYEsperar(enorme);
+    try {
+        cliente.EnviarYEsperar(enorme);
+    } catch (const ErrorEnvio&) {
+        std::fprintf(stderr, "la conexión se ha perdido durante la espera\n");
+        return false;
+    }
     const Instante hasta = Ahora();
     if (!empezada || cliente.Winsock1.BytesPendientes() == 0) {
         std::fprintf(stderr, "la espera ha terminado antes de tiempo\n");
@@ -119,15 +132,17 @@ bool MedirEnvioSinRespuesta(Dialogos& dialogos, int ms) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::optional<int> puerto = banco::PuertoElegido(argc, argv);
+    if (!puerto) return 2;
+    QApplication app(argc, argv);
     const int segundos = argc > 1 ? std::atoi(argv[1]) : 5;
-    if (segundos < 1 || segundos > 3600) {
-        std::fprintf(stderr, "Uso: %s [segundos por espera]\n", argv[0]);
+    if (segundos < 1 || segundos > 3600 || argc > 2) {
+        std::fprintf(stderr, "Uso: %s [segundos por espera] [--puerto N]\n", argv[0]);
         return 2;
     }
-    QApplication app(argc, argv);
     quintaval::UsarRedEnlazada();
     banco::DialogosAutomaticos dialogos;
-    if (!MedirEscucha(dialogos, segundos * 1000)) return 1;
-    if (!MedirEnvioSinRespuesta(dialogos, segundos * 1000)) return 1;
+    if (!MedirEscucha(dialogos, *puerto, segundos * 1000)) return 1;
+    if (!MedirEnvioSinRespuesta(dialogos, *puerto, segundos * 1000)) return 1;
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "espera.h"
 #include "platform/descubrimiento.h"
 #include "platform/dialogos.h"
 
@@ -88,7 +89,8 @@ void SoloLaLista(int n) {
 }
 
 // With the box open: `inundar` sends them; measured until the box shows the newest.
-void ConLaCaja(const char* que, int n, const std::function<void(RedInventada&, int)>& inundar) {
+// False, once it has said why on stderr, when the box never does.
+bool ConLaCaja(const char* que, int n, const std::function<void(RedInventada&, int)>& inundar) {
     RedInventada red;
     ServidoresEncontrados vistos(red, QStringLiteral("TER"), 1);
     DialogosQt dialogos;
@@ -99,39 +101,61 @@ void ConLaCaja(const char* que, int n, const std::function<void(RedInventada&, i
                                  QStringLiteral("Otra dirección…")};
     double ms = 0, latido = 0;
     int filas = 0;
+    bool medido = false;
     QTimer::singleShot(0, [&] {
         auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         auto* arbol = caja ? caja->findChild<QTreeWidget*>() : nullptr;
-        if (!arbol) std::exit(1);
+        if (!arbol) {
+            // Nothing else would close the box this program waits on.
+            std::fprintf(stderr, "%s: la caja de la lista de servidores no se ha abierto\n", que);
+            std::exit(1);
+        }
         const QString ultimo = Servidor(n).Nombre;
+        banco::Espera espera;
+        QString arriba;
         Latido l;
         l.Empezar();
         QElapsedTimer reloj;
         reloj.start();
         inundar(red, n);
-        while (!(arbol->topLevelItemCount() > 0 && arbol->topLevelItem(0)->text(0) == ultimo))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // However many there are, the wait gives up only when the box stops moving on.
+        medido = espera.Hasta([&] {
+            const QString ahora = arbol->topLevelItemCount() > 0 ? arbol->topLevelItem(0)->text(0) : QString();
+            if (ahora != arriba) {
+                arriba = ahora;
+                espera.Prorrogar();
+            }
+            return ahora == ultimo;
+        });
         ms = Ms(reloj);
         latido = l.MaximoMs();
         filas = arbol->topLevelItemCount();
         caja->reject();
     });
     (void)dialogos.ElegirEnLista(nullptr, opciones, vistos.Lista());
+    if (!medido) {
+        std::fprintf(stderr, "%s: la caja no ha mostrado el último servidor; nada ha cambiado en ella en %d s\n", que,
+                     banco::PlazoMs / 1000);
+        return false;
+    }
     std::printf("%-52s %8.2f ms  (bucle parado %6.2f ms como mucho; %d filas)\n", que, ms, latido, filas);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     std::printf("%d anuncios del mismo juego, %zu como mucho en la lista\n", n,
                 ServidoresEncontrados::MaximoServidores);
     SoloLaLista(n);
-    ConLaCaja("caja abierta, todos de golpe", n, [](RedInventada& red, int total) {
-        for (int i = 1; i <= total; ++i) red.ultima->Dar(Servidor(i));
-    });
-    ConLaCaja("caja abierta, uno por vuelta del bucle", n, [](RedInventada& red, int total) {
+    if (!ConLaCaja("caja abierta, todos de golpe", n, [](RedInventada& red, int total) {
+            for (int i = 1; i <= total; ++i) red.ultima->Dar(Servidor(i));
+        }))
+        return 1;
+    const bool medido = ConLaCaja("caja abierta, uno por vuelta del bucle", n, [](RedInventada& red, int total) {
         // Each one only once the loop has turned after the one before.
         auto siguiente = std::make_shared<std::function<void(int)>>();
         *siguiente = [&red, total, siguiente](int i) {
@@ -143,5 +167,5 @@ int main(int argc, char* argv[]) {
         };
         (*siguiente)(1);
     });
-    return 0;
+    return medido ? 0 : 1;
 }

@@ -110,7 +110,16 @@ bool Ejecutar(const std::string& programa, int segundos, Muestra& m) {
     const bool medido = vivo && Medir(pid, programa, m);
     if (vivo) {
         kill(pid, SIGTERM);
-        waitpid(pid, &estado, 0);
+        // A program that does not go when asked is ended by force.
+        bool ido = false;
+        for (int i = 0; i < 100 && !ido; ++i) {
+            ido = waitpid(pid, &estado, WNOHANG) == pid;
+            if (!ido) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!ido) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &estado, 0);
+        }
     }
     if (!medido) std::fprintf(stderr, "%s no sigue abierto tras %d s\n", programa.c_str(), segundos);
     return medido;

@@ -1,11 +1,13 @@
 // Perft speed on one core on the five usual positions, beside Stockfish when it is installed and,
 // given one, the perft program of another build: rounds taken in turn, the best time of each kept.
 //
-// banco_perft [--rondas N] [--menos N] [--antes PROGRAMA] [--stockfish PROGRAMA | --sin-stockfish]
+// banco_perft [--rondas N] [--menos N] [--antes PROGRAMA] [--stockfish PROGRAMA | --sin-stockfish] [--plazo S]
 //   --rondas N     rounds (3)
 //   --menos N      every depth N plies shallower, for a quick look
 //   --antes        a `perft` program, run as `PROGRAMA PROFUNDIDAD "posición"`
 //   --stockfish    Stockfish's program; by default `stockfish` on the PATH or in /usr/games
+//   --plazo S      seconds a reference has for one count (300); one that takes longer is ended
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,9 @@ const std::vector<Medida> Medidas = {
 };
 
 double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+
+// What a reference has to start and say it is ready; its counts get `--plazo`.
+constexpr int PlazoArranqueMs = 10000;
 
 // A child process with its standard input and output on pipes.
 class Proceso {
@@ -101,13 +107,21 @@ public:
             texto.remove_prefix(static_cast<std::size_t>(n));
         }
     }
-    // The next line without its end; nothing once the process has closed its output.
-    std::optional<std::string> Linea() {
+    // The next line without its end, by `fin`; nothing once the process has closed its
+    // output or the time is up (then `Agotado`), and the process is ended.
+    std::optional<std::string> Linea(Reloj::time_point fin) {
         for (;;) {
-            if (const std::size_t fin = pendiente_.find('\n'); fin != std::string::npos) {
-                std::string linea = pendiente_.substr(0, fin);
-                pendiente_.erase(0, fin + 1);
+            if (const std::size_t corte = pendiente_.find('\n'); corte != std::string::npos) {
+                std::string linea = pendiente_.substr(0, corte);
+                pendiente_.erase(0, corte + 1);
                 return linea;
+            }
+            const auto quedan = std::chrono::duration_cast<std::chrono::milliseconds>(fin - Reloj::now()).count();
+            pollfd espera{leer_, POLLIN, 0};
+            if (leer_ < 0 || quedan <= 0 || poll(&espera, 1, static_cast<int>(quedan)) != 1) {
+                Agotado = leer_ >= 0;
+                Matar();
+                return std::nullopt;
             }
             char bloque[4096];
             const ssize_t n = read(leer_, bloque, sizeof bloque);
@@ -118,23 +132,42 @@ public:
             pendiente_.append(bloque, static_cast<std::size_t>(n));
         }
     }
-    // The first line that starts with `inicio`, or nothing when the output ends first.
-    std::optional<std::string> Hasta(std::string_view inicio) {
-        while (std::optional<std::string> linea = Linea()) {
+    // The first line that starts with `inicio`, or nothing when the output ends or the time is up first.
+    std::optional<std::string> Hasta(std::string_view inicio, Reloj::time_point fin) {
+        while (std::optional<std::string> linea = Linea(fin)) {
             if (linea->rfind(inicio, 0) == 0) return linea;
         }
         return std::nullopt;
     }
+    // Its exit status; -1 when it did not exit of itself within five seconds (it is then ended) or was killed.
     int Esperar() {
         if (escribir_ >= 0) close(escribir_);
         if (leer_ >= 0) close(leer_);
         escribir_ = leer_ = -1;
         int estado = 0;
-        if (pid_ > 0 && waitpid(pid_, &estado, 0) == pid_) pid_ = -1;
-        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        for (int i = 0; i < 100 && pid_ > 0; ++i) {
+            if (waitpid(pid_, &estado, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Matar();
+        return -1;
     }
+    bool Agotado = false;
 
 private:
+    void Matar() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        if (escribir_ >= 0) close(escribir_);
+        if (leer_ >= 0) close(leer_);
+        escribir_ = leer_ = -1;
+    }
+
     pid_t pid_ = -1;
     int escribir_ = -1;
     int leer_ = -1;
@@ -153,13 +186,16 @@ void Guardar(Tiempo& mejor, double segundos, uint64_t hojas) {
     mejor.hecho = true;
 }
 
+using Cuenta = std::optional<std::pair<double, uint64_t>>;  // seconds and leaves
+
 // Stockfish kept open across the whole run, so that loading it is never timed.
 class Stockfish {
 public:
     bool Abrir(const std::string& programa) {
         if (!proceso_.Lanzar({programa})) return false;
         proceso_.Escribir("uci\n");
-        while (std::optional<std::string> linea = proceso_.Linea()) {
+        const Reloj::time_point fin = Reloj::now() + std::chrono::milliseconds(PlazoArranqueMs);
+        while (std::optional<std::string> linea = proceso_.Linea(fin)) {
             if (linea->rfind("id name ", 0) == 0) Nombre = linea->substr(8);
             if (*linea == "uciok") {
                 proceso_.Escribir("setoption name Threads value 1\n");
@@ -168,15 +204,24 @@ public:
         }
         return false;
     }
-    std::optional<std::pair<double, uint64_t>> Perft(const char* posicion, int profundidad) {
-        if (!Listo()) return std::nullopt;
+    // Nothing, with the reason in `motivo`, when it does not count within `plazo` seconds.
+    Cuenta Perft(const char* posicion, int profundidad, int plazo, std::string& motivo) {
+        if (!Listo()) {
+            motivo = proceso_.Agotado ? "no ha dicho que esté listo en " + std::to_string(PlazoArranqueMs / 1000) + " s"
+                                      : "ha terminado";
+            return std::nullopt;
+        }
         const std::string orden =
             "position fen " + std::string(posicion) + "\ngo perft " + std::to_string(profundidad) + "\n";
         const Reloj::time_point inicio = Reloj::now();
         proceso_.Escribir(orden);
-        const std::optional<std::string> linea = proceso_.Hasta("Nodes searched:");
+        const std::optional<std::string> linea =
+            proceso_.Hasta("Nodes searched:", inicio + std::chrono::seconds(plazo));
         const double segundos = Segundos(inicio);
-        if (!linea) return std::nullopt;
+        if (!linea) {
+            motivo = proceso_.Agotado ? "no ha contado en " + std::to_string(plazo) + " s" : "ha terminado sin contar";
+            return std::nullopt;
+        }
         return std::pair{segundos, std::strtoull(linea->c_str() + std::strlen("Nodes searched:"), nullptr, 10)};
     }
     ~Stockfish() { proceso_.Escribir("quit\n"); }
@@ -185,20 +230,28 @@ public:
 private:
     bool Listo() {
         proceso_.Escribir("isready\n");
-        return proceso_.Hasta("readyok").has_value();
+        return proceso_.Hasta("readyok", Reloj::now() + std::chrono::milliseconds(PlazoArranqueMs)).has_value();
     }
     Proceso proceso_;
 };
 
-std::optional<std::pair<double, uint64_t>> PerftExterno(const std::string& programa, const char* posicion,
-                                                        int profundidad) {
+Cuenta PerftExterno(const std::string& programa, const char* posicion, int profundidad, int plazo,
+                    std::string& motivo) {
     Proceso proceso;
     const Reloj::time_point inicio = Reloj::now();
-    if (!proceso.Lanzar({programa, std::to_string(profundidad), posicion})) return std::nullopt;
-    const std::optional<std::string> linea = proceso.Linea();
+    if (!proceso.Lanzar({programa, std::to_string(profundidad), posicion})) {
+        motivo = "no se puede ejecutar";
+        return std::nullopt;
+    }
+    const std::optional<std::string> linea = proceso.Linea(inicio + std::chrono::seconds(plazo));
     const int estado = proceso.Esperar();
     const double segundos = Segundos(inicio);
-    if (!linea || estado != 0) return std::nullopt;
+    if (!linea || estado != 0) {
+        motivo = proceso.Agotado ? "no ha contado en " + std::to_string(plazo) + " s"
+                 : estado != 0   ? "ha terminado con el estado " + std::to_string(estado)
+                                 : "no ha escrito la cuenta";
+        return std::nullopt;
+    }
     return std::pair{segundos, std::strtoull(linea->c_str(), nullptr, 10)};
 }
 
@@ -228,7 +281,7 @@ std::string Ajustar(std::string_view texto, std::size_t ancho) {
 int Uso() {
     std::fprintf(stderr,
                  "Uso: banco_perft [--rondas N] [--menos N] [--antes PROGRAMA] "
-                 "[--stockfish PROGRAMA | --sin-stockfish]\n");
+                 "[--stockfish PROGRAMA | --sin-stockfish] [--plazo SEGUNDOS]\n");
     return 2;
 }
 
@@ -250,6 +303,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     int rondas = 3;
     int menos = 0;
+    int plazo = 300;
     std::string antes;
     std::string stockfish = BuscarStockfish();
     for (int i = 1; i < argc; ++i) {
@@ -259,6 +313,8 @@ int main(int argc, char** argv) {
             rondas = std::atoi(argv[++i]);
         } else if (opcion == "--menos" && conValor) {
             menos = std::atoi(argv[++i]);
+        } else if (opcion == "--plazo" && conValor) {
+            plazo = std::atoi(argv[++i]);
         } else if (opcion == "--antes" && conValor) {
             antes = argv[++i];
         } else if (opcion == "--stockfish" && conValor) {
@@ -269,10 +325,10 @@ int main(int argc, char** argv) {
             return Uso();
         }
     }
-    if (rondas < 1 || menos < 0 || menos > 4) return Uso();
+    if (rondas < 1 || menos < 0 || menos > 4 || plazo < 1 || plazo > 86400) return Uso();
 
     Stockfish referencia;
-    const bool conStockfish = !stockfish.empty() && referencia.Abrir(stockfish);
+    bool conStockfish = !stockfish.empty() && referencia.Abrir(stockfish);
     if (!stockfish.empty() && !conStockfish) std::fprintf(stderr, "No se ha podido abrir %s.\n", stockfish.c_str());
     std::printf("Perft en un núcleo: el mejor tiempo de cada uno en %d %s por turnos.\n", rondas,
                 rondas == 1 ? "ronda" : "rondas");
@@ -284,17 +340,33 @@ int main(int argc, char** argv) {
     (void)ContarPosiciones(PosicionAjedrez(), 1);
     const std::size_t cuantas = Medidas.size();
     std::vector<Tiempo> deStockfish(cuantas), deAntes(cuantas), deAhora(cuantas);
+    // A reference that fails once is not asked again: it would most likely fail, or take as long, each time.
+    int fallos = 0;
+    const auto anotarFallo = [&](const char* quien, const Medida& m, int profundidad, const std::string& motivo) {
+        std::fprintf(stderr, "%s, perft %d de «%s»: %s; sin más cifras suyas.\n", quien, profundidad, m.nombre,
+                     motivo.c_str());
+        ++fallos;
+    };
     for (int ronda = 0; ronda < rondas; ++ronda) {
         for (std::size_t i = 0; i < cuantas; ++i) {
             const Medida& m = Medidas[i];
             const int profundidad = m.profundidad - menos;
+            std::string motivo;
             if (conStockfish) {
-                if (const auto r = referencia.Perft(m.posicion, profundidad))
+                if (const Cuenta r = referencia.Perft(m.posicion, profundidad, plazo, motivo)) {
                     Guardar(deStockfish[i], r->first, r->second);
+                } else {
+                    anotarFallo(referencia.Nombre.c_str(), m, profundidad, motivo);
+                    conStockfish = false;
+                }
             }
             if (!antes.empty()) {
-                if (const auto r = PerftExterno(antes, m.posicion, profundidad))
+                if (const Cuenta r = PerftExterno(antes, m.posicion, profundidad, plazo, motivo)) {
                     Guardar(deAntes[i], r->first, r->second);
+                } else {
+                    anotarFallo(antes.c_str(), m, profundidad, motivo);
+                    antes.clear();
+                }
             }
             PosicionAjedrez posicion;
             posicion.CargarPosicion(m.posicion);
@@ -325,5 +397,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    return errores == 0 ? 0 : 1;
+    return errores == 0 && fallos == 0 ? 0 : 1;
 }
