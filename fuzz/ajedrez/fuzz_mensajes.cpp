@@ -102,12 +102,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         const bool oferta = s.OfertaTablasPendiente();
         const PosicionAjedrez antes = s.Posicion;
         const int turno = e.TurnoActual;
+        // A finished game resumed by this step's text may be won again in it.
+        bool reanudada = false;
         switch (lector.Byte() % 8) {
         case 0:
         case 1:
         case 2: {
             const std::vector<Mensaje> mensajes = separador.Cortar(lector.Texto() + lector.Texto()).Mensajes;
             for (const Mensaje& m : mensajes) (void)s.Recibir(m);
+            reanudada = Tiene(mensajes, "cargpsi|") || Tiene(mensajes, "cargpturnos|");
             // A draw answer without an offer changes nothing; a game resumed in the same text
             // ("cargpsi|" to our offer, or the turns of one the other side loaded) is in play again.
             const bool soloRespuesta = Tiene(mensajes, "SolTablasSi|") && !Tiene(mensajes, "SolTablas|") &&
@@ -175,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         // The score only grows, by a whole game at a time.
         const int ahoraMedios = e.MediosPuntos[0] + e.MediosPuntos[1];
         Exigir(ahoraMedios == medios || ahoraMedios == medios + 2);
-        if (terminada && ahoraMedios != medios) Exigir(false);
+        if (terminada && ahoraMedios != medios && !reanudada) Exigir(false);
         Exigir(s.Relojes.Segundos(0) >= 0 && s.Relojes.Segundos(1) >= 0);
         (void)interfaz.UltimoEnviado;
     }
