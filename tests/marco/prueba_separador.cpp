@@ -94,10 +94,8 @@ TEST_P(NombreYTurno, LaRespuestaTrasElNombreSaleEnteraEnCadaCorte) {
     for (std::size_t i = 0; i < texto.size(); ++i) {
         if (i > std::string("Nombre|").size() && i < nombre.size()) continue;
         Separador s(marco);
-        std::vector<std::string> salida;
-        for (const std::string& llegada : {texto.substr(0, i), texto.substr(i)})
-            for (const Mensaje& m : s.Cortar(llegada).Mensajes) salida.push_back(m.Texto());
-        EXPECT_EQ(salida, (std::vector<std::string>{nombre, caso.siguiente})) << "cortado en " << i;
+        EXPECT_EQ(Cortar({texto.substr(0, i), texto.substr(i)}, &s), (std::vector<std::string>{nombre, caso.siguiente}))
+            << "cortado en " << i;
     }
 }
 
@@ -128,10 +126,7 @@ TEST(SeparadorMensajes, UnNombreSoloAcabaAnteLaRespuestaQueLoSigue) {
     };
     for (const auto& caso : casos) {
         Separador s(marco);
-        std::vector<std::string> salida;
-        for (const std::string& llegada : caso.llegadas)
-            for (const Mensaje& m : s.Cortar(llegada).Mensajes) salida.push_back(m.Texto());
-        EXPECT_EQ(salida, caso.mensajes) << caso.llegadas[0];
+        EXPECT_EQ(Cortar(caso.llegadas, &s), caso.mensajes) << caso.llegadas[0];
         EXPECT_LE(s.Retenido().size(), s.RetencionMaxima());
     }
 }
