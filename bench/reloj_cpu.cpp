@@ -166,7 +166,7 @@ int Jugar(int aviso, const Ocupados& ocupados, int puerto) {
             return 1;
         }
         peer.Enviar("JUG|5 2 5 4 False 0");
-        if (!QTest::qWaitFor([&] { return ventana.Sesion().Relojes.Encendido(); }, banco::PlazoMs)) {
+        if (!QTest::qWaitFor([&] { return ventana.Reglas().Relojes().Encendido(); }, banco::PlazoMs)) {
             std::fprintf(stderr, "los relojes no se han puesto en marcha en %d s\n", banco::PlazoMs / 1000);
             return 1;
         }

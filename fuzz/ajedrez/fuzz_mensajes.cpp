@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "comun/separador.h"
-#include "games/ajedrez/sesion.h"
+#include "games/ajedrez/partida_aje.h"
 #include "interfaz_fuzz.h"
 #include "invariantes.h"
 #include "lector.h"
@@ -84,23 +84,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     InterfazAzar interfaz(lector);
     int64_t ahora = 0;
     EstadoPartida e;
-    SesionAjedrez s(
+    PartidaAje s(
         e, interfaz, interfaz, [&interfaz](const std::string&) { return interfaz.LeerFichero(); },
         [&ahora] { return ahora; });
     // Cut as the frame cuts what arrives, and handed over message by message.
     Separador separador({std::begin(MensajesAjedrez), std::end(MensajesAjedrez)});
-    if (corte != std::string_view::npos) (void)s.Posicion.CargarPosicion(todo.substr(0, corte));
+    if (corte != std::string_view::npos) {
+        PosicionAjedrez inicial;
+        (void)inicial.CargarPosicion(todo.substr(0, corte));
+        s.SeguirDesde(inicial);
+    }
     e.MiIndice = lector.Byte() & 1;
     e.TurnoActual = lector.Byte() & 1;
     e.PrimerTurnoResuelto = true;
-    VigiaPosicion vigia(s.Posicion);
+    VigiaPosicion vigia(s.Posicion());
 
     while (lector.Quedan()) {
         const int medios = e.MediosPuntos[0] + e.MediosPuntos[1];
         const bool terminada = e.PartidaTerminada;
         const bool esperaba = s.EsperandoDatos() || s.EsperandoTurnos() || s.SolicitudPropiaPendiente();
         const bool oferta = s.OfertaTablasPendiente();
-        const PosicionAjedrez antes = s.Posicion;
+        const PosicionAjedrez antes = s.Posicion();
         const int turno = e.TurnoActual;
         // A finished game resumed by this step's text may be won again in it.
         bool reanudada = false;
@@ -120,14 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             // No position may arrive without agreement, nor a move on our own turn.
             if (!esperaba && !Tiene(mensajes, "cargpartida|")) {
                 if (!Tiene(mensajes, "JUG|") || turno == e.MiIndice || terminada)
-                    Exigir(MismaPartida(s.Posicion, antes));
+                    Exigir(MismaPartida(s.Posicion(), antes));
             }
             break;
         }
         case 3: {
             const Casilla c{static_cast<int16_t>(lector.Byte() % 10), static_cast<int16_t>(lector.Byte() % 10)};
             s.Pulsar(c);
-            if (turno != e.MiIndice && !terminada) Exigir(MismaPartida(s.Posicion, antes));
+            if (turno != e.MiIndice && !terminada) Exigir(MismaPartida(s.Posicion(), antes));
             break;
         }
         case 4:
@@ -166,22 +170,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         }
         default:
             ahora += lector.Byte() * 997;
-            (void)s.Relojes.Texto();
+            (void)s.Relojes().Texto();
             break;
         }
-        vigia.ComprobarPaso(s.Posicion);
-        const SesionAjedrez::Seleccion& sel = s.Seleccionada();
+        vigia.ComprobarPaso(s.Posicion());
+        const PartidaAje::Seleccion& sel = s.Seleccionada();
         ComprobarLista(sel.Destinos);
         Exigir(sel.Ficha == 0 ? sel.Destinos.Cantidad() == 0 : EnTablero(sel.Origen.Col, sel.Origen.Fila));
         Exigir(e.TurnoActual == 0 || e.TurnoActual == 1);
-        Exigir(s.JugadorBlancas == 0 || s.JugadorBlancas == 1);
+        Exigir(s.JugadorBlancas() == 0 || s.JugadorBlancas() == 1);
         // The score only grows, by a whole game at a time.
         const int ahoraMedios = e.MediosPuntos[0] + e.MediosPuntos[1];
         Exigir(ahoraMedios == medios || ahoraMedios == medios + 2);
         if (terminada && ahoraMedios != medios && !reanudada) Exigir(false);
-        Exigir(s.Relojes.Segundos(0) >= 0 && s.Relojes.Segundos(1) >= 0);
+        Exigir(s.Relojes().Segundos(0) >= 0 && s.Relojes().Segundos(1) >= 0);
         (void)interfaz.UltimoEnviado;
     }
-    ComprobarInvariantes(s.Posicion);
+    ComprobarInvariantes(s.Posicion());
     return 0;
 }

@@ -13,7 +13,7 @@
 
 #include "comun/mensajes_marco.h"
 #include "comun/separador.h"
-#include "games/ajedrez/mensajes.h"
+#include "games/ajedrez/mensajes_aje.h"
 #include "games/batalla_naval/partida_bar.h"
 #include "games/estratega/reglas_estratega.h"
 #include "games/tres_en_raya/partida_ter.h"

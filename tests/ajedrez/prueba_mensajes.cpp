@@ -8,9 +8,9 @@
 #include "ayudas.h"
 #include "comun/estado_partida.h"
 #include "comun/separador.h"
-#include "games/ajedrez/mensajes.h"
+#include "games/ajedrez/mensajes_aje.h"
+#include "games/ajedrez/partida_aje.h"
 #include "games/ajedrez/reloj.h"
-#include "games/ajedrez/sesion.h"
 
 namespace quintaval::ajedrez::pruebas {
 namespace {

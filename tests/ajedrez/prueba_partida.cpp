@@ -181,8 +181,8 @@ TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
     EXPECT_EQ(Jugadas(C()), Jugadas(S()));
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Dama de h5 por Peón de f7 Jaque")));
     // The clocks started with White's first move.
-    EXPECT_TRUE(S()->Sesion().Relojes.Encendido());
-    EXPECT_TRUE(C()->Sesion().Relojes.Encendido());
+    EXPECT_TRUE(S()->Reglas().Relojes().Encendido());
+    EXPECT_TRUE(C()->Reglas().Relojes().Encendido());
 
     // Accepting mate needs the own king attacked: refused for White, taken from Black.
     d.dialogosCliente.Agregar(Caja(Perdido, App));
@@ -317,7 +317,7 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     EXPECT_EQ(Jugadas(C()), registro);
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Peón de d4 por e3 al paso ")));
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Peón de a7 a a8 Promociona a Caballo")));
-    EXPECT_EQ(S()->Sesion().Posicion.GuardarPosicion(), C()->Sesion().Posicion.GuardarPosicion());
+    EXPECT_EQ(S()->Reglas().Posicion().GuardarPosicion(), C()->Reglas().Posicion().GuardarPosicion());
 
     // Free mode on the server to edit the board; the client is told.
     d.dialogosServidor.Agregar(Caja(
@@ -337,7 +337,7 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     EXPECT_TRUE(S()->MnuOpcVac->isEnabled());
     EXPECT_TRUE(S()->MnuOpcLib->isChecked());
     ASSERT_TRUE(EsperarHasta([this] { return !d.dialogosCliente.Pendientes(); }));
-    EXPECT_FALSE(C()->Sesion().ModoLibre);
+    EXPECT_FALSE(C()->Reglas().ModoLibre());
 
     // "." empties a square, "]" inserts from the menu.
     const ajedrez::Celda a8 = CeldaDe(S(), "a8");
@@ -350,7 +350,7 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     d.dialogosServidor.Agregar(MenuEmergente(insertar, QStringLiteral("&Peón blanco")));
     QTest::keyClicks(S()->FG1, QStringLiteral("]"));
     EXPECT_EQ(TextoEn(S(), "a8"), QStringLiteral("PB"));
-    EXPECT_EQ(S()->Sesion().Posicion.Tablero[1][8], ajedrez::PeonBlanco);
+    EXPECT_EQ(S()->Reglas().Posicion().Tablero[1][8], ajedrez::PeonBlanco);
     // Edits stay local.
     EXPECT_EQ(TextoEn(C(), "a8"), QStringLiteral("CB"));
 
@@ -359,7 +359,7 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Relojes  parados."));
     const QString tiempos = QStringLiteral("Establecer tiempos");
     const auto propuesto = [this](int color) {
-        return QString::fromStdString(ajedrez::TiempoPropuesto(S()->Sesion().Relojes.Segundos(color)));
+        return QString::fromStdString(ajedrez::TiempoPropuesto(S()->Reglas().Relojes().Segundos(color)));
     };
     d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Establezca el tiempo de las blancas(minutos:segundos)"),
                                         tiempos, propuesto(0), QStringLiteral("61:0")));
@@ -371,7 +371,7 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Número de jugada actual: "), QStringLiteral("Establecer datos"),
                                         QStringLiteral("23"), QStringLiteral("0")));
     S()->MnuOpcEst->trigger();
-    EXPECT_EQ(S()->Sesion().Posicion.NumeroJugada, 23);
+    EXPECT_EQ(S()->Reglas().Posicion().NumeroJugada, 23);
     S()->MnuOpcApr->trigger();
     EXPECT_FALSE(S()->MnuOpcApr->isChecked());
     S()->MnuOpcVac->trigger();
@@ -439,7 +439,7 @@ protected:
 
 TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     FormAje* v = ventana_;
-    const QString inicial = QString::fromStdString(v->Sesion().Posicion.GuardarPosicion());
+    const QString inicial = QString::fromStdString(v->Reglas().Posicion().GuardarPosicion());
     // Stray draw answers, an unrequested position and turns, a move on our own turn.
     Enviar(QStringLiteral("SolTablasSi|"));
     Enviar(QStringLiteral("datospartida|8/8/8/8/8/8/8/8/B - - 0 1"));
@@ -447,7 +447,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     Enviar(QStringLiteral("JUG|5 7 5 5 False 0"));
     Enviar(QStringLiteral("JMate|"));
     EXPECT_FALSE(v->Partida().PartidaTerminada);
-    EXPECT_EQ(QString::fromStdString(v->Sesion().Posicion.GuardarPosicion()), inicial);
+    EXPECT_EQ(QString::fromStdString(v->Reglas().Posicion().GuardarPosicion()), inicial);
     EXPECT_EQ(v->Partida().TurnoActual, 0);
 
     // Keyboard only: the cursor starts on a1; F1 and "t" tell, arrows move, Enter and Space play.
@@ -461,7 +461,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Torre seleccionada"));
     QTest::keyClick(v->FG1, Qt::Key_Escape);
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Selección cancelada"));
-    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
+    EXPECT_EQ(v->Reglas().Seleccionada().Ficha, 0);
     for (int i = 0; i < 4; ++i) QTest::keyClick(v->FG1, Qt::Key_Right);
     QTest::keyClick(v->FG1, Qt::Key_Up);
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Peón blanco E2"));
@@ -480,7 +480,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     // A malformed or illegal reply changes nothing and leaves nothing selected.
     Enviar(QStringLiteral("JUG|5 7 5 9 False 0"));
     Enviar(QStringLiteral("JUG|4 7 4 4 False 0"));
-    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
+    EXPECT_EQ(v->Reglas().Seleccionada().Ficha, 0);
     EXPECT_EQ(v->Partida().TurnoActual, 1);
     // The reply split in two texts, as TCP may deliver it.
     Enviar(QStringLiteral("JUG|5 7 "));
@@ -488,7 +488,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     Enviar(QStringLiteral("5 5 False 0"));
     EXPECT_EQ(TextoEn(v, "e5"), QStringLiteral("pn"));
     EXPECT_EQ(v->Partida().TurnoActual, 0);
-    EXPECT_EQ(v->Sesion().Posicion.Tablero[4][7], ajedrez::PeonNegro);
+    EXPECT_EQ(v->Reglas().Posicion().Tablero[4][7], ajedrez::PeonNegro);
 
     // In check, a move that leaves the king attacked is refused and says why.
     Mover(v, "d2", "d4");
@@ -500,7 +500,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Movimiento incorrecto. El rey quedaría en jaque."));
     EXPECT_EQ(TextoEn(v, "a2"), QStringLiteral("PB"));
     EXPECT_EQ(TextoEn(v, "a3"), QString());
-    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
+    EXPECT_EQ(v->Reglas().Seleccionada().Ficha, 0);
 }
 
 TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
@@ -660,7 +660,7 @@ TEST_P(GuardadoFallido, DiceQueNoSeHaGuardadoYDejaElArchivoYLaPartida) {
     }
     v->MnuArcGua->trigger();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray::fromStdString(v->Sesion().Posicion.GuardarPosicion()) + "\r\n");
+    EXPECT_EQ(f.readAll(), QByteArray::fromStdString(v->Reglas().Posicion().GuardarPosicion()) + "\r\n");
     EXPECT_FALSE(dialogos_.Pendientes());
 }
 
@@ -759,7 +759,7 @@ TEST_F(ServidorAje, LosTurnosQueSeContradicenDejanJugarEnEsteTablero) {
     dialogos_.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
     Pulsar(v, "e7");
     EXPECT_FALSE(dialogos_.Pendientes());
-    EXPECT_EQ(v->Sesion().Seleccionada().Ficha, 0);
+    EXPECT_EQ(v->Reglas().Seleccionada().Ficha, 0);
 
     peer_.Enviar(QStringLiteral("cargpturnos|0 1 1JUG|5 7 5 6 False 0"));
     ASSERT_TRUE(EsperarHasta([v] { return TextoEn(v, "e6") == QStringLiteral("pn"); }));
@@ -789,7 +789,7 @@ TEST_F(ServidorAje, UnaReanudacionLeidaConOtroColorSigueElDelQueLaAbre) {
                   "Los dos tableros no coincidían en el color que mueve; se sigue el del otro jugador.")),
               log.indexOf(cargada) - 1);
     EXPECT_EQ(v->Partida().TurnoActual, 0);
-    EXPECT_EQ(v->Sesion().Relojes.Color(), 0);
+    EXPECT_EQ(v->Reglas().Relojes().Color(), 0);
     EXPECT_EQ(Jugadas(v), QString());
     EXPECT_TRUE(v->TBEntorno->toPlainText().contains(QStringLiteral("Mueven Blancas.")))
         << v->TBEntorno->toPlainText().toStdString();

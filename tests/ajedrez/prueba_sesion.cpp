@@ -1,5 +1,5 @@
-// The chess session without its window: the click handler, received messages and
-// their state checks, game end, draws, resuming, free mode.
+// The chess game (PartidaAje) without its window: the click handler, received
+// messages and their state checks, game end, draws, resuming, free mode.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +7,7 @@
 
 #include "ayudas.h"
 #include "comun/separador.h"
-#include "games/ajedrez/sesion.h"
+#include "games/ajedrez/partida_aje.h"
 #include "interfaz_guion.h"
 
 namespace quintaval::ajedrez::pruebas {
@@ -21,7 +21,7 @@ protected:
         e_.TurnoActual = 1;
         e_.PrimerTurnoResuelto = true;
         e_.Nombre = {"Ana            ", "Luis           "};
-        s_.JugadorBlancas = 1;
+        s_.DarBlancas(1);
     }
     // A received text, cut into its messages as the frame cuts it.
     void Recibir(std::string_view texto) {
@@ -33,38 +33,38 @@ protected:
         Clic(desde);
         Clic(hasta);
     }
-    std::string Tablero() const { return s_.Posicion.GuardarPosicion(); }
+    std::string Tablero() const { return s_.Posicion().GuardarPosicion(); }
 
     int64_t ahora_ = 0;
     EstadoPartida e_;
     InterfazGuion p_;
-    SesionAjedrez s_{e_, p_, p_, p_.Lector(), [this] { return ahora_; }};
+    PartidaAje s_{e_, p_, p_, p_.Lector(), [this] { return ahora_; }};
 };
 
 TEST_F(Sesion, UnaFichaSeSeleccionaMueveYCancela) {
     Clic("e2");
-    EXPECT_EQ(p_.Estado_, "Peón seleccionado");
+    EXPECT_EQ(p_.EstadoActual(), "Peón seleccionado");
     EXPECT_EQ(s_.Seleccionada().Origen, C("e2"));
     EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 2);
     Clic("e5");
-    EXPECT_EQ(p_.Estado_, "Movimiento incorrecto. ");
+    EXPECT_EQ(p_.EstadoActual(), "Movimiento incorrecto. ");
     EXPECT_EQ(s_.Seleccionada().Ficha, PeonBlanco);
     Clic("e2");
-    EXPECT_EQ(p_.Estado_, "Selección cancelada");
+    EXPECT_EQ(p_.EstadoActual(), "Selección cancelada");
     EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     Clic("e7");
-    EXPECT_EQ(p_.Avisos, (std::vector<std::string>{"Le toca mover a las blancas."}));
+    EXPECT_EQ(p_.Cajas(), (std::vector<std::string>{"Le toca mover a las blancas."}));
     Jugar("e2", "e4");
-    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"JUG|5 2 5 4 False 0"}));
-    EXPECT_EQ(p_.Lineas.back(), "Peón de e2 a e4");
+    EXPECT_EQ(p_.Enviados(), (std::vector<std::string>{"JUG|5 2 5 4 False 0"}));
+    EXPECT_EQ(p_.Lineas().back(), "Peón de e2 a e4");
     EXPECT_EQ(p_.Jugadas_, "1. e2-e4");
     EXPECT_EQ(e_.TurnoActual, 0);
-    EXPECT_EQ(s_.Posicion.ColorMueve, 1);
+    EXPECT_EQ(s_.Posicion().ColorMueve, 1);
     EXPECT_EQ(p_.Cursores.back(), C("e4"));
     EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 0);
     Clic("e7");
-    EXPECT_EQ(p_.Avisos.back(), "No es su turno de mover");
+    EXPECT_EQ(p_.Cajas().back(), "No es su turno de mover");
 }
 
 struct CasoReyEnJaque {
@@ -80,14 +80,14 @@ std::ostream& operator<<(std::ostream& os, const CasoReyEnJaque& c) {
 class SesionReyEnJaque : public Sesion, public testing::WithParamInterface<CasoReyEnJaque> {};
 
 TEST_P(SesionReyEnJaque, SeRechazaDiciendoPorQueYSinFichaSeleccionada) {
-    s_.Posicion = Posicion(GetParam().posicion);
+    s_.SeguirDesde(Posicion(GetParam().posicion));
     const std::string antes = Tablero();
     Jugar(GetParam().desde, GetParam().hasta);
-    EXPECT_EQ(p_.Estado_, "Movimiento incorrecto. El rey quedaría en jaque.");
+    EXPECT_EQ(p_.EstadoActual(), "Movimiento incorrecto. El rey quedaría en jaque.");
     EXPECT_EQ(Tablero(), antes);
     EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     EXPECT_EQ(s_.Seleccionada().Destinos.Cantidad(), 0);
-    EXPECT_TRUE(p_.Enviados.empty());
+    EXPECT_TRUE(p_.Enviados().empty());
     EXPECT_EQ(e_.TurnoActual, 1);
     EXPECT_FALSE(p_.Cerrada()) << "an unscripted question was asked";
 }
@@ -100,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(Rechazos, SesionReyEnJaque,
 
 TEST_F(Sesion, ElRelojEmpiezaConLaPrimeraJugadaBlanca) {
     ahora_ = 50000;
-    EXPECT_FALSE(s_.Relojes.Encendido());
+    EXPECT_FALSE(s_.Relojes().Encendido());
     Jugar("e2", "e4");
-    EXPECT_TRUE(s_.Relojes.Encendido());
+    EXPECT_TRUE(s_.Relojes().Encendido());
     ahora_ += 3000;
-    EXPECT_EQ(s_.Relojes.Texto(), "00:00 / 00:03");
+    EXPECT_EQ(s_.Relojes().Texto(), "00:00 / 00:03");
     Recibir("JUG|5 7 5 5 False 0");
     ahora_ += 2000;
-    EXPECT_EQ(s_.Relojes.Texto(), "00:02 / 00:03");
+    EXPECT_EQ(s_.Relojes().Texto(), "00:02 / 00:03");
 }
 
 TEST_F(Sesion, LaJugadaRecibidaSeReproduceSoloEnElTurnoDelOtro) {
@@ -117,10 +117,54 @@ TEST_F(Sesion, LaJugadaRecibidaSeReproduceSoloEnElTurnoDelOtro) {
     EXPECT_EQ(e_.TurnoActual, 1);
     Jugar("e2", "e4");
     Recibir("JUG|5 7 5 5 False 0");
-    EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
+    EXPECT_EQ(En(s_.Posicion(), "e5"), PeonNegro);
     EXPECT_EQ(e_.TurnoActual, 1);
     EXPECT_EQ(p_.Jugadas_, "1. e2-e4, e7-e5\r\n");
-    EXPECT_EQ(p_.Enviados.size(), 1u);  // a replayed move is not sent back
+    EXPECT_EQ(p_.Enviados().size(), 1u);  // a replayed move is not sent back
+}
+
+// A received move shows what the two clicks it once was showed: the cursor on its
+// origin, the piece's status, the cursor on its target, then the move or the refusal.
+TEST_F(Sesion, LaJugadaRecibidaMuestraLoMismoQueSusDosPulsaciones) {
+    Jugar("e2", "e4");
+    const auto recibir = [this](const char* texto) {
+        p_.Cursores.clear();
+        p_.Dichos.clear();
+        Recibir(texto);
+    };
+    // Not listed: refused, the turn stays.
+    recibir("JUG|4 7 4 4 False 0");
+    EXPECT_EQ(p_.Cursores, (std::vector<Casilla>{C("d7"), C("d4")}));
+    EXPECT_EQ(p_.De(Dicho::Tipo::Estado), (std::vector<std::string>{"Peón seleccionado", "Movimiento incorrecto. "}));
+    // The same square twice.
+    recibir("JUG|4 7 4 7 False 0");
+    EXPECT_EQ(p_.Cursores, (std::vector<Casilla>{C("d7"), C("d7")}));
+    EXPECT_EQ(p_.De(Dicho::Tipo::Estado), (std::vector<std::string>{"Peón seleccionado", "Selección cancelada"}));
+    // An empty origin: only the cursor moves.
+    recibir("JUG|4 5 4 4 False 0");
+    EXPECT_EQ(p_.Cursores, (std::vector<Casilla>{C("d5")}));
+    EXPECT_TRUE(p_.Dichos.empty());
+    // Played: the cursor ends on the target again, after the board is redrawn.
+    recibir("JUG|7 8 6 6 False 0");
+    EXPECT_EQ(p_.Cursores, (std::vector<Casilla>{C("g8"), C("f6"), C("f6")}));
+    EXPECT_EQ(p_.De(Dicho::Tipo::Estado), (std::vector<std::string>{"Caballo seleccionado"}));
+    EXPECT_EQ(p_.Lineas(), (std::vector<std::string>{"Caballo de g8 a f6"}));
+    EXPECT_TRUE(p_.Enviados().empty());
+    EXPECT_EQ(e_.TurnoActual, 1);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
+}
+
+// A move that would leave its own king attacked is refused with the reason, after the board is redrawn.
+TEST_F(Sesion, LaJugadaRecibidaQueDejaElReyEnJaqueSeRechaza) {
+    s_.SeguirDesde(Posicion("4k3/4r3/8/8/8/8/8/4RK2 b - - 0 30"));
+    e_.TurnoActual = 0;
+    const std::string antes = Tablero();
+    Recibir("JUG|5 7 1 7 False 0");
+    EXPECT_EQ(Tablero(), antes);
+    EXPECT_EQ(p_.EstadoActual(), "Movimiento incorrecto. El rey quedaría en jaque.");
+    EXPECT_EQ(p_.Cursores, (std::vector<Casilla>{C("e7"), C("a7")}));
+    EXPECT_EQ(e_.TurnoActual, 0);
+    EXPECT_EQ(s_.Seleccionada().Ficha, 0);
 }
 
 TEST_F(Sesion, UnaJugadaRechazadaNoDejaFichaSeleccionada) {
@@ -130,23 +174,23 @@ TEST_F(Sesion, UnaJugadaRechazadaNoDejaFichaSeleccionada) {
     EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     EXPECT_EQ(e_.TurnoActual, 0);
     Recibir("JUG|5 7 5 5 False 0");
-    EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
-    EXPECT_EQ(En(s_.Posicion, "d7"), PeonNegro);
+    EXPECT_EQ(En(s_.Posicion(), "e5"), PeonNegro);
+    EXPECT_EQ(En(s_.Posicion(), "d7"), PeonNegro);
     // After edits the peer may name a piece of the wrong colour: refused with the colour to move.
     e_.TurnoActual = 0;
     Recibir("JUG|4 7 4 5 False 0");
-    ASSERT_FALSE(p_.Avisos.empty());
-    EXPECT_EQ(p_.Avisos.back(), "Le toca mover a las blancas.");
-    EXPECT_EQ(En(s_.Posicion, "d7"), PeonNegro);
+    ASSERT_FALSE(p_.Cajas().empty());
+    EXPECT_EQ(p_.Cajas().back(), "Le toca mover a las blancas.");
+    EXPECT_EQ(En(s_.Posicion(), "d7"), PeonNegro);
     EXPECT_EQ(s_.Seleccionada().Ficha, 0);
 }
 
 TEST_F(Sesion, LaPromocionRecibidaUsaLaPiezaEnviada) {
-    s_.Posicion = Posicion("4k3/8/8/8/8/8/p7/4K3 b - - 0 30");
+    s_.SeguirDesde(Posicion("4k3/8/8/8/8/8/p7/4K3 b - - 0 30"));
     e_.TurnoActual = 0;
     Recibir("JUG|1 2 1 1 False 3");
-    EXPECT_EQ(En(s_.Posicion, "a1"), CaballoNegro);
-    EXPECT_TRUE(p_.Preguntas.empty());
+    EXPECT_EQ(En(s_.Posicion(), "a1"), CaballoNegro);
+    EXPECT_TRUE(p_.Preguntas().empty());
 }
 
 TEST_F(Sesion, UnaPartidaNuevaNoConservaLaSeleccion) {
@@ -158,29 +202,29 @@ TEST_F(Sesion, UnaPartidaNuevaNoConservaLaSeleccion) {
 }
 
 TEST_F(Sesion, LaPromocionPropiaPreguntaHastaQueSeElige) {
-    s_.Posicion = Posicion("4k3/P7/8/8/8/8/8/4K3 w - - 0 30");
+    s_.SeguirDesde(Posicion("4k3/P7/8/8/8/8/8/4K3 w - - 0 30"));
     p_.Promociones = {0, 0, 2};
     Jugar("a7", "a8");
-    EXPECT_EQ(En(s_.Posicion, "a8"), TorreBlanca);
+    EXPECT_EQ(En(s_.Posicion(), "a8"), TorreBlanca);
     EXPECT_TRUE(p_.Promociones.empty());
-    EXPECT_EQ(p_.Enviados.back(), "JUG|1 7 1 8 False 2");
+    EXPECT_EQ(p_.Enviados().back(), "JUG|1 7 1 8 False 2");
 }
 
 TEST_F(Sesion, ElMateSoloSeAceptaConElReyAtacado) {
     s_.AceptarMate();
-    EXPECT_EQ(p_.Avisos.back(), "Su rey no está en jaque, por lo que no puede ser jaque mate. ");
-    EXPECT_TRUE(p_.Enviados.empty());
-    s_.Posicion = Posicion("4k3/8/8/8/8/8/8/r3K3 w - - 0 30");
+    EXPECT_EQ(p_.Cajas().back(), "Su rey no está en jaque, por lo que no puede ser jaque mate. ");
+    EXPECT_TRUE(p_.Enviados().empty());
+    s_.SeguirDesde(Posicion("4k3/8/8/8/8/8/8/r3K3 w - - 0 30"));
     s_.AceptarMate();
-    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"JMate|"}));
-    EXPECT_EQ(p_.Avisos.back(), "Ha perdido la partida. Pulse sobre el tablero para continuar.");
+    EXPECT_EQ(p_.Enviados(), (std::vector<std::string>{"JMate|"}));
+    EXPECT_EQ(p_.Cajas().back(), "Ha perdido la partida. Pulse sobre el tablero para continuar.");
     EXPECT_TRUE(e_.PartidaTerminada);
     EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{2, 0}));
     // Once per game.
     s_.AceptarMate();
-    EXPECT_EQ(p_.Enviados.size(), 1u);
+    EXPECT_EQ(p_.Enviados().size(), 1u);
     Clic("e1");
-    EXPECT_EQ(p_.OtrasPartidas, 1);
+    EXPECT_EQ(p_.Cuantos(Dicho::Tipo::OtraPartida), 1);
 }
 
 TEST_F(Sesion, ElMateYElAbandonoRecibidosSoloEnSuTurnoYUnaVez) {
@@ -191,8 +235,8 @@ TEST_F(Sesion, ElMateYElAbandonoRecibidosSoloEnSuTurnoYUnaVez) {
     Recibir("Abandona|");
     EXPECT_TRUE(e_.PartidaTerminada);
     EXPECT_EQ(p_.Jugadas_, " y las negras abandonan.  ");
-    EXPECT_EQ(p_.Avisos, (std::vector<std::string>{"Ana             abandona la partida.",
-                                                   "Ha ganado la partida, pulse en el tablero para continuar."}));
+    EXPECT_EQ(p_.Cajas(), (std::vector<std::string>{"Ana             abandona la partida.",
+                                                    "Ha ganado la partida, pulse en el tablero para continuar."}));
     Recibir("JMate|");
     EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{0, 2}));
 }
@@ -201,12 +245,12 @@ TEST_F(Sesion, UnaRespuestaDeTablasSinOfertaSeIgnora) {
     Recibir("SolTablasSi|");
     Recibir("SolTablasNo|");
     EXPECT_FALSE(e_.PartidaTerminada);
-    EXPECT_TRUE(p_.Avisos.empty());
+    EXPECT_TRUE(p_.Cajas().empty());
     s_.SolicitarTablas();
     s_.SolicitarTablas();  // a second offer while one is pending sends nothing
-    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"SolTablas|"}));
+    EXPECT_EQ(p_.Enviados(), (std::vector<std::string>{"SolTablas|"}));
     Recibir("SolTablasNo|");
-    EXPECT_EQ(p_.Avisos.back(), "El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
+    EXPECT_EQ(p_.Cajas().back(), "El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento.");
     Recibir("SolTablasSi|");  // the offer is answered already
     EXPECT_FALSE(e_.PartidaTerminada);
     s_.SolicitarTablas();
@@ -218,17 +262,17 @@ TEST_F(Sesion, UnaRespuestaDeTablasSinOfertaSeIgnora) {
 
 TEST_F(Sesion, LaOfertaRecibidaSeAceptaOSeRechaza) {
     Recibir("SolTablas|");  // our turn: the other side may not offer
-    EXPECT_TRUE(p_.Preguntas.empty());
+    EXPECT_TRUE(p_.Preguntas().empty());
     e_.TurnoActual = 0;
     p_.RespuestasSiNo = {false, true};
     Recibir("SolTablas|");
-    EXPECT_EQ(p_.Enviados.back(), "SolTablasNo|");
-    EXPECT_EQ(p_.Lineas.back(), "Le toca mover al otro jugador.");
+    EXPECT_EQ(p_.Enviados().back(), "SolTablasNo|");
+    EXPECT_EQ(p_.Lineas().back(), "Le toca mover al otro jugador.");
     Recibir("SolTablas|");
-    EXPECT_EQ(p_.Enviados.back(), "SolTablasSi|");
-    EXPECT_EQ(p_.Avisos.back(), "La partida termina en tablas, pulse en el tablero para continuar.");
+    EXPECT_EQ(p_.Enviados().back(), "SolTablasSi|");
+    EXPECT_EQ(p_.Cajas().back(), "La partida termina en tablas, pulse en el tablero para continuar.");
     EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{1, 1}));
-    EXPECT_EQ(p_.Preguntas[0],
+    EXPECT_EQ(p_.Preguntas()[0],
               "Quintaval - ajedrez: El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?");
 }
 
@@ -237,14 +281,14 @@ TEST_F(Sesion, UnaPreguntaRepetidaNoSeApila) {
     p_.RespuestasSiNo = {true};
     p_.AlPreguntar = [this] { Recibir("SolTablas|"); };
     Recibir("SolTablas|");
-    EXPECT_EQ(p_.Preguntas.size(), 1u);
-    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"SolTablasSi|"}));
+    EXPECT_EQ(p_.Preguntas().size(), 1u);
+    EXPECT_EQ(p_.Enviados(), (std::vector<std::string>{"SolTablasSi|"}));
     EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{1, 1}));
     p_.RespuestasSiNo = {false};
     p_.AlPreguntar = [this] { Recibir("cargpartida|b.fen"); };
     Recibir("cargpartida|a.fen");
-    EXPECT_EQ(p_.Preguntas.size(), 2u);
-    EXPECT_EQ(p_.Enviados.back(), "cargpno|");
+    EXPECT_EQ(p_.Preguntas().size(), 2u);
+    EXPECT_EQ(p_.Enviados().back(), "cargpno|");
 }
 
 TEST_F(Sesion, UnaPreguntaQueCierraLaVentanaNoSeResponde) {
@@ -257,12 +301,12 @@ TEST_F(Sesion, UnaPreguntaQueCierraLaVentanaNoSeResponde) {
         p_.AlPreguntar = [this] { p_.Cerrada_ = true; };
         paso();
     }
-    EXPECT_EQ(p_.Preguntas.size(), 3u);
-    EXPECT_TRUE(p_.Enviados.empty());
-    EXPECT_TRUE(p_.Avisos.empty());
+    EXPECT_EQ(p_.Preguntas().size(), 3u);
+    EXPECT_TRUE(p_.Enviados().empty());
+    EXPECT_TRUE(p_.Cajas().empty());
     EXPECT_FALSE(e_.PartidaTerminada);
     EXPECT_FALSE(s_.EsperandoDatos());
-    EXPECT_FALSE(s_.ModoLibre);
+    EXPECT_FALSE(s_.ModoLibre());
 }
 
 constexpr const char* Guardada = "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12";
@@ -275,17 +319,17 @@ TEST_F(Sesion, UnaPosicionNoPedidaSeIgnora) {
     Recibir("cargpno|");
     EXPECT_EQ(Tablero(), antes);
     EXPECT_EQ(e_.TurnoActual, 1);
-    EXPECT_TRUE(p_.Avisos.empty());
-    EXPECT_TRUE(p_.Enviados.empty());
+    EXPECT_TRUE(p_.Cajas().empty());
+    EXPECT_TRUE(p_.Enviados().empty());
 }
 
 TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     p_.RespuestasSiNo = {true};
     Recibir("cargpartida|Ana-Luis _ 1-2-2026.fen");
-    EXPECT_EQ(p_.Preguntas[0],
+    EXPECT_EQ(p_.Preguntas()[0],
               "Reanudar partida: Ana             desea reanudar la partida Ana-Luis _ 1-2-2026.fen . "
               "¿Quiere usted también continuar jugando esa partida?");
-    EXPECT_EQ(p_.Enviados.back(), "cargpsi|");
+    EXPECT_EQ(p_.Enviados().back(), "cargpsi|");
     Recibir("cargpturnos|1 1 0");  // before the position: not yet
     EXPECT_EQ(e_.TurnoActual, 1);
     Clic("d2");
@@ -295,15 +339,15 @@ TEST_F(Sesion, ReanudarConSiCargaUnaSolaVez) {
     EXPECT_EQ(s_.Seleccionada().Ficha, 0);
     EXPECT_EQ(p_.Jugadas_, "12. (...)");
     Recibir("cargpturnos|1 1 0");
-    EXPECT_EQ(s_.JugadorBlancas, 1);
+    EXPECT_EQ(s_.JugadorBlancas(), 1);
     EXPECT_EQ(e_.TurnoActual, 0);
-    EXPECT_EQ(p_.Lineas.back(), "Posición cargada. Usted juega con  blancas. Mueven  negras.");
+    EXPECT_EQ(p_.Lineas().back(), "Posición cargada. Usted juega con  blancas. Mueven  negras.");
     // Once per request.
     Recibir("datospartida|8/8/8/8/8/8/8/8/B - - 0 1");
     Recibir("cargpturnos|0 1 1");
     EXPECT_EQ(Tablero(), "4r3/8/8/8/8/8/4P3/4R3/N - - 0 12");
     EXPECT_EQ(e_.TurnoActual, 0);
-    EXPECT_EQ(s_.JugadorBlancas, 1);
+    EXPECT_EQ(s_.JugadorBlancas(), 1);
 }
 
 // The turns that follow a resumed board: who has White, the colour to move and
@@ -331,30 +375,30 @@ TEST_P(SesionTurnosReanudados, AcabanLaEsperaConUnTableroQueSePuedeJugar) {
     Recibir(std::string("datospartida|") + GetParam().posicion);
     ASSERT_TRUE(s_.EsperandoTurnos());
     const std::string cargado = Tablero();
-    const int leido = s_.Posicion.ColorMueve;
+    const int leido = s_.Posicion().ColorMueve;
     e_.TurnoActual = 0;
-    s_.JugadorBlancas = 0;
+    s_.DarBlancas(0);
     // The game before had ended; the resumed one is in progress.
     e_.PartidaTerminada = true;
     Recibir(std::string("cargpturnos|") + GetParam().turnos);
     EXPECT_FALSE(s_.EsperandoTurnos());
     EXPECT_FALSE(e_.PartidaTerminada);
     if (GetParam().desenlace == Desenlace::Rechazados) {
-        EXPECT_EQ(s_.JugadorBlancas, 0);
-        EXPECT_EQ(s_.Posicion.ColorMueve, leido);
+        EXPECT_EQ(s_.JugadorBlancas(), 0);
+        EXPECT_EQ(s_.Posicion().ColorMueve, leido);
         // Player 0 has White: the one on turn is the colour's number.
         EXPECT_EQ(e_.TurnoActual, leido);
         EXPECT_EQ(Tablero(), cargado);
-        EXPECT_EQ(p_.Lineas, (std::vector<std::string>{
-                                 std::string("La asignación de bandos del otro jugador no concuerda con la partida "
-                                             "cargada; se sigue jugando en este tablero. Usted juega con negras. "
-                                             "Mueven ") +
-                                 (leido == 0 ? "blancas." : "negras.")}));
+        EXPECT_EQ(p_.Lineas(), (std::vector<std::string>{
+                                   std::string("La asignación de bandos del otro jugador no concuerda con la partida "
+                                               "cargada; se sigue jugando en este tablero. Usted juega con negras. "
+                                               "Mueven ") +
+                                   (leido == 0 ? "blancas." : "negras.")}));
     } else {
         const TurnosRecibidos t = *DecodificarTurnos(GetParam().turnos);
-        EXPECT_EQ(s_.JugadorBlancas, t.JugadorBlancas);
+        EXPECT_EQ(s_.JugadorBlancas(), t.JugadorBlancas);
         EXPECT_EQ(e_.TurnoActual, t.TurnoActual);
-        EXPECT_EQ(s_.Posicion.ColorMueve, t.ColorMueve);
+        EXPECT_EQ(s_.Posicion().ColorMueve, t.ColorMueve);
         // Only the colour to move may change: the pieces are the same text on both sides.
         PosicionAjedrez seguido = Posicion(cargado);
         seguido.PonerColorMueve(t.ColorMueve);
@@ -366,25 +410,25 @@ TEST_P(SesionTurnosReanudados, AcabanLaEsperaConUnTableroQueSePuedeJugar) {
         lineas.push_back(std::string("Posición cargada. Usted juega con ") +
                          (t.JugadorBlancas == 1 ? " blancas" : " negras") + ". Mueven " +
                          (t.ColorMueve == 0 ? " blancas" : " negras") + ".");
-        EXPECT_EQ(p_.Lineas, lineas);
+        EXPECT_EQ(p_.Lineas(), lineas);
     }
     // The clocks and the record follow the colour to move.
-    const bool blancas = s_.Posicion.ColorMueve == 0;
-    EXPECT_EQ(s_.Relojes.Color(), s_.Posicion.ColorMueve);
+    const bool blancas = s_.Posicion().ColorMueve == 0;
+    EXPECT_EQ(s_.Relojes().Color(), s_.Posicion().ColorMueve);
     EXPECT_EQ(p_.Jugadas_, blancas ? "" : "12. (...)");
     // The one on turn moves, here or on the other side.
     const std::string jugada = blancas ? "JUG|5 2 5 3 False 0" : "JUG|5 7 5 6 False 0";
     if (e_.TurnoActual == e_.MiIndice) {
         Jugar(blancas ? "e2" : "e7", blancas ? "e3" : "e6");
-        EXPECT_EQ(p_.Enviados.back(), jugada);
+        EXPECT_EQ(p_.Enviados().back(), jugada);
     } else {
         Recibir(jugada);
     }
-    EXPECT_EQ(En(s_.Posicion, blancas ? "e3" : "e6"), blancas ? PeonBlanco : PeonNegro);
+    EXPECT_EQ(En(s_.Posicion(), blancas ? "e3" : "e6"), blancas ? PeonBlanco : PeonNegro);
     // And the next resume request is asked.
     Recibir("cargpartida|y.fen");
-    EXPECT_EQ(p_.Preguntas.size(), 2u);
-    EXPECT_EQ(p_.Enviados.back(), "cargpno|");
+    EXPECT_EQ(p_.Preguntas().size(), 2u);
+    EXPECT_EQ(p_.Enviados().back(), "cargpno|");
 }
 
 constexpr const char* MuevenBlancas = "4r3/4p3/8/8/8/8/4P3/4R3/B - - 0 12";
@@ -421,16 +465,16 @@ TEST_F(Sesion, NadieMueveHastaQueLleganLosTurnos) {
     Recibir(std::string("datospartida|") + MuevenNegras);
     const std::string cargado = Tablero();
     Jugar("e7", "e6");
-    EXPECT_EQ(p_.Avisos.back(), "No es su turno de mover");
+    EXPECT_EQ(p_.Cajas().back(), "No es su turno de mover");
     e_.TurnoActual = 0;
     Recibir("JUG|5 7 5 6 False 0");
     EXPECT_EQ(Tablero(), cargado);
-    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"cargpsi|"}));
+    EXPECT_EQ(p_.Enviados(), (std::vector<std::string>{"cargpsi|"}));
     // Once they have come, the one on turn moves.
     Recibir("cargpturnos|0 1 1");
     Jugar("e7", "e6");
-    EXPECT_EQ(En(s_.Posicion, "e6"), PeonNegro);
-    EXPECT_EQ(p_.Enviados.back(), "JUG|5 7 5 6 False 0");
+    EXPECT_EQ(En(s_.Posicion(), "e6"), PeonNegro);
+    EXPECT_EQ(p_.Enviados().back(), "JUG|5 7 5 6 False 0");
 }
 
 // The other side's first move on the resumed board, in the same text as the
@@ -439,7 +483,7 @@ TEST_F(Sesion, LaPrimeraJugadaJuntoALaPartidaReanudadaSeJuega) {
     p_.RespuestasSiNo = {true};
     Recibir("cargpartida|a.fen");
     Recibir(std::string("datospartida|") + MuevenNegras + "cargpturnos|1 1 0JUG|5 7 5 6 False 0");
-    EXPECT_EQ(En(s_.Posicion, "e6"), PeonNegro);
+    EXPECT_EQ(En(s_.Posicion(), "e6"), PeonNegro);
     EXPECT_EQ(e_.TurnoActual, 1);
 }
 
@@ -453,19 +497,19 @@ TEST_F(Sesion, OtraPeticionDuranteUnaReanudacionNoSePreguntaYSeDice) {
     Recibir("cargpartida|b.fen");
     Recibir(std::string("datospartida|") + Guardada);
     Recibir("cargpartida|c.fen");
-    EXPECT_EQ(p_.Preguntas.size(), 1u);
+    EXPECT_EQ(p_.Preguntas().size(), 1u);
     const auto descartada = [](const char* fichero) {
         return std::string("El otro jugador ha pedido reanudar la partida ") + fichero +
                " mientras se atendía la petición anterior; se ha descartado.";
     };
-    EXPECT_EQ(p_.Lineas, (std::vector<std::string>{descartada("p.fen"), descartada("b.fen"), descartada("c.fen")}));
+    EXPECT_EQ(p_.Lineas(), (std::vector<std::string>{descartada("p.fen"), descartada("b.fen"), descartada("c.fen")}));
     Recibir("cargpturnos|1 1 0");
     EXPECT_EQ(Tablero(), Guardada);
     EXPECT_FALSE(s_.EsperandoTurnos());
     p_.RespuestasSiNo = {false};
     Recibir("cargpartida|d.fen");
-    EXPECT_EQ(p_.Preguntas.size(), 2u);
-    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"cargpsi|", "cargpno|"}));
+    EXPECT_EQ(p_.Preguntas().size(), 2u);
+    EXPECT_EQ(p_.Enviados(), (std::vector<std::string>{"cargpsi|", "cargpno|"}));
 }
 
 // A draw offered for the game a resumed board has replaced while it was being asked gets no answer.
@@ -475,9 +519,9 @@ TEST_F(Sesion, LasTablasDeUnaPartidaReemplazadaNoSeContestan) {
     Recibir("cargpartida|a.fen");
     p_.AlPreguntar = [this] { Recibir(std::string("datospartida|") + Guardada + "cargpturnos|1 1 0"); };
     Recibir("SolTablas|");
-    EXPECT_EQ(p_.Preguntas.size(), 2u);
+    EXPECT_EQ(p_.Preguntas().size(), 2u);
     EXPECT_EQ(Tablero(), Guardada);
-    EXPECT_EQ(p_.Enviados, (std::vector<std::string>{"cargpsi|"}));
+    EXPECT_EQ(p_.Enviados(), (std::vector<std::string>{"cargpsi|"}));
     EXPECT_FALSE(e_.PartidaTerminada);
     EXPECT_EQ(e_.MediosPuntos, (std::array<int, 2>{0, 0}));
 }
@@ -485,7 +529,7 @@ TEST_F(Sesion, LasTablasDeUnaPartidaReemplazadaNoSeContestan) {
 TEST_F(Sesion, ReanudarConNoNoAceptaLaPosicion) {
     p_.RespuestasSiNo = {false};
     Recibir("cargpartida|x.fen");
-    EXPECT_EQ(p_.Enviados.back(), "cargpno|");
+    EXPECT_EQ(p_.Enviados().back(), "cargpno|");
     const std::string antes = Tablero();
     Recibir(std::string("datospartida|") + Guardada);
     EXPECT_EQ(Tablero(), antes);
@@ -500,11 +544,11 @@ TEST_F(Sesion, UnaPosicionMalFormadaSeRechazaConSuMotivo) {
     EXPECT_EQ(Tablero(), antes);
     // The board the selection belongs to is still there.
     EXPECT_EQ(s_.Seleccionada().Ficha, PeonBlanco);
-    EXPECT_EQ(p_.Avisos.back(),
+    EXPECT_EQ(p_.Cajas().back(),
               "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas. Continúa la "
               "partida actual.");
     Recibir("cargpturnos|0 1 1");
-    EXPECT_EQ(s_.JugadorBlancas, 1);
+    EXPECT_EQ(s_.JugadorBlancas(), 1);
 }
 
 TEST_F(Sesion, UnaPosicionVaciaSeRechazaYAcabaLaEspera) {
@@ -512,8 +556,8 @@ TEST_F(Sesion, UnaPosicionVaciaSeRechazaYAcabaLaEspera) {
     p_.RespuestasSiNo = {true};
     Recibir("cargpartida|x.fen");
     Recibir("datospartida|");
-    ASSERT_FALSE(p_.Avisos.empty());
-    EXPECT_TRUE(p_.Avisos.back().ends_with(" Continúa la partida actual.")) << p_.Avisos.back();
+    ASSERT_FALSE(p_.Cajas().empty());
+    EXPECT_TRUE(p_.Cajas().back().ends_with(" Continúa la partida actual.")) << p_.Cajas().back();
     EXPECT_FALSE(s_.EsperandoDatos());
     const std::string antes = Tablero();
     Recibir(std::string("datospartida|") + Guardada);
@@ -522,48 +566,48 @@ TEST_F(Sesion, UnaPosicionVaciaSeRechazaYAcabaLaEspera) {
 
 TEST_F(Sesion, ElQueAbreCargaPreguntaBandosYEnviaTurnos) {
     s_.OfrecerPartida("/tmp/a.fen", "a.fen");
-    EXPECT_EQ(p_.Enviados.back(), "cargpartida|a.fen");
-    EXPECT_EQ(p_.Avisos.back(),
+    EXPECT_EQ(p_.Enviados().back(), "cargpartida|a.fen");
+    EXPECT_EQ(p_.Cajas().back(),
               "Se ha enviado a Ana             un mensaje preguntándole si desea continuar jugando contra usted la "
               "partida a.fen. Si responde que sí, se cargará automáticamente la partida.");
     p_.Fichero = Guardada;
     p_.Textos = {"", "7", "1"};
     Recibir("cargpsi|");
-    EXPECT_EQ(p_.Lineas.back(), "Se aceptó la solicitud, cargando la partida.");
-    ASSERT_GE(p_.Enviados.size(), 3u);
-    EXPECT_EQ(p_.Enviados[1], std::string("datospartida|") + Guardada);
-    EXPECT_EQ(p_.Enviados[2], "cargpturnos|1 1 0");
+    EXPECT_EQ(p_.Lineas().back(), "Se aceptó la solicitud, cargando la partida.");
+    ASSERT_GE(p_.Enviados().size(), 3u);
+    EXPECT_EQ(p_.Enviados()[1], std::string("datospartida|") + Guardada);
+    EXPECT_EQ(p_.Enviados()[2], "cargpturnos|1 1 0");
     EXPECT_EQ(e_.TurnoActual, 0);
-    EXPECT_EQ(p_.Preguntas.size(), 3u);
-    EXPECT_EQ(p_.Preguntas[0], "Asignación de bandos: ¿Quién juega con blancas?: 1=Yo, 2=El otro jugador []");
+    EXPECT_EQ(p_.Preguntas().size(), 3u);
+    EXPECT_EQ(p_.Preguntas()[0], "Asignación de bandos: ¿Quién juega con blancas?: 1=Yo, 2=El otro jugador []");
     Recibir("cargpsi|");  // only while a request is pending
-    EXPECT_EQ(p_.Enviados.size(), 3u);
+    EXPECT_EQ(p_.Enviados().size(), 3u);
 }
 
 TEST_F(Sesion, ElRechazoDelOtroYUnFicheroIlegibleDejanLaPartida) {
     s_.OfrecerPartida("/tmp/a.fen", "a.fen");
     Recibir("cargpno|");
     EXPECT_EQ(
-        p_.Avisos.back(),
+        p_.Cajas().back(),
         "Ana             rechazó la solicitud de jugar la partida guardada en el disco. Continúa la partida actual.");
     EXPECT_TRUE(s_.RutaPartida().empty());
     s_.OfrecerPartida("/tmp/b.fen", "b.fen");
     p_.Fichero.reset();
     const std::string antes = Tablero();
     Recibir("cargpsi|");
-    EXPECT_EQ(p_.Enviados.back(), "datospartida|");
-    EXPECT_EQ(p_.Avisos.back(), "No se ha podido leer el archivo /tmp/b.fen. Continúa la partida actual.");
+    EXPECT_EQ(p_.Enviados().back(), "datospartida|");
+    EXPECT_EQ(p_.Cajas().back(), "No se ha podido leer el archivo /tmp/b.fen. Continúa la partida actual.");
     EXPECT_EQ(Tablero(), antes);
     // A line that is no board: the same empty position, then its reason.
     s_.OfrecerPartida("/tmp/c.fen", "c.fen");
     p_.Fichero = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w - - 1 1";
     Recibir("cargpsi|");
-    EXPECT_EQ(p_.Enviados.back(), "datospartida|");
-    EXPECT_EQ(p_.Avisos.back(),
+    EXPECT_EQ(p_.Enviados().back(), "datospartida|");
+    EXPECT_EQ(p_.Cajas().back(),
               "La posición no describe un tablero completo: la fila 1 tiene menos de ocho casillas. Continúa la "
               "partida actual.");
     EXPECT_EQ(Tablero(), antes);
-    EXPECT_TRUE(p_.Preguntas.empty());
+    EXPECT_TRUE(p_.Preguntas().empty());
 }
 
 // The colour to move as a peer reads it that takes the side letter as the protocol says: "N"
@@ -595,13 +639,13 @@ TEST_P(SesionAbreFichero, EnviaElTableroComoLoEscribeYJuegaEse) {
     p_.Fichero = GetParam().linea;
     p_.Textos = {"1"};
     Recibir("cargpsi|");
-    ASSERT_EQ(p_.Enviados.size(), 3u);
-    EXPECT_EQ(p_.Enviados[1], std::string("datospartida|") + GetParam().enviada);
+    ASSERT_EQ(p_.Enviados().size(), 3u);
+    EXPECT_EQ(p_.Enviados()[1], std::string("datospartida|") + GetParam().enviada);
     EXPECT_EQ(Tablero(), GetParam().enviada);
     EXPECT_EQ(p_.Jugadas_, GetParam().registro);
-    const int mueve = s_.Posicion.ColorMueve;
+    const int mueve = s_.Posicion().ColorMueve;
     EXPECT_EQ(ColorQueLeeElOtro(GetParam().enviada), mueve);
-    EXPECT_EQ(p_.Enviados[2], "cargpturnos|1 " + std::to_string(mueve) + (mueve == 0 ? " 1" : " 0"));
+    EXPECT_EQ(p_.Enviados()[2], "cargpturnos|1 " + std::to_string(mueve) + (mueve == 0 ? " 1" : " 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -617,56 +661,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Sesion, ElModoLibreEditaYAvisaAlOtro) {
     s_.Quitar(C("e2"));
-    EXPECT_EQ(p_.Pitidos, 1);
+    EXPECT_EQ(p_.Cuantos(Dicho::Tipo::Pitido), 1);
     p_.RespuestasSiNo = {false, true};
     s_.AlternarModoLibre();
-    EXPECT_FALSE(s_.ModoLibre);
+    EXPECT_FALSE(s_.ModoLibre());
     s_.AlternarModoLibre();
-    EXPECT_TRUE(s_.ModoLibre);
-    EXPECT_EQ(p_.Enviados.back(), "modolibre|");
+    EXPECT_TRUE(s_.ModoLibre());
+    EXPECT_EQ(p_.Enviados().back(), "modolibre|");
     Clic("d2");
     s_.Quitar(C("e2"));
-    EXPECT_EQ(En(s_.Posicion, "e2"), Vacia);
+    EXPECT_EQ(En(s_.Posicion(), "e2"), Vacia);
     EXPECT_EQ(s_.Seleccionada().Ficha, 0);  // the list was made for the board before the edit
     s_.Insertar(C("e4"), DamaNegra);
-    EXPECT_EQ(En(s_.Posicion, "e4"), DamaNegra);
+    EXPECT_EQ(En(s_.Posicion(), "e4"), DamaNegra);
     Jugar("e7", "e5");  // a black piece while White moves
-    EXPECT_EQ(En(s_.Posicion, "e5"), PeonNegro);
-    EXPECT_EQ(s_.Posicion.ColorMueve, 1);
+    EXPECT_EQ(En(s_.Posicion(), "e5"), PeonNegro);
+    EXPECT_EQ(s_.Posicion().ColorMueve, 1);
     s_.VaciarTablero();
     EXPECT_EQ(Tablero().substr(0, 18), "8/8/8/8/8/8/8/8/N ");
     s_.AlternarModoLibre();  // off: no question, nothing sent
-    EXPECT_FALSE(s_.ModoLibre);
-    EXPECT_EQ(p_.Enviados.back(), "JUG|5 7 5 5 False 0");
+    EXPECT_FALSE(s_.ModoLibre());
+    EXPECT_EQ(p_.Enviados().back(), "JUG|5 7 5 5 False 0");
     Recibir("modolibre|");
-    EXPECT_EQ(p_.Avisos.back(), "Ana             ha activado el modo libre.");
+    EXPECT_EQ(p_.Cajas().back(), "Ana             ha activado el modo libre.");
 }
 
 TEST_F(Sesion, LosTiemposYLosDatosSeEstablecenAMano) {
-    s_.ModoLibre = true;
+    p_.RespuestasSiNo = {true};
+    s_.AlternarModoLibre();
     p_.Textos = {"2:75"};
     s_.EstablecerTiempos();
-    EXPECT_EQ(s_.Relojes.Texto(), "00:00 / 00:00");
+    EXPECT_EQ(s_.Relojes().Texto(), "00:00 / 00:00");
     p_.Textos = {"2:59", "0:0"};
     s_.EstablecerTiempos();
-    EXPECT_EQ(p_.Lineas.back(), "Establecido 02:59 / 00:00");
-    EXPECT_EQ(p_.Preguntas.back(), "Establecer tiempos: Establezca el tiempo de las negras(minutos:segundos) [0:0]");
+    EXPECT_EQ(p_.Lineas().back(), "Establecido 02:59 / 00:00");
+    EXPECT_EQ(p_.Preguntas().back(), "Establecer tiempos: Establezca el tiempo de las negras(minutos:segundos) [0:0]");
     p_.Textos = {"546:8"};
     s_.EstablecerTiempos();
-    EXPECT_EQ(s_.Relojes.Texto(), "02:59 / 00:00");
+    EXPECT_EQ(s_.Relojes().Texto(), "02:59 / 00:00");
     p_.Textos = {"0"};
     s_.EstablecerDatos();
-    EXPECT_EQ(s_.Posicion.NumeroJugada, 1);
+    EXPECT_EQ(s_.Posicion().NumeroJugada, 1);
     p_.Textos = {"12", "1", "7"};
     s_.EstablecerDatos();
-    EXPECT_EQ(s_.Posicion.NumeroJugada, 12);
-    EXPECT_EQ(s_.Posicion.ColorMueve, 1);
-    EXPECT_EQ(s_.Posicion.MediosMovimientos, 7);
+    EXPECT_EQ(s_.Posicion().NumeroJugada, 12);
+    EXPECT_EQ(s_.Posicion().ColorMueve, 1);
+    EXPECT_EQ(s_.Posicion().MediosMovimientos, 7);
     EXPECT_EQ(e_.TurnoActual, 1);
     s_.PararEncenderRelojes();
-    EXPECT_EQ(p_.Estado_, "Relojes  activados.");
+    EXPECT_EQ(p_.EstadoActual(), "Relojes  activados.");
     s_.PararEncenderRelojes();
-    EXPECT_EQ(p_.Estado_, "Relojes  parados.");
+    EXPECT_EQ(p_.EstadoActual(), "Relojes  parados.");
 }
 
 TEST_F(Sesion, LaCasillaSeDescribeConSuFicha) {

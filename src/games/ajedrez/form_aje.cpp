@@ -80,7 +80,7 @@ const DescriptorJuego& DescriptorAjedrez() {
 
 FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     : VentanaJuego(DescriptorAjedrez(), servicios, padre),
-      sesion_(new ajedrez::SesionAjedrez(Partida(), InterfazJuego(), *this, LeerPrimeraLinea)) {
+      partida_(new ajedrez::PartidaAje(Partida(), InterfazJuego(), *this, LeerPrimeraLinea)) {
     BarraMenus = new QMenuBar(this);
     QMenu* archivo = BarraMenus->addMenu(QStringLiteral("&Archivo"));
     MnuArcAbr = Accion(archivo, QStringLiteral("&Abrir Partida..."), &FormAje::AbrirPartida);
@@ -133,7 +133,7 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
 
     // The window's load step.
     PrepararCuadricula();
-    sesion_->NuevaPartida();
+    partida_->NuevaPartida();
     DibujarTablero();
     PonerCursor(ajedrez::CasillaDeCelda({8, 1}, false));
     MostrarEntorno();
@@ -150,8 +150,8 @@ QAction* FormAje::Accion(QMenu* menu, const QString& texto, void (FormAje::*mane
 }
 
 template <typename Paso>
-void FormAje::ConSesion(Paso&& paso) {
-    paso(*sesion_);
+void FormAje::ConPartida(Paso&& paso) {
+    paso(*partida_);
     if (Cerrada()) return;
     SeguirColorPropio();
     MostrarRelojes();
@@ -190,7 +190,7 @@ void FormAje::EscribirCabeceras() {
 
 void FormAje::DibujarCasilla(int col, int fila) {
     const ajedrez::Celda celda = ajedrez::CeldaDeCasilla({int16_t(col), int16_t(fila)}, TableroGirado);
-    const int codigo = sesion_->Posicion.Tablero[col][fila];
+    const int codigo = partida_->Posicion().Tablero[col][fila];
     FG1->EstablecerCeldaActual(celda.Fila, celda.Columna);
     FG1->EstablecerTexto(Q(ajedrez::TextoCasilla(codigo)));
     FG1->EstablecerColorFondoCelda((celda.Fila + celda.Columna) % 2 == 0 ? ColorOscuro : ColorClaro);
@@ -227,7 +227,7 @@ void FormAje::AlEntrarCelda() {
     const Casilla c = ajedrez::CasillaDeCelda({FG1->Fila(), FG1->Columna()}, TableroGirado);
     ColActual = c.Col;
     FilaActual = c.Fila;
-    EstablecerEstado(Q(sesion_->DescribirCasilla(c)));
+    InterfazJuego().Estado(partida_->DescribirCasilla(c));
 }
 
 void FormAje::GirarTablero() {
@@ -238,17 +238,17 @@ void FormAje::GirarTablero() {
 
 void FormAje::MostrarRelojes() {
     // Set again, the same text would still repaint the box and drop a selection in it.
-    TBReloj->Mostrar(Q(sesion_->Relojes.Texto()));
+    TBReloj->Mostrar(Q(partida_->Relojes().Texto()));
     // The display changes once a second while the clocks run, when the running clock
     // turns a second; the time itself is counted from the monotonic clock.
-    if (sesion_->Relojes.Encendido()) {
-        Timer1->start(sesion_->Relojes.HastaSiguienteSegundo() + 5);
+    if (partida_->Relojes().Encendido()) {
+        Timer1->start(partida_->Relojes().HastaSiguienteSegundo() + 5);
     } else {
         Timer1->stop();
     }
 }
 
-void FormAje::MostrarEntorno() { TBEntorno->setPlainText(Lineas(sesion_->Posicion.MostrarEntorno())); }
+void FormAje::MostrarEntorno() { TBEntorno->setPlainText(Lineas(partida_->Posicion().MostrarEntorno())); }
 
 void FormAje::Jugadas(std::string_view texto, bool vaciar) {
     if (vaciar) TBJugadas->clear();
@@ -258,9 +258,9 @@ void FormAje::Jugadas(std::string_view texto, bool vaciar) {
 }
 
 void FormAje::ActualizarMenus() {
-    const bool libre = sesion_->ModoLibre;
+    const bool libre = partida_->ModoLibre();
     MnuOpcLib->setChecked(libre);
-    MnuOpcApr->setChecked(sesion_->ModoAprendizaje);
+    MnuOpcApr->setChecked(partida_->ModoAprendizaje());
     for (QAction* a : {MnuOpcPar, MnuOpcEti, MnuOpcVac, MnuOpcEst}) a->setEnabled(libre);
 }
 
@@ -269,10 +269,10 @@ void FormAje::ActualizarMenus() {
 void FormAje::ReiniciarTablero() {
     if (primeraPartida_) {
         // The player who starts a new game has White.
-        sesion_->JugadorBlancas = Partida().TurnoActual;
+        partida_->DarBlancas(Partida().TurnoActual);
         SeguirColorPropio();
     }
-    sesion_->NuevaPartida();
+    partida_->NuevaPartida();
     PrepararCuadricula();
     TBJugadas->clear();
     DibujarTablero();
@@ -286,14 +286,14 @@ void FormAje::ReiniciarTablero() {
 void FormAje::SeguirColorPropio() {
     // When a new game or a resumed one gives this player the other colour, the
     // board turns with it, so that the own pieces stay where they were shown.
-    const bool blancas = sesion_->JugadorBlancas == Partida().MiIndice;
+    const bool blancas = partida_->JugadorBlancas() == Partida().MiIndice;
     if (primeraPartida_ && blancas != blancasPropias_) GirarTablero();
     blancasPropias_ = blancas;
 }
 
 void FormAje::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
     const EstadoPartida& e = Partida();
-    sesion_->JugadorBlancas = e.TurnoActual;
+    partida_->DarBlancas(e.TurnoActual);
     blancasPropias_ = e.TurnoActual == e.MiIndice;
     primeraPartida_ = true;
     // Nothing on the menus means anything before both know who has White.
@@ -306,35 +306,35 @@ void FormAje::EmpezarPrimeraPartida(LugarPrimerTurno lugar) {
         GirarTablero();
         return;
     }
-    (void)Avisar(NombreGuardado(e.MiIndice) + QStringLiteral(", ") + QStringLiteral(" realice su primer movimiento."));
+    (void)InterfazJuego().Avisar(e.MiNombre() + ",  realice su primer movimiento.", {});
 }
 
 void FormAje::RecibirMensaje(const Mensaje& mensaje) {
-    ConSesion([&](ajedrez::SesionAjedrez& s) { (void)s.Recibir(mensaje); });
+    ConPartida([&](ajedrez::PartidaAje& s) { (void)s.Recibir(mensaje); });
 }
 
 void FormAje::PulsarTablero(Rejilla&) {
     if (!PrimerTurnoResuelto()) {
-        EstablecerEstado(QStringLiteral("No es su turno de mover"));
+        InterfazJuego().Estado("No es su turno de mover");
         return;
     }
-    ConSesion([&](ajedrez::SesionAjedrez& s) { s.Pulsar({int16_t(ColActual), int16_t(FilaActual)}); });
+    ConPartida([&](ajedrez::PartidaAje& s) { s.Pulsar({int16_t(ColActual), int16_t(FilaActual)}); });
 }
 
 bool FormAje::TeclaTablero(Rejilla& rejilla, int codigo) {
     switch (codigo) {
     case Tecla::Escape:
-        sesion_->CancelarSeleccion();
-        EstablecerEstado(QStringLiteral("Selección cancelada"));
+        partida_->CancelarSeleccion();
+        InterfazJuego().Estado("Selección cancelada");
         FG1->DarFoco();
         return true;
     case Tecla::T: {
-        const bool atacada = sesion_->Posicion.CasillaAtacada(ColActual, FilaActual, 0);
-        (void)Avisar(atacada ? QStringLiteral("True") : QStringLiteral("False"));
+        const bool atacada = partida_->Posicion().CasillaAtacada(ColActual, FilaActual, 0);
+        (void)InterfazJuego().Avisar(atacada ? "True" : "False", {});
         return true;
     }
     case Tecla::Suprimir:
-        ConSesion([&](ajedrez::SesionAjedrez& s) { s.Quitar({int16_t(ColActual), int16_t(FilaActual)}); });
+        ConPartida([&](ajedrez::PartidaAje& s) { s.Quitar({int16_t(ColActual), int16_t(FilaActual)}); });
         return true;
     default: return VentanaJuego::TeclaTablero(rejilla, codigo);
     }
@@ -344,7 +344,7 @@ bool FormAje::TeclaVentana(int codigo, Qt::KeyboardModifiers) {
     // Before the connection the board is hidden and the keys do nothing.
     if (!FrJuego->isVisible()) return false;
     switch (codigo) {
-    case Tecla::F1: (void)Avisar(Q(sesion_->TextoF1())); return true;
+    case Tecla::F1: (void)InterfazJuego().Avisar(partida_->TextoF1(), {}); return true;
     case Tecla::F2: GirarTablero(); return true;
     case Tecla::Izquierda:
     case Tecla::Derecha:
@@ -359,11 +359,11 @@ bool FormAje::TeclaVentana(int codigo, Qt::KeyboardModifiers) {
 
 bool FormAje::CaracterTablero(Rejilla&, QChar caracter) {
     if (caracter == u'.') {
-        ConSesion([&](ajedrez::SesionAjedrez& s) { s.Quitar({int16_t(ColActual), int16_t(FilaActual)}); });
+        ConPartida([&](ajedrez::PartidaAje& s) { s.Quitar({int16_t(ColActual), int16_t(FilaActual)}); });
         return true;
     }
     if (caracter == u']') {
-        ConSesion([&](ajedrez::SesionAjedrez& s) { s.InsertarDelMenu({int16_t(ColActual), int16_t(FilaActual)}); });
+        ConPartida([&](ajedrez::PartidaAje& s) { s.InsertarDelMenu({int16_t(ColActual), int16_t(FilaActual)}); });
         return true;
     }
     return false;
@@ -372,31 +372,31 @@ bool FormAje::CaracterTablero(Rejilla&, QChar caracter) {
 // ---- Menu actions ----
 
 void FormAje::AceptarMate() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.AceptarMate(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.AceptarMate(); });
 }
 void FormAje::Abandonar() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.Abandonar(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.Abandonar(); });
 }
 void FormAje::SolicitarTablas() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.SolicitarTablas(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.SolicitarTablas(); });
 }
 void FormAje::ModoLibre() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.AlternarModoLibre(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.AlternarModoLibre(); });
 }
 void FormAje::ModoAprendizaje() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.AlternarAprendizaje(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.AlternarAprendizaje(); });
 }
 void FormAje::PararRelojes() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.PararEncenderRelojes(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.PararEncenderRelojes(); });
 }
 void FormAje::EstablecerTiempos() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.EstablecerTiempos(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.EstablecerTiempos(); });
 }
 void FormAje::VaciarTablero() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.VaciarTablero(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.VaciarTablero(); });
 }
 void FormAje::EstablecerDatos() {
-    ConSesion([](ajedrez::SesionAjedrez& s) { s.EstablecerDatos(); });
+    ConPartida([](ajedrez::PartidaAje& s) { s.EstablecerDatos(); });
 }
 
 void FormAje::Salir() { close(); }
@@ -410,7 +410,7 @@ void FormAje::AbrirPartida() {
     if (!ruta || ruta->isEmpty()) return;
     ficheroActual_ = *ruta;
     const QString nombre = QFileInfo(*ruta).fileName();
-    ConSesion([&](ajedrez::SesionAjedrez& s) { s.OfrecerPartida(S(*ruta), S(nombre)); });
+    ConPartida([&](ajedrez::PartidaAje& s) { s.OfrecerPartida(S(*ruta), S(nombre)); });
 }
 
 void FormAje::GuardarPartida() {
@@ -424,7 +424,7 @@ void FormAje::GuardarPartida() {
 void FormAje::GuardarPartidaComo() {
     OpcionesFichero opciones{QStringLiteral("Guardar partida como..."), FiltroFen(), CarpetaPorDefecto(), QString()};
     if (ficheroActual_.isEmpty()) {
-        const int blancas = sesion_->JugadorBlancas & 1;
+        const int blancas = partida_->JugadorBlancas() & 1;
         const QDate hoy = QDate::currentDate();
         const QString nombre = NombreVisible(blancas) + QStringLiteral("-") + NombreVisible(1 - blancas) +
                                QStringLiteral(" _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year());
@@ -443,12 +443,13 @@ void FormAje::GuardarPartidaComo() {
 }
 
 bool FormAje::GuardarPosicion(const QString& ruta) {
-    const QByteArray texto = QByteArray::fromStdString(sesion_->Posicion.GuardarPosicion()) + "\r\n";
+    const QByteArray texto = QByteArray::fromStdString(partida_->Posicion().GuardarPosicion()) + "\r\n";
     const ResultadoEscritura escrito = EscribirFichero(ruta, texto);
     if (escrito.Hecha) return true;
-    (void)Avisar(QStringLiteral("No se ha podido guardar la partida en ") + QDir::toNativeSeparators(ruta) +
-                 QStringLiteral(": ") + escrito.Motivo +
-                 QStringLiteral(". Si el archivo ya existía, sigue como estaba. La partida continúa."));
+    (void)InterfazJuego().Avisar("No se ha podido guardar la partida en " + S(QDir::toNativeSeparators(ruta)) + ": " +
+                                     S(escrito.Motivo) +
+                                     ". Si el archivo ya existía, sigue como estaba. La partida continúa.",
+                                 {});
     return false;
 }
 

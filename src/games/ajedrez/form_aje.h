@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "connection/ventana_juego.h"
-#include "games/ajedrez/sesion.h"
+#include "games/ajedrez/partida_aje.h"
 #include "games/ajedrez/visor_reloj.h"
 
 class QAction;
@@ -17,16 +17,18 @@ class QTimer;
 namespace quintaval {
 
 // Chess: board view, clocks, move record, position files and the menus. The game
-// itself lives in ajedrez::SesionAjedrez, which speaks through the frame's
+// itself lives in ajedrez::PartidaAje, which speaks through the frame's
 // Interfaz; this window draws it and hands it the clicks, keys and menu actions.
+// What the window itself shows in boxes and the status line goes through that
+// Interfaz too.
 class FormAje : public VentanaJuego, private ajedrez::VistaAjedrez {
     Q_OBJECT
 public:
     explicit FormAje(const Servicios& servicios, QWidget* padre = nullptr);
     ~FormAje() override;
 
-    const ajedrez::SesionAjedrez& Sesion() const { return *sesion_; }
-    ajedrez::SesionAjedrez& Sesion() { return *sesion_; }
+    // The game as it stands: position, clocks, modes, selection.
+    const ajedrez::PartidaAje& Reglas() const { return *partida_; }
 
     // Square under the grid cursor.
     int ColActual = 1;
@@ -78,9 +80,9 @@ protected:
     bool CaracterTablero(Rejilla& rejilla, QChar caracter) override;
 
 private:
-    // Runs a session step, then brings the board's orientation, the clocks and the menus up to date.
+    // Runs a step of the game, then brings the board's orientation, the clocks and the menus up to date.
     template <typename Paso>
-    void ConSesion(Paso&& paso);
+    void ConPartida(Paso&& paso);
 
     QAction* Accion(QMenu* menu, const QString& texto, void (FormAje::*manejador)());
     void PrepararCuadricula();
@@ -91,7 +93,7 @@ private:
     void ActualizarMenus();
     void SeguirColorPropio();
 
-    // What the session draws.
+    // What the game draws.
     void DibujarTablero() override;
     void PonerCursor(ajedrez::Casilla casilla) override;
     void MostrarEntorno() override;
@@ -111,7 +113,7 @@ private:
     void VaciarTablero();
     void EstablecerDatos();
 
-    std::unique_ptr<ajedrez::SesionAjedrez> sesion_;
+    std::unique_ptr<ajedrez::PartidaAje> partida_;
     bool dibujando_ = false;
     bool primeraPartida_ = false;
     bool blancasPropias_ = true;  // the colour the board's orientation follows

@@ -29,39 +29,64 @@ enum class EtiquetaAjedrez : int16_t {
     ModoLibre,
 };
 
+// Where a chess message goes among the others of one text, by group; within a
+// group, by its place in the table.
+// The end of a game (mate, resignation, an accepted draw) goes with the replay
+// answers, in the order they came: an answer only counts for a game that is over.
+inline constexpr int OrdenConLasRespuestas = OrdenSeguir;
+// A resumed board, then its turns, right before a move, which can only have
+// been sent after them.
+inline constexpr int OrdenTableroReanudado = OrdenTrasSeguir - 2;
+inline constexpr int OrdenTurnosReanudados = OrdenTableroReanudado + 1;
+// The rest after the replay answers, in the order of the table: the move first.
+constexpr int OrdenTrasLasRespuestas(EtiquetaAjedrez e) { return OrdenTrasSeguir + int(e); }
+static_assert(OrdenSeguir < OrdenTableroReanudado &&
+              OrdenTurnosReanudados < OrdenTrasLasRespuestas(EtiquetaAjedrez::Jugada));
+
 // The twelve messages in the order of EtiquetaAjedrez, with their shapes as the
-// sender writes them. Within one text they go after the replay answers, in this
-// order; but a message that ends the game and a replay answer go in the order
-// they came, as an answer only counts for a game that is over, and a resumed
-// board and its turns go before a move, which can only have been sent after them.
+// sender writes them.
 inline constexpr TipoMensaje MensajesAjedrez[] = {
-    {.Clave = "JUG|", .Forma = FormaMensaje::Campos, .Largo = 6, .Orden = OrdenTrasSeguir, .SeparadorCampos = ' '},
-    {.Clave = "JMate|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
-    {.Clave = "Abandona|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
+    {.Clave = "JUG|",
+     .Forma = FormaMensaje::Campos,
+     .Largo = 6,
+     .Orden = OrdenTrasLasRespuestas(EtiquetaAjedrez::Jugada),
+     .SeparadorCampos = ' '},
+    {.Clave = "JMate|", .Forma = FormaMensaje::Fija, .Orden = OrdenConLasRespuestas},
+    {.Clave = "Abandona|", .Forma = FormaMensaje::Fija, .Orden = OrdenConLasRespuestas},
     // The two that ask the player wait while another question of his is open.
-    {.Clave = "SolTablas|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 3, .Pregunta = true},
-    {.Clave = "SolTablasSi|", .Forma = FormaMensaje::Fija, .Orden = OrdenSeguir},
-    {.Clave = "SolTablasNo|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 5},
+    {.Clave = "SolTablas|",
+     .Forma = FormaMensaje::Fija,
+     .Orden = OrdenTrasLasRespuestas(EtiquetaAjedrez::SolTablas),
+     .Pregunta = true},
+    {.Clave = "SolTablasSi|", .Forma = FormaMensaje::Fija, .Orden = OrdenConLasRespuestas},
+    {.Clave = "SolTablasNo|",
+     .Forma = FormaMensaje::Fija,
+     .Orden = OrdenTrasLasRespuestas(EtiquetaAjedrez::SolTablasNo)},
     // A file name and a position run to the next message; an unreadable file is sent empty.
     {.Clave = "cargpartida|",
      .Forma = FormaMensaje::HastaElFinal,
-     .Orden = OrdenTrasSeguir + 6,
+     .Orden = OrdenTrasLasRespuestas(EtiquetaAjedrez::CargPartida),
      .Pregunta = true,
      .PuedeIrVacio = true},
-    {.Clave = "cargpsi|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 7},
-    {.Clave = "cargpno|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 8},
-    {.Clave = "datospartida|", .Forma = FormaMensaje::HastaElFinal, .Orden = OrdenTrasSeguir - 2, .PuedeIrVacio = true},
+    {.Clave = "cargpsi|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasLasRespuestas(EtiquetaAjedrez::CargPSi)},
+    {.Clave = "cargpno|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasLasRespuestas(EtiquetaAjedrez::CargPNo)},
+    {.Clave = "datospartida|",
+     .Forma = FormaMensaje::HastaElFinal,
+     .Orden = OrdenTableroReanudado,
+     .PuedeIrVacio = true},
     {.Clave = "cargpturnos|",
      .Forma = FormaMensaje::Campos,
      .Largo = 3,
-     .Orden = OrdenTrasSeguir - 1,
+     .Orden = OrdenTurnosReanudados,
      .SeparadorCampos = ' '},
-    {.Clave = "modolibre|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 11},
+    {.Clave = "modolibre|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasLasRespuestas(EtiquetaAjedrez::ModoLibre)},
 };
 
 static_assert(std::size(MensajesAjedrez) == std::size_t(EtiquetaAjedrez::ModoLibre) + 1);
 
 constexpr std::string_view TextoEtiqueta(EtiquetaAjedrez e) { return MensajesAjedrez[std::size_t(e)].Clave; }
+// A message as it is sent: its keyword, then its data.
+std::string Codificar(EtiquetaAjedrez etiqueta, std::string_view datos = {});
 // The tag of a message of the table; nullopt for any other.
 std::optional<EtiquetaAjedrez> EtiquetaDe(const Mensaje& mensaje);
 

@@ -1,4 +1,4 @@
-#include "games/ajedrez/mensajes.h"
+#include "games/ajedrez/mensajes_aje.h"
 
 #include <iterator>
 #include <vector>
@@ -42,6 +42,12 @@ std::optional<EtiquetaAjedrez> EtiquetaDe(const Mensaje& mensaje) {
     return std::nullopt;
 }
 
+std::string Codificar(EtiquetaAjedrez etiqueta, std::string_view datos) {
+    std::string texto(TextoEtiqueta(etiqueta));
+    texto += datos;
+    return texto;
+}
+
 std::optional<JugadaRecibida> DecodificarJugada(std::string_view datos) {
     const std::vector<std::string_view> campos = PartirEnEspacios(datos);
     if (campos.size() < 6) return std::nullopt;
@@ -61,9 +67,9 @@ std::optional<JugadaRecibida> DecodificarJugada(std::string_view datos) {
 }
 
 std::string CodificarJugada(Casilla origen, Casilla destino, bool alPaso, int promocion) {
-    return std::string(TextoEtiqueta(EtiquetaAjedrez::Jugada)) + std::to_string(origen.Col) + " " +
-           std::to_string(origen.Fila) + " " + std::to_string(destino.Col) + " " + std::to_string(destino.Fila) + " " +
-           (alPaso ? "True" : "False") + " " + std::to_string(promocion);
+    return Codificar(EtiquetaAjedrez::Jugada, std::to_string(origen.Col) + " " + std::to_string(origen.Fila) + " " +
+                                                  std::to_string(destino.Col) + " " + std::to_string(destino.Fila) +
+                                                  " " + (alPaso ? "True" : "False") + " " + std::to_string(promocion));
 }
 
 std::optional<TurnosRecibidos> DecodificarTurnos(std::string_view datos) {
@@ -79,8 +85,9 @@ std::optional<TurnosRecibidos> DecodificarTurnos(std::string_view datos) {
 }
 
 std::string CodificarTurnos(const TurnosRecibidos& t) {
-    return std::string(TextoEtiqueta(EtiquetaAjedrez::CargPTurnos)) + std::to_string(t.JugadorBlancas) + " " +
-           std::to_string(t.ColorMueve) + " " + std::to_string(t.TurnoActual);
+    return Codificar(
+        EtiquetaAjedrez::CargPTurnos,
+        std::to_string(t.JugadorBlancas) + " " + std::to_string(t.ColorMueve) + " " + std::to_string(t.TurnoActual));
 }
 
 std::string DecodificarFichero(std::string_view datos) {

@@ -1,6 +1,7 @@
 // The chess game as the window plays it, without the window: the click handler,
 // the received messages with their state checks, game end, draw offers, resuming
-// a saved position, free mode and clocks. Turn, score and names are the frame's
+// a saved position, free mode and clocks. It alone writes its position, clocks
+// and modes; the window reads them. Turn, score and names are the frame's
 // EstadoPartida; the session shows, asks and sends through the frame's Interfaz
 // and draws through a VistaAjedrez. Tests and the fuzz target supply their own.
 #pragma once
@@ -15,7 +16,7 @@
 
 #include "comun/estado_partida.h"
 #include "comun/interfaz.h"
-#include "games/ajedrez/mensajes.h"
+#include "games/ajedrez/mensajes_aje.h"
 #include "games/ajedrez/posicion.h"
 #include "games/ajedrez/reloj.h"
 
@@ -55,17 +56,18 @@ Celda CeldaDeCasilla(Casilla casilla, bool girado);
 // ColActual and FilaActual of a grid cell, clamped onto the board as the cell-enter handler does.
 Casilla CasillaDeCelda(Celda celda, bool girado);
 
-class SesionAjedrez {
+class PartidaAje {
 public:
-    SesionAjedrez(EstadoPartida& estado, Interfaz& interfaz, VistaAjedrez& vista, LectorFichero leer,
-                  FuenteTiempo fuente = MilisegundosMonotonos)
-        : Relojes(std::move(fuente)), estado_(estado), interfaz_(interfaz), vista_(vista), leer_(std::move(leer)) {}
+    PartidaAje(EstadoPartida& estado, Interfaz& interfaz, VistaAjedrez& vista, LectorFichero leer,
+               FuenteTiempo fuente = MilisegundosMonotonos)
+        : relojes_(std::move(fuente)), estado_(estado), interfaz_(interfaz), vista_(vista), leer_(std::move(leer)) {}
 
-    PosicionAjedrez Posicion;
-    RelojAjedrez Relojes;
-    int JugadorBlancas = 0;
-    bool ModoLibre = false;
-    bool ModoAprendizaje = true;
+    const PosicionAjedrez& Posicion() const { return posicion_; }
+    const RelojAjedrez& Relojes() const { return relojes_; }
+    // The player (0 or 1) who has White.
+    int JugadorBlancas() const { return jugadorBlancas_; }
+    bool ModoLibre() const { return modoLibre_; }
+    bool ModoAprendizaje() const { return modoAprendizaje_; }
 
     // The piece picked on the board and the squares it may go to; Ficha is 0 when none is.
     struct Seleccion {
@@ -84,6 +86,11 @@ public:
 
     // The reset of a new game: position, clocks and pending offers.
     void NuevaPartida();
+    // Who has White from now on: the player who starts a new game.
+    void DarBlancas(int jugador) { jugadorBlancas_ = jugador; }
+    // A game that goes on from this position, as it is: nothing else changes and
+    // nothing is drawn (the tests' and the fuzz targets' boards).
+    void SeguirDesde(const PosicionAjedrez& posicion) { posicion_ = posicion; }
 
     // A click, Enter or Space on the board square under the cursor.
     void Pulsar(Casilla casilla);
@@ -94,10 +101,10 @@ public:
     void AceptarMate();
     void Abandonar();
     void SolicitarTablas();
-    // The player chose a file to offer: "cargpartida|" with its name.
+    // The player chose a file to offer to the other side, by its name.
     void OfrecerPartida(const std::string& ruta, const std::string& nombreFichero);
     void AlternarModoLibre();
-    void AlternarAprendizaje() { ModoAprendizaje = !ModoAprendizaje; }
+    void AlternarAprendizaje() { modoAprendizaje_ = !modoAprendizaje_; }
     void PararEncenderRelojes();
     void EstablecerTiempos();
     void EstablecerDatos();
@@ -114,19 +121,40 @@ public:
 
 private:
     bool TurnoDelOtro() const { return estado_.TurnoActual != estado_.MiIndice; }
+    // A piece of the colour to move, or any piece in free mode.
+    bool PuedeMover(int codigo) const { return codigo / 10 == posicion_.ColorMueve || modoLibre_; }
     // A box with the application's title; false when the window closed meanwhile.
     bool Avisar(std::string_view texto) { return interfaz_.Avisar(texto, {}); }
-    void PulsarCasilla(Casilla casilla, const JugadaRecibida* remota);
     // The selected piece to the square, when listed and the own king stays safe; the piece a
     // pawn becomes is asked only then.
-    MovimientoHecho MoverSeleccionada(Casilla destino, const JugadaRecibida* remota);
+    MovimientoHecho MoverSeleccionada(Casilla destino);
+    // What follows a move played on the board, this side's or the other's: turn, clocks,
+    // drawing, record; this side's is sent.
     void CompletarMovimiento(const MovimientoHecho& hecho, bool remota);
-    void AplicarJugadaRemota(std::string_view datos);
     void TerminarEnTablas();
     void Terminar(int ganador);
     bool CargarTexto(const std::string& texto);
-    void SeguirColor() { Relojes.Mover(Posicion.ColorMueve); }
+    void SeguirColor() { relojes_.Mover(posicion_.ColorMueve); }
 
+    // One handler per received message, each with its own state checks; false when ignored.
+    bool RecibirJugada(const Mensaje& mensaje);
+    bool RecibirJMate();
+    bool RecibirAbandona();
+    bool RecibirSolTablas();
+    bool RecibirSolTablasSi();
+    bool RecibirSolTablasNo();
+    bool RecibirCargPartida(const Mensaje& mensaje);
+    bool RecibirCargPSi();
+    bool RecibirCargPNo();
+    bool RecibirDatosPartida(const Mensaje& mensaje);
+    bool RecibirCargPTurnos(const Mensaje& mensaje);
+    bool RecibirModoLibre();
+
+    PosicionAjedrez posicion_;
+    RelojAjedrez relojes_;
+    int jugadorBlancas_ = 0;
+    bool modoLibre_ = false;
+    bool modoAprendizaje_ = true;
     EstadoPartida& estado_;
     Interfaz& interfaz_;
     VistaAjedrez& vista_;
