@@ -84,11 +84,11 @@ SIN_COBERTURA void Comprobar(const ReglasBAR& r, const EstadoPartida& e, const S
     Exigir(e.MediosPuntos[0] >= 0 && e.MediosPuntos[1] >= 0);
     Exigir(s.Retenido().size() <= s.RetencionMaxima());
     int colocados = 0;
-    for (int i = 1; i <= 17; ++i) ComprobarBarco(r.Barcos[size_t(i)], i);
+    for (int i = 1; i <= 17; ++i) ComprobarBarco(r.Barcos()[size_t(i)], i);
     int casillasPropias = 0;
     for (int i = 1; i <= NumBarcos; ++i) {
-        const Barco& b = r.Barcos[size_t(i)];
-        Exigir(r.Huecos[size_t(i)].Ocupado == (b.Colocado ? 1 : 0));
+        const Barco& b = r.Barcos()[size_t(i)];
+        Exigir(r.Huecos()[size_t(i)].Ocupado == (b.Colocado ? 1 : 0));
         if (!b.Colocado) continue;
         ++colocados;
         Exigir(ReglasBAR::EnTablero(b.Coor[1], b.Coor[2]) && ReglasBAR::EnTablero(b.Coor[3], b.Coor[4]));
@@ -96,19 +96,19 @@ SIN_COBERTURA void Comprobar(const ReglasBAR& r, const EstadoPartida& e, const S
         Exigir(b.Coor[1] == b.Coor[3] || b.Coor[2] == b.Coor[4]);
         Exigir(b.Coor[3] - b.Coor[1] + b.Coor[4] - b.Coor[2] + 1 == b.Largo);
         for (int x = b.Coor[1]; x <= b.Coor[3]; ++x)
-            for (int y = b.Coor[2]; y <= b.Coor[4]; ++y) Exigir(r.Tablero[size_t(x)][size_t(y)] == i);
+            for (int y = b.Coor[2]; y <= b.Coor[4]; ++y) Exigir(r.Tablero()[size_t(x)][size_t(y)] == i);
         casillasPropias += b.Largo;
     }
-    Exigir(r.PorColocar == NumBarcos - colocados);
+    Exigir(r.PorColocar() == NumBarcos - colocados);
     // Firing needs the whole own fleet on the board.
-    if (!r.Colocando) Exigir(colocados == NumBarcos);
+    if (!r.Colocando()) Exigir(colocados == NumBarcos);
     int celdasBarco = 0;
     int celdasEnemigas = 0;
     for (int c = 0; c <= Lado; ++c)
         for (int f = 0; f <= Lado; ++f) {
-            const int t = r.Tablero[size_t(c)][size_t(f)];
-            const int en = r.TableroEnemigo[size_t(c)][size_t(f)];
-            const int d = r.Disparos[size_t(c)][size_t(f)];
+            const int t = r.Tablero()[size_t(c)][size_t(f)];
+            const int en = r.TableroEnemigo()[size_t(c)][size_t(f)];
+            const int d = r.Disparos()[size_t(c)][size_t(f)];
             Exigir(t == 0 || (t >= 1 && t <= NumBarcos) || t == CodigoAgua);
             Exigir(en == 0 || (en >= PrimerEnemigo && en < PrimerEnemigo + NumBarcos));
             Exigir(d == 0 || d == CodigoAgua || d == CodigoImpacto);
@@ -120,8 +120,9 @@ SIN_COBERTURA void Comprobar(const ReglasBAR& r, const EstadoPartida& e, const S
     Exigir(celdasBarco == casillasPropias);
     Exigir(celdasEnemigas == (r.FlotaRecibida() ? 22 : 0));
     int hundidos = 0;
-    for (int i = PrimerEnemigo; i < PrimerEnemigo + NumBarcos; ++i) hundidos += r.Barcos[size_t(i)].Estado == "Hundido";
-    Exigir(r.BarcosEnemigos == NumBarcos - hundidos);
+    for (int i = PrimerEnemigo; i < PrimerEnemigo + NumBarcos; ++i)
+        hundidos += r.Barcos()[size_t(i)].Estado == "Hundido";
+    Exigir(r.BarcosEnemigos() == NumBarcos - hundidos);
 }
 
 // Keeps what the last check saw, so that after a step only what changed is
@@ -137,7 +138,7 @@ public:
                 celdasBarco_ += EsBarcoPropio(Antes().Mares[Propio][c][f]);
                 celdasEnemigas_ += Antes().Mares[Enemigo][c][f] != 0;
             }
-        const Barco* barcos = r.Barcos.data();
+        const Barco* barcos = r.Barcos().data();
         for (int i = PrimerEnemigo; i < PrimerEnemigo + NumBarcos; ++i) {
             hundido_[i] = barcos[i].Estado == "Hundido";
             hundidos_ += hundido_[i];
@@ -151,7 +152,7 @@ public:
         Foto& ahora = fotos_[1 - actual_];
         const Foto& antes = Antes();
         Retratar(r, ahora);
-        const Barco* barcos = r.Barcos.data();
+        const Barco* barcos = r.Barcos().data();
         bool cambiado[18]{};
         if (std::memcmp(ahora.Barcos, antes.Barcos, sizeof ahora.Barcos) != 0) {
             for (int i = 1; i <= 17; ++i) {
@@ -166,7 +167,7 @@ public:
         }
         int colocados = 0;
         int casillasPropias = 0;
-        const Hueco* huecos = r.Huecos.data();
+        const Hueco* huecos = r.Huecos().data();
         for (int i = 1; i <= NumBarcos; ++i) {
             const Barco& b = barcos[i];
             Exigir(huecos[i].Ocupado == (b.Colocado ? 1 : 0));
@@ -182,12 +183,12 @@ public:
             for (int x = coor[1]; x <= coor[3]; ++x)
                 for (int y = coor[2]; y <= coor[4]; ++y) Exigir(ahora.Mares[Propio][x][y] == i);
         }
-        Exigir(r.PorColocar == NumBarcos - colocados);
-        if (!r.Colocando) Exigir(colocados == NumBarcos);
+        Exigir(r.PorColocar() == NumBarcos - colocados);
+        if (!r.Colocando()) Exigir(colocados == NumBarcos);
         if (std::memcmp(ahora.Mares, antes.Mares, sizeof ahora.Mares) != 0) ComprobarCeldas(r, ahora, antes);
         Exigir(celdasBarco_ == casillasPropias);
         Exigir(celdasEnemigas_ == (r.FlotaRecibida() ? 22 : 0));
-        Exigir(r.BarcosEnemigos == NumBarcos - hundidos_);
+        Exigir(r.BarcosEnemigos() == NumBarcos - hundidos_);
         actual_ = 1 - actual_;
     }
 
@@ -206,16 +207,16 @@ private:
     Foto& Antes() { return fotos_[size_t(actual_)]; }
 
     static void Retratar(const ReglasBAR& r, Foto& foto) {
-        static_assert(sizeof r.Tablero == sizeof foto.Mares[0] && sizeof r.Barcos == sizeof foto.Barcos);
-        std::memcpy(foto.Mares[Propio], r.Tablero.data(), sizeof foto.Mares[0]);
-        std::memcpy(foto.Mares[Enemigo], r.TableroEnemigo.data(), sizeof foto.Mares[0]);
-        std::memcpy(foto.Mares[Tiros], r.Disparos.data(), sizeof foto.Mares[0]);
-        std::memcpy(foto.Barcos, static_cast<const void*>(r.Barcos.data()), sizeof foto.Barcos);
+        static_assert(sizeof r.Tablero() == sizeof foto.Mares[0] && sizeof r.Barcos() == sizeof foto.Barcos);
+        std::memcpy(foto.Mares[Propio], r.Tablero().data(), sizeof foto.Mares[0]);
+        std::memcpy(foto.Mares[Enemigo], r.TableroEnemigo().data(), sizeof foto.Mares[0]);
+        std::memcpy(foto.Mares[Tiros], r.Disparos().data(), sizeof foto.Mares[0]);
+        std::memcpy(foto.Barcos, static_cast<const void*>(r.Barcos().data()), sizeof foto.Barcos);
     }
 
     // Every cell one of the three seas changed, and the own ships over it.
     SIN_COBERTURA void ComprobarCeldas(const ReglasBAR& r, const Foto& ahora, const Foto& antes) {
-        const Barco* barcos = r.Barcos.data();
+        const Barco* barcos = r.Barcos().data();
         for (int c = 0; c <= Lado; ++c)
             for (int f = 0; f <= Lado; ++f) {
                 const int t = ahora.Mares[Propio][c][f];
@@ -282,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             break;
         }
         case 2:
-            if (r.PorColocar == 0)
+            if (r.PorColocar() == 0)
                 partida.PulsarT();
             else
                 partida.PulsarEscape();
@@ -311,7 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         // A point is only won with the enemy fleet sunk, and only lost with at
         // most the last own cell afloat (its hit may come with the victory).
         if (estado.MediosPuntos[size_t(estado.MiIndice)] != puntos[size_t(estado.MiIndice)])
-            Exigir(r.BarcosEnemigos == 0);
+            Exigir(r.BarcosEnemigos() == 0);
         if (estado.MediosPuntos[size_t(estado.Otro())] != puntos[size_t(estado.Otro())])
             Exigir(r.CasillasPropiasIntactas() <= 1);
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "games/tres_en_raya/mensajes_ter.h"
 #include "games/tres_en_raya/reglas_ter.h"
 
 using namespace quintaval::ter;

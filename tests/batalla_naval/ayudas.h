@@ -1,18 +1,17 @@
 #pragma once
 
 #include <array>
-#include <deque>
-#include <functional>
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "comun/estado_partida.h"
-#include "comun/interfaz.h"
 #include "comun/separador.h"
+#include "games/batalla_naval/mensajes_bar.h"
 #include "games/batalla_naval/partida_bar.h"
 #include "games/batalla_naval/reglas_bar.h"
+#include "support/interfaz_grabada.h"
 
 namespace quintaval::bar::pruebas {
 
@@ -55,43 +54,34 @@ inline std::vector<std::array<int, 5>> GruposNormales() {
     return g;
 }
 
-// What the rules showed and sent; questions are answered in turn, Yes once
-// the list is used up.
-class InterfazPrueba : public quintaval::Interfaz {
+// The shared recording interface as these tests read it: boxes and questions
+// in one list, the log as it stands, and each forgotten on its own.
+class InterfazPrueba : public quintaval::pruebas::InterfazGrabada {
 public:
-    bool Cerrada() const override { return false; }
-    void Estado(std::string_view texto) override { estado = texto; }
-    void Registrar(std::string_view linea) override { registro.emplace_back(linea); }
-    void LimpiarRegistro() override { registro.clear(); }
-    void Pitido() override {}
-    bool Avisar(std::string_view texto, std::string_view) override {
-        cajas.emplace_back(texto);
-        if (alAvisar) alAvisar();
-        return true;
-    }
-    quintaval::Respuesta Preguntar(std::string_view texto, quintaval::Botones, std::string_view) override {
-        cajas.emplace_back(texto);
-        if (respuestas.empty()) return quintaval::Respuesta::Si;
-        const quintaval::Respuesta r = respuestas.front();
-        respuestas.pop_front();
-        return r;
-    }
-    std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
-        return std::string();
-    }
-    std::optional<int> Menu(const std::vector<quintaval::OpcionMenu>&, quintaval::LugarMenu) override {
-        return std::nullopt;
-    }
-    void Enviar(std::string_view texto) override { enviados.emplace_back(texto); }
-    void EnviarYEsperar(std::string_view texto) override { enviados.emplace_back(texto); }
-    void OtraPartida() override { ++otrasPartidas; }
+    using Tipo = quintaval::pruebas::Dicho::Tipo;
 
-    std::string estado;
-    std::vector<std::string> registro, cajas, enviados;
-    std::deque<quintaval::Respuesta> respuestas;
-    // Runs while a box is open, as another event would.
-    std::function<void()> alAvisar;
-    int otrasPartidas = 0;
+    // Boxes and questions alike, in order, since the last OlvidarCajas.
+    std::vector<std::string> CajasYPreguntas() const {
+        std::vector<std::string> t;
+        for (std::size_t i = desdeCajas_; i < Dichos.size(); ++i)
+            if (Dichos[i].tipo == Tipo::Caja || Dichos[i].tipo == Tipo::Pregunta) t.push_back(Dichos[i].texto);
+        return t;
+    }
+    // The log lines since the last OlvidarRegistro; a clearing drops what came before it.
+    std::vector<std::string> Registro() const {
+        std::vector<std::string> t;
+        for (std::size_t i = desdeRegistro_; i < Dichos.size(); ++i) {
+            if (Dichos[i].tipo == Tipo::LimpiarRegistro) t.clear();
+            if (Dichos[i].tipo == Tipo::Registro) t.push_back(Dichos[i].texto);
+        }
+        return t;
+    }
+    void OlvidarCajas() { desdeCajas_ = Dichos.size(); }
+    void OlvidarRegistro() { desdeRegistro_ = Dichos.size(); }
+
+private:
+    std::size_t desdeCajas_ = 0;
+    std::size_t desdeRegistro_ = 0;
 };
 
 // The boards as the window would draw them, and the sounds played.

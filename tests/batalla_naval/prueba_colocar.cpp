@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ayudas.h"
@@ -17,7 +18,7 @@ std::set<std::pair<int, int>> CeldasCon(const ReglasBAR& r, int codigo) {
     std::set<std::pair<int, int>> s;
     for (int c = 1; c <= Lado; ++c)
         for (int f = 1; f <= Lado; ++f)
-            if (r.Tablero[size_t(c)][size_t(f)] == codigo) s.insert({c, f});
+            if (r.Tablero()[size_t(c)][size_t(f)] == codigo) s.insert({c, f});
     return s;
 }
 
@@ -38,16 +39,16 @@ TEST_P(ColocarPrueba, RespondeConSuTextoYConservaElTablero) {
     const CasoColocar& caso = GetParam();
     ReglasBAR r;
     for (size_t i = 0; i + 1 < caso.clics.size(); ++i) r.Colocar(caso.clics[i].first, caso.clics[i].second);
-    const auto tableroAntes = r.Tablero;
-    const int porColocarAntes = r.PorColocar;
+    const auto tableroAntes = r.Tablero();
+    const int porColocarAntes = r.PorColocar();
     const Colocacion res = r.Colocar(caso.clics.back().first, caso.clics.back().second);
     EXPECT_EQ(res.Resultado, caso.resultado);
     EXPECT_EQ(res.Donde, caso.donde);
     EXPECT_EQ(res.Texto, caso.texto);
-    EXPECT_EQ(r.PosInicio, caso.inicioDespues);
+    EXPECT_EQ(r.PosInicio(), caso.inicioDespues);
     if (caso.resultado != ResultadoColocar::Colocado) {
-        EXPECT_EQ(r.Tablero, tableroAntes);
-        EXPECT_EQ(r.PorColocar, porColocarAntes);
+        EXPECT_EQ(r.Tablero(), tableroAntes);
+        EXPECT_EQ(r.PorColocar(), porColocarAntes);
         EXPECT_TRUE(res.Cambios.empty());
     }
 }
@@ -137,7 +138,7 @@ TEST(Colocar, ElBarcoDelBordeSoloTieneAguaDentroDelTablero) {
     EXPECT_EQ(res.Cambios.size(), 12u);
     for (const Celda& celda : res.Cambios) {
         EXPECT_TRUE(ReglasBAR::EnTablero(celda.Col, celda.Fila));
-        EXPECT_EQ(celda.Texto, r.Tablero[size_t(celda.Col)][size_t(celda.Fila)] == 1 ? "Portaaviones" : "Agua");
+        EXPECT_EQ(celda.Texto, r.Tablero()[size_t(celda.Col)][size_t(celda.Fila)] == 1 ? "Portaaviones" : "Agua");
     }
 }
 
@@ -148,12 +149,12 @@ TEST(Colocar, AlRevesGuardaLosExtremosOrdenados) {
     ReglasBAR reves;
     reves.Colocar(9, 7);
     reves.Colocar(9, 4);
-    EXPECT_EQ(reves.Barcos[2].Coor, (std::array<int, 5>{0, 9, 4, 9, 7}));
-    EXPECT_EQ(reves.Tablero, derecho.Tablero);
+    EXPECT_EQ(reves.Barcos()[2].Coor, (std::array<int, 5>{0, 9, 4, 9, 7}));
+    EXPECT_EQ(reves.Tablero(), derecho.Tablero());
     ReglasBAR horizontal;
     horizontal.Colocar(8, 2);
     horizontal.Colocar(6, 2);
-    EXPECT_EQ(horizontal.Barcos[3].Coor, (std::array<int, 5>{0, 6, 2, 8, 2}));
+    EXPECT_EQ(horizontal.Barcos()[3].Coor, (std::array<int, 5>{0, 6, 2, 8, 2}));
 }
 
 TEST(Colocar, LosSubmarinosOcupanLosHuecosTresCuatroYCinco) {
@@ -189,10 +190,10 @@ TEST(Quitar, SoloBorraElAguaQueYaNoTocaOtroBarco) {
     for (int c = 1; c <= 5; ++c) EXPECT_TRUE(agua.count({c, 2})) << c;  // still next to the battleship
     EXPECT_FALSE(agua.count({6, 2}));
     EXPECT_FALSE(agua.count({6, 1}));
-    for (int c = 1; c <= 5; ++c) EXPECT_EQ(r.Tablero[size_t(c)][1], 0);
-    EXPECT_EQ(r.PorColocar, 6);
-    EXPECT_EQ(r.Huecos[1].Ocupado, 0);
-    EXPECT_EQ(r.Barcos[1].Coor, (std::array<int, 5>{}));
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(r.Tablero()[size_t(c)][1], 0);
+    EXPECT_EQ(r.PorColocar(), 6);
+    EXPECT_EQ(r.Huecos()[1].Ocupado, 0);
+    EXPECT_EQ(r.Barcos()[1].Coor, (std::array<int, 5>{}));
     // The slot can be taken again.
     r.Colocar(6, 6);
     EXPECT_EQ(r.Colocar(10, 6).Barco, 1);
@@ -204,7 +205,7 @@ TEST(Quitar, LaFlotaCompletaVuelveAPreguntarTrasQuitarYPoner) {
     r.Colocar(1, 9);
     EXPECT_TRUE(r.Colocar(2, 9).FlotaCompleta);
     r.QuitarBarco(7);
-    EXPECT_EQ(r.PorColocar, 1);
+    EXPECT_EQ(r.PorColocar(), 1);
     r.Colocar(6, 9);
     EXPECT_TRUE(r.Colocar(7, 9).FlotaCompleta);
 }
@@ -215,9 +216,16 @@ TEST(MostrarCasilla, NombraLoQueHayEnLaCasilla) {
     EXPECT_EQ(r.MostrarCasilla(3, 7), "C7 Destructor");
     EXPECT_EQ(r.MostrarCasilla(5, 8), "E8 Agua");
     EXPECT_EQ(r.MostrarCasilla(10, 10), "J10 ");
-    r.Colocando = false;
-    r.Disparos[3][7] = CodigoImpacto;
-    r.Disparos[1][1] = CodigoAgua;
+    // Firing: a hit on C7 and water on A1, the enemy carrier moved to F10-J10.
+    auto enemiga = GruposNormales();
+    enemiga[0] = {11, 6, 10, 10, 10};
+    ASSERT_TRUE(r.GuardarFlota(std::get<FlotaRival>(DecodificarFlota(Grupos(enemiga)))));
+    r.TerminarColocacion();
+    r.MarcarListo(0);
+    r.MarcarListo(1);
+    const quintaval::EstadoPartida partida;
+    ASSERT_EQ(r.Disparar(3, 7, partida).Resultado, ResultadoDisparo::Tocado);
+    ASSERT_EQ(r.Disparar(1, 1, partida).Resultado, ResultadoDisparo::Agua);
     EXPECT_EQ(r.MostrarCasilla(3, 7), "C7 Impacto");
     EXPECT_EQ(r.MostrarCasilla(1, 1), "A1 Agua");
     EXPECT_EQ(r.MostrarCasilla(0, 1), "");
@@ -226,18 +234,19 @@ TEST(MostrarCasilla, NombraLoQueHayEnLaCasilla) {
 TEST(Reiniciar, DejaLosHuecosYLosBarcosComoAlEmpezar) {
     ReglasBAR r;
     ColocarFlota(r, FlotaNormal);
-    r.Colocando = false;
-    r.Listo = {true, true};
-    r.Recibiendo = true;
+    r.TerminarColocacion();
+    r.MarcarListo(0);
+    r.MarcarListo(1);
+    r.EstablecerRecibiendo(true);
     r.Reiniciar();
-    EXPECT_TRUE(r.Colocando);
-    EXPECT_EQ(r.PorColocar, 7);
-    EXPECT_TRUE(r.Recibiendo);  // left alone
-    EXPECT_EQ(r.Barcos[1].Nombre, "Portaaviones ");
-    EXPECT_EQ(r.Barcos[13].Nombre, "Submarino    ");
-    EXPECT_EQ(r.Barcos[16].Largo, 2);
-    EXPECT_EQ(r.Barcos[9].Largo, 0);
-    EXPECT_EQ(r.Barcos[2].Intactas, (std::array<bool, 6>{false, true, true, true, true, false}));
-    EXPECT_EQ(r.Huecos[13].Largo, 3);
+    EXPECT_TRUE(r.Colocando());
+    EXPECT_EQ(r.PorColocar(), 7);
+    EXPECT_TRUE(r.Recibiendo());  // left alone
+    EXPECT_EQ(r.Barcos()[1].Nombre, "Portaaviones ");
+    EXPECT_EQ(r.Barcos()[13].Nombre, "Submarino    ");
+    EXPECT_EQ(r.Barcos()[16].Largo, 2);
+    EXPECT_EQ(r.Barcos()[9].Largo, 0);
+    EXPECT_EQ(r.Barcos()[2].Intactas, (std::array<bool, 6>{false, true, true, true, true, false}));
+    EXPECT_EQ(r.Huecos()[13].Largo, 3);
     EXPECT_TRUE(CeldasCon(r, 0).size() == 100);
 }

@@ -13,14 +13,14 @@ using quintaval::Mensaje;
 TEST(Flota, ElMensajeLlevaLosSieteHuecosEnOrden) {
     ReglasBAR r;
     ColocarFlota(r, FlotaNormal);
-    const std::string flota = r.CodificarFlota();
+    const std::string flota = CodificarFlota(r);
     ASSERT_EQ(flota.size(), 41u);
     EXPECT_EQ(flota.substr(0, 11), std::string("Datos|") + char(51) + char(41) + char(41) + char(45) + char(41));
     EXPECT_EQ(flota.substr(6), Grupos(GruposNormales()));
     const auto decodificada = DecodificarFlota(flota.substr(6));
     ASSERT_TRUE(std::holds_alternative<FlotaRival>(decodificada));
     for (int i = 1; i <= 7; ++i)
-        EXPECT_EQ(std::get<FlotaRival>(decodificada).Coor[size_t(i)], r.Barcos[size_t(i)].Coor);
+        EXPECT_EQ(std::get<FlotaRival>(decodificada).Coor[size_t(i)], r.Barcos()[size_t(i)].Coor);
 }
 
 TEST(Flota, LaFlotaGuardadaLlenaElTableroEnemigo) {
@@ -28,12 +28,12 @@ TEST(Flota, LaFlotaGuardadaLlenaElTableroEnemigo) {
     ASSERT_TRUE(r.GuardarFlota(std::get<FlotaRival>(DecodificarFlota(Grupos(GruposNormales())))));
     int casillas = 0;
     for (int c = 1; c <= Lado; ++c)
-        for (int f = 1; f <= Lado; ++f) casillas += r.TableroEnemigo[size_t(c)][size_t(f)] != 0;
+        for (int f = 1; f <= Lado; ++f) casillas += r.TableroEnemigo()[size_t(c)][size_t(f)] != 0;
     EXPECT_EQ(casillas, 22);
-    EXPECT_EQ(r.TableroEnemigo[9][5], 15);
-    EXPECT_EQ(r.Barcos[16].Coor, (std::array<int, 5>{0, 3, 7, 4, 7}));
+    EXPECT_EQ(r.TableroEnemigo()[9][5], 15);
+    EXPECT_EQ(r.Barcos()[16].Coor, (std::array<int, 5>{0, 3, 7, 4, 7}));
     EXPECT_FALSE(r.GuardarFlota(FlotaRival{}));  // once per game
-    EXPECT_EQ(r.TableroEnemigo[9][5], 15);
+    EXPECT_EQ(r.TableroEnemigo()[9][5], 15);
 }
 
 struct CasoFlotaMala {
@@ -169,8 +169,8 @@ protected:
         p.ColocarYEnviar(true);
         ASSERT_TRUE(p.Reglas().AmbosListos());
         ASSERT_EQ(p.Reglas().FaseActual(), Fase::Disparando);
-        p.interfaz.registro.clear();
-        p.interfaz.cajas.clear();
+        p.interfaz.OlvidarRegistro();
+        p.interfaz.OlvidarCajas();
     }
     // Every own ship cell hit but B9.
     void TocarTodoMenosB9() {
@@ -187,19 +187,20 @@ TEST_F(Despacho, ListoSoloCuentaUnaVez) {
     const std::string esperando = "El otro jugador ha terminado de colocar sus barcos y está esperando.";
     p.Llegar(FlotaTexto);
     p.Llegar("Listo|");
-    EXPECT_EQ(p.interfaz.registro, std::vector<std::string>{esperando});
+    EXPECT_EQ(p.interfaz.Registro(), std::vector<std::string>{esperando});
     p.Llegar("Listo|");
-    EXPECT_EQ(p.interfaz.registro, std::vector<std::string>{esperando});
-    EXPECT_TRUE(p.interfaz.cajas.empty());
+    EXPECT_EQ(p.interfaz.Registro(), std::vector<std::string>{esperando});
+    EXPECT_TRUE(p.interfaz.CajasYPreguntas().empty());
 
     // Sent first: readiness with the fleet in one text makes both ready.
     PartidaPrueba otra;
     otra.ColocarYEnviar(false);
-    otra.interfaz.cajas.clear();
+    otra.interfaz.OlvidarCajas();
     otra.Llegar(FlotaTexto + "Listo|");
     EXPECT_TRUE(otra.Reglas().AmbosListos());
-    EXPECT_EQ(otra.interfaz.cajas, std::vector<std::string>{"Ambos jugadores están listos para empezar a disparar, "
-                                                            " le toca al otro jugador."});
+    EXPECT_EQ(otra.interfaz.CajasYPreguntas(),
+              std::vector<std::string>{"Ambos jugadores están listos para empezar a disparar, "
+                                       " le toca al otro jugador."});
 }
 
 // Readiness without a fleet would have this side fire at an empty sea: it
@@ -208,11 +209,11 @@ TEST_F(Despacho, ListoSinFlotaEsperaALaFlota) {
     const std::string esperando = "El otro jugador ha terminado de colocar sus barcos y está esperando.";
     p.Llegar("Listo|");
     p.Llegar("Listo|");
-    EXPECT_TRUE(p.interfaz.registro.empty());
-    EXPECT_FALSE(p.Reglas().Listo[0]);
+    EXPECT_TRUE(p.interfaz.Registro().empty());
+    EXPECT_FALSE(p.Reglas().Listo()[0]);
     p.Llegar(FlotaTexto);
-    EXPECT_TRUE(p.Reglas().Listo[0]);
-    EXPECT_EQ(p.interfaz.registro, std::vector<std::string>{esperando});
+    EXPECT_TRUE(p.Reglas().Listo()[0]);
+    EXPECT_EQ(p.interfaz.Registro(), std::vector<std::string>{esperando});
     p.ColocarYEnviar(false);
     EXPECT_TRUE(p.Reglas().AmbosListos());
 
@@ -220,11 +221,11 @@ TEST_F(Despacho, ListoSinFlotaEsperaALaFlota) {
     PartidaPrueba otra;
     otra.estado.TurnoActual = otra.estado.MiIndice;
     otra.ColocarYEnviar(false);
-    otra.interfaz.cajas.clear();
+    otra.interfaz.OlvidarCajas();
     otra.Llegar("Listo|");
     EXPECT_EQ(otra.Reglas().FaseActual(), Fase::Esperando);
     otra.partida.Pulsar(1, 1);
-    EXPECT_EQ(otra.interfaz.cajas,
+    EXPECT_EQ(otra.interfaz.CajasYPreguntas(),
               std::vector<std::string>{"Por favor, Espere a que el otro jugador coloque sus barcos"});
     EXPECT_EQ(otra.vista.Celda(Mar::Principal, 1, 1), "");
     // A bad fleet does not end the wait; a good one does.
@@ -232,10 +233,10 @@ TEST_F(Despacho, ListoSinFlotaEsperaALaFlota) {
     mala[0] = {11, 1, 1, 4, 1};
     otra.Llegar("Datos|" + Grupos(mala));
     EXPECT_EQ(otra.Reglas().FaseActual(), Fase::Esperando);
-    otra.interfaz.cajas.clear();
+    otra.interfaz.OlvidarCajas();
     otra.Llegar(FlotaTexto);
     EXPECT_EQ(otra.Reglas().FaseActual(), Fase::Disparando);
-    EXPECT_EQ(otra.interfaz.cajas,
+    EXPECT_EQ(otra.interfaz.CajasYPreguntas(),
               std::vector<std::string>{"Ambos jugadores están listos para empezar a disparar,  es su turno."});
     otra.partida.Pulsar(1, 1);
     EXPECT_EQ(otra.vista.Celda(Mar::Principal, 1, 1), "impacto");
@@ -244,19 +245,19 @@ TEST_F(Despacho, ListoSinFlotaEsperaALaFlota) {
     tercera.Llegar("Listo|");
     tercera.partida.Reiniciar();
     tercera.Llegar(FlotaTexto);
-    EXPECT_FALSE(tercera.Reglas().Listo[0]);
-    EXPECT_TRUE(tercera.interfaz.registro.empty());
+    EXPECT_FALSE(tercera.Reglas().Listo()[0]);
+    EXPECT_TRUE(tercera.interfaz.Registro().empty());
 }
 
 TEST_F(Despacho, LaSegundaFlotaSeIgnora) {
     p.Llegar(FlotaTexto + "Listo|");
     EXPECT_TRUE(p.Reglas().FlotaRecibida());
-    EXPECT_TRUE(p.interfaz.cajas.empty());
+    EXPECT_TRUE(p.interfaz.CajasYPreguntas().empty());
     auto otra = GruposNormales();
     otra[6] = {17, 9, 9, 10, 9};
     p.Llegar("Datos|" + Grupos(otra));
-    EXPECT_EQ(p.Reglas().Barcos[17].Coor, (std::array<int, 5>{0, 1, 9, 2, 9}));
-    EXPECT_TRUE(p.interfaz.cajas.empty());
+    EXPECT_EQ(p.Reglas().Barcos()[17].Coor, (std::array<int, 5>{0, 1, 9, 2, 9}));
+    EXPECT_TRUE(p.interfaz.CajasYPreguntas().empty());
 }
 
 TEST_F(Despacho, UnaFlotaMalaNoGuardaNada) {
@@ -266,19 +267,17 @@ TEST_F(Despacho, UnaFlotaMalaNoGuardaNada) {
     // came meanwhile and was shown without a box of its own.
     auto otra = mala;
     otra[0] = {11, 1, 1, 4, 1};
-    int abiertas = 0;
-    p.interfaz.alAvisar = [&] {
-        if (++abiertas > 1) return;
+    p.interfaz.AlAbrir = [&] {
         p.Llegar("Datos|" + Grupos(otra));
-        EXPECT_TRUE(p.Reglas().Recibiendo);
+        EXPECT_TRUE(p.Reglas().Recibiendo());
     };
     p.Llegar("Datos|" + Grupos(mala));
     // Both reach Avisar here; the frame shows the second in the log.
-    ASSERT_EQ(p.interfaz.cajas.size(), 2u);
-    EXPECT_EQ(p.interfaz.cajas[0].rfind("Error. Datos actuales: ", 0), 0u);
-    EXPECT_FALSE(p.Reglas().Recibiendo);
+    ASSERT_EQ(p.interfaz.CajasYPreguntas().size(), 2u);
+    EXPECT_EQ(p.interfaz.CajasYPreguntas()[0].rfind("Error. Datos actuales: ", 0), 0u);
+    EXPECT_FALSE(p.Reglas().Recibiendo());
     EXPECT_FALSE(p.Reglas().FlotaRecibida());
-    for (const auto& col : p.Reglas().TableroEnemigo)
+    for (const auto& col : p.Reglas().TableroEnemigo())
         for (int v : col) EXPECT_EQ(v, 0);
 }
 
@@ -286,10 +285,10 @@ TEST_F(Despacho, VariosInformesDeUnTextoCuentanEnOrden) {
     EmpezarADisparar();
     p.Llegar("Jug|))IJug|*)IJug|22AJug|))I");
     // The last one came on the local player's turn.
-    ASSERT_EQ(p.interfaz.registro.size(), 3u);
-    EXPECT_EQ(p.interfaz.registro[2], "Disparo enemigo  en J10: Agua. Le toca disparar.");
+    ASSERT_EQ(p.interfaz.Registro().size(), 3u);
+    EXPECT_EQ(p.interfaz.Registro()[2], "Disparo enemigo  en J10: Agua. Le toca disparar.");
     EXPECT_EQ(p.estado.TurnoActual, 1);
-    EXPECT_EQ(p.Reglas().Barcos[1].SinTocar, 3);
+    EXPECT_EQ(p.Reglas().Barcos()[1].SinTocar, 3);
     EXPECT_EQ(p.vista.Celda(Mar::Flota, 1, 1), "*");
     EXPECT_EQ(p.vista.sonidos, (std::vector<Sonido>{Sonido::Impacto, Sonido::Impacto, Sonido::Agua}));
 }
@@ -305,16 +304,17 @@ TEST_F(Despacho, HaganadoSoloCuandoLosImpactosPuedenHundirLaFlota) {
     EXPECT_FALSE(p.estado.PartidaTerminada);
     EXPECT_EQ(p.Reglas().CasillasPropiasIntactas(), 1);
     p.estado.TurnoActual = 0;
-    p.interfaz.registro.clear();
+    p.interfaz.OlvidarRegistro();
     p.Llegar(texto);
     EXPECT_TRUE(p.estado.PartidaTerminada);
     EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{2, 0}));
-    EXPECT_EQ(p.interfaz.cajas.back(),
+    ASSERT_FALSE(p.interfaz.CajasYPreguntas().empty());
+    EXPECT_EQ(p.interfaz.CajasYPreguntas().back(),
               p.estado.Nombre[0] + " ha destruído todos sus barcos.\r\nPulse sobre el tablero para continuar.");
     // The last hit of the same text then changes nothing.
     EXPECT_EQ(p.Reglas().CasillasPropiasIntactas(), 1);
     EXPECT_EQ(p.vista.Celda(Mar::Flota, 2, 9), "D");
-    EXPECT_TRUE(p.interfaz.registro.empty());
+    EXPECT_TRUE(p.interfaz.Registro().empty());
     p.Llegar(texto);
     EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{2, 0}));
 }
@@ -346,4 +346,45 @@ TEST_F(Despacho, ElUltimoImpactoYHaganadoEnTextosDistintos) {
     p.Llegar("Haganado|");
     EXPECT_TRUE(p.estado.PartidaTerminada);
     EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{2, 0}));
+}
+
+// This side writes the turn and the end of the game from what its shots did:
+// out of turn nothing is fired, water hands the turn over, the last hit wins
+// once, and after that neither a click nor the other player's messages count.
+TEST_F(Despacho, DispararPasaElTurnoOGanaUnaSolaVez) {
+    EmpezarADisparar();
+    const auto enviadosAntes = p.interfaz.Enviados().size();
+    p.partida.Pulsar(10, 10);
+    EXPECT_EQ(p.interfaz.EstadoActual(), "No es su turno de jugar.");
+    EXPECT_EQ(p.interfaz.Enviados().size(), enviadosAntes);
+
+    p.Llegar(CodificarDisparo(10, 10, false));
+    ASSERT_EQ(p.estado.TurnoActual, 1);
+    p.partida.Pulsar(10, 10);
+    EXPECT_EQ(p.interfaz.Enviados().back(), "Jug|22A");
+    EXPECT_EQ(p.estado.TurnoActual, 0);
+    p.Llegar(CodificarDisparo(9, 9, false));
+    ASSERT_EQ(p.estado.TurnoActual, 1);
+
+    for (const Tramo& t : FlotaNormal)
+        for (int c = t.c0; c <= t.c1; ++c)
+            for (int f = t.r0; f <= t.r1; ++f) p.partida.Pulsar(c, f);
+    EXPECT_TRUE(p.estado.PartidaTerminada);
+    EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{0, 2}));
+    EXPECT_EQ(p.estado.TurnoActual, 1);
+    const std::vector<std::string> enviados = p.interfaz.Enviados();
+    ASSERT_GE(enviados.size(), 2u);
+    EXPECT_EQ(enviados[enviados.size() - 2], CodificarDisparo(2, 9, true));
+    EXPECT_EQ(enviados.back(), "Haganado|");
+    EXPECT_EQ(p.interfaz.CajasYPreguntas(),
+              std::vector<std::string>{"¡Enhorabuena, ha conseguido destruir todos los barcos enemigos!"});
+    EXPECT_EQ(p.interfaz.Registro().back(), "Haga click en el tablero para continuar");
+
+    p.partida.Pulsar(5, 5);
+    EXPECT_EQ(p.interfaz.Cuantos(quintaval::pruebas::Dicho::Tipo::OtraPartida), 1);
+    p.Llegar(CodificarDisparo(1, 1, true) + "Haganado|");
+    EXPECT_EQ(p.interfaz.Enviados(), enviados);
+    EXPECT_EQ(p.Reglas().CasillasPropiasIntactas(), 22);
+    EXPECT_EQ(p.estado.MediosPuntos, (std::array<int, 2>{0, 2}));
+    EXPECT_EQ(p.interfaz.CajasYPreguntas().size(), 1u);
 }

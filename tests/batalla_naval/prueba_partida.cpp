@@ -120,7 +120,7 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
     Colocar(S(), FlotaNormal[6]);
-    EXPECT_FALSE(S()->Reglas().Colocando);
+    EXPECT_FALSE(S()->Reglas().Colocando());
     EXPECT_EQ(S()->FG1->TextoCelda(1, 1), QString());
     EXPECT_EQ(S()->FG2->TextoCelda(1, 1), QStringLiteral("P"));
     EXPECT_EQ(S()->FG2->TextoCelda(9, 2), QStringLiteral("D"));
@@ -199,7 +199,7 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     Pulsar(C(), 5, 5);
     ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes(); }));
     for (FormBAR* v : {S(), C()}) {
-        EXPECT_TRUE(v->Reglas().Colocando);
+        EXPECT_TRUE(v->Reglas().Colocando());
         EXPECT_FALSE(v->Partida().PartidaTerminada);
         EXPECT_EQ(v->Partida().TurnoActual, 0);
         EXPECT_EQ(v->FG1->TextoCelda(1, 1), QString());
@@ -228,7 +228,7 @@ TEST_F(PartidaBAR, SoloConElTecladoYEsperandoSinTurno) {
     EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("posición inicial fijada"));
     tecla(Qt::Key_Escape);
     EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("Posición inicial borrada"));
-    EXPECT_EQ(C()->Reglas().PosInicio, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(C()->Reglas().PosInicio(), (std::array<int, 2>{0, 0}));
     for (size_t i = 0; i < 6; ++i) {
         ir(FlotaNormal[i].c0, FlotaNormal[i].r0);
         tecla(Qt::Key_Space);
@@ -237,7 +237,7 @@ TEST_F(PartidaBAR, SoloConElTecladoYEsperandoSinTurno) {
     }
     tecla(Qt::Key_T);
     EXPECT_EQ(LineasLog(*C()).last(), QStringLiteral("Aún faltan barcos por colocar "));
-    EXPECT_TRUE(C()->Reglas().Colocando);
+    EXPECT_TRUE(C()->Reglas().Colocando());
     d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::No));
     ir(1, 9);
     tecla(Qt::Key_Space);
@@ -247,7 +247,7 @@ TEST_F(PartidaBAR, SoloConElTecladoYEsperandoSinTurno) {
               QStringLiteral("Haga  modificaciones en las posiciones de sus barcos o pulse t cuando haya terminado"));
     d.dialogosCliente.Agregar(Caja(EspereColocar, TituloPrograma));
     tecla(Qt::Key_T, Qt::ShiftModifier);
-    EXPECT_FALSE(C()->Reglas().Colocando);
+    EXPECT_FALSE(C()->Reglas().Colocando());
     // The fleet, then "Listo|", which may come in a later text.
     ASSERT_TRUE(EsperarHasta([&] {
         return S()->Reglas().FlotaRecibida() &&
@@ -390,8 +390,8 @@ TEST_F(ClienteBAR, FlotaPartidaPorLaRedYListoEnElMismoTexto) {
     auto otra = quintaval::bar::pruebas::GruposNormales();
     otra[6] = {17, 9, 9, 10, 9};
     Enviar(QStringLiteral("Datos|") + QString::fromStdString(quintaval::bar::pruebas::Grupos(otra)));
-    EXPECT_EQ(cliente->Reglas().TableroEnemigo[1][9], 17);
-    EXPECT_EQ(cliente->Reglas().TableroEnemigo[9][9], 0);
+    EXPECT_EQ(cliente->Reglas().TableroEnemigo()[1][9], 17);
+    EXPECT_EQ(cliente->Reglas().TableroEnemigo()[9][9], 0);
     ColocarYEnviar();
     const QString enviado = peer.Recibido();
     EXPECT_TRUE(enviado.contains(FlotaRival + QStringLiteral("Listo|")) ||
@@ -421,16 +421,16 @@ TEST_F(ClienteBAR, UnaFlotaMalaMuestraElErrorUnaVezYNoGuardaNada) {
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     QTest::qWait(30);
     EXPECT_FALSE(cliente->Reglas().FlotaRecibida());
-    EXPECT_FALSE(cliente->Reglas().Recibiendo);
-    EXPECT_TRUE(cliente->Reglas().Colocando);
-    for (const auto& columna : cliente->Reglas().TableroEnemigo)
+    EXPECT_FALSE(cliente->Reglas().Recibiendo());
+    EXPECT_TRUE(cliente->Reglas().Colocando());
+    for (const auto& columna : cliente->Reglas().TableroEnemigo())
         for (int v : columna) EXPECT_EQ(v, 0);
     // Afterwards T sends the fleet; the rival's "Listo|" came without a good
     // fleet, so this side waits for one.
     dialogos.Agregar(Caja(EspereColocar, TituloPrograma));
     QTest::keyClick(cliente->FG1, Qt::Key_T);
     EXPECT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
-    EXPECT_FALSE(cliente->Reglas().Colocando);
+    EXPECT_FALSE(cliente->Reglas().Colocando());
     EXPECT_FALSE(cliente->Reglas().AmbosListos());
 }
 
@@ -451,7 +451,7 @@ TEST_F(ClienteBAR, ListoSinFlotaEsperaALaFlota) {
     dialogos.Agregar(Caja(AmbosListos(false), TituloPrograma));
     peer.Enviar(FlotaRival);
     ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().AmbosListos() && !dialogos.Pendientes(); }));
-    EXPECT_EQ(cliente->Reglas().TableroEnemigo[1][1], 11);
+    EXPECT_EQ(cliente->Reglas().TableroEnemigo()[1][1], 11);
     EXPECT_TRUE(cliente->TBBarcos->toPlainText().startsWith(QStringLiteral("Estado de los barcos")));
 }
 
@@ -468,7 +468,7 @@ TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
     if (esperando) dialogos.Agregar(Caja(EspereColocar, TituloPrograma));
     Colocar(cliente, FlotaNormal[6]);
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
-    ASSERT_EQ(cliente->Reglas().Colocando, !esperando);
+    ASSERT_EQ(cliente->Reglas().Colocando(), !esperando);
 
     // Three fleets, each wrong in its own way.
     QStringList malas;
@@ -511,9 +511,9 @@ TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
     peer.Enviar(QStringLiteral("Datos|") + malas[0]);
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     EXPECT_EQ(dialogos.Vistos().filter(prefijo).size(), 1);
-    EXPECT_FALSE(cliente->Reglas().Recibiendo);
+    EXPECT_FALSE(cliente->Reglas().Recibiendo());
     EXPECT_FALSE(cliente->Reglas().FlotaRecibida());
-    EXPECT_EQ(cliente->Reglas().Colocando, !esperando);
+    EXPECT_EQ(cliente->Reglas().Colocando(), !esperando);
 
     // Once the box is closed a good fleet is taken.
     if (esperando) dialogos.Agregar(Caja(AmbosListos(false), TituloPrograma));
@@ -537,7 +537,7 @@ TEST_F(ClienteBAR, UnaFlotaIncompletaNoEstropeaLaFlotaEnteraQueLaSigue) {
     EXPECT_FALSE(cliente->Reglas().FlotaRecibida());
     ASSERT_TRUE(EnviarYAtender(FlotaRival + QStringLiteral("Listo|")));
     ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().FlotaRecibida(); }));
-    EXPECT_EQ(cliente->Reglas().TableroEnemigo[1][9], 17);
+    EXPECT_EQ(cliente->Reglas().TableroEnemigo()[1][9], 17);
     const QStringList log = LineasLog(*cliente);
     EXPECT_TRUE(log.contains(QStringLiteral("Se ha descartado un mensaje incompleto del otro jugador.")))
         << log.join(u'|').toStdString();

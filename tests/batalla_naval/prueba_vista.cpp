@@ -14,6 +14,7 @@
 
 #include "games/batalla_naval/form_bar.h"
 #include "platform/rejilla.h"
+#include "platform/texto.h"
 #include "support/cliente_contra_peer.h"
 
 using namespace quintaval;
@@ -46,7 +47,7 @@ TEST_F(AspectoBAR, LaLineaDeEstadoLlevaLosColoresDeSeleccionConElPanelInhabilita
     comprobar("con el panel inhabilitado");
     Empezar();
     ASSERT_TRUE(cliente->TBEstado->isEnabled());
-    cliente->EstablecerEstado(QStringLiteral("posición inicial fijada"));
+    cliente->InterfazJuego().Estado("posición inicial fijada");
     comprobar("con el panel habilitado");
 }
 
@@ -86,20 +87,20 @@ TEST_F(AspectoBAR, ElRegistroMuestraSusDosUltimasLineasEnteras) {
     } casos[] = {
         {"una línea tras vaciarlo",
          [&] {
-             cliente->LimpiarMensajes();
-             cliente->AgregarMensaje(QStringLiteral("Disparo enemigo  en J10: Agua."));
+             cliente->InterfazJuego().LimpiarRegistro();
+             cliente->InterfazJuego().Registrar("Disparo enemigo  en J10: Agua.");
          }},
         {"dos líneas tras vaciarlo",
-         [&] { cliente->AgregarMensaje(QStringLiteral("Disparo enemigo  en A1: Impacto en un Portaaviones.")); }},
+         [&] { cliente->InterfazJuego().Registrar("Disparo enemigo  en A1: Impacto en un Portaaviones."); }},
         // What the window writes while its fleet is sent, then a line after it.
         {"el envío y una línea",
          [&] {
              log->setPlainText(QStringLiteral("barcos enviados "));
-             cliente->AgregarMensaje(FormBAR::AvisoSinSonido());
+             cliente->InterfazJuego().Registrar(S(FormBAR::AvisoSinSonido()));
          }},
-        {"una línea que ocupa dos", [&] { cliente->AgregarMensaje(larga); }},
+        {"una línea que ocupa dos", [&] { cliente->InterfazJuego().Registrar(S(larga)); }},
         {"una línea tras otra que ocupa dos",
-         [&] { cliente->AgregarMensaje(QStringLiteral("Disparo enemigo  en F6: Agua. Le toca disparar.")); }},
+         [&] { cliente->InterfazJuego().Registrar("Disparo enemigo  en F6: Agua. Le toca disparar."); }},
     };
     const int interlineado = QFontMetrics(log->font()).lineSpacing();
     for (const auto& caso : casos) {

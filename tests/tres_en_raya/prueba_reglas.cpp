@@ -8,18 +8,39 @@ using namespace quintaval::ter;
 
 namespace {
 
-// Board from a nine-character picture, row by row ("X", "O", "*").
-ReglasTER Tablero(const std::string& dibujo, int puestasX = 0, int puestasO = 0) {
-    ReglasTER r;
-    for (int i = 0; i < NumCasillas; ++i) r.PonerCasilla(i, dibujo[size_t(i)]);
-    r.FichasPuestas = {puestasX, puestasO};
-    return r;
-}
-
 std::string Dibujo(const ReglasTER& r) {
     std::string s;
     for (int i = 0; i < NumCasillas; ++i) s += r.CasillaEn(i);
     return s;
+}
+
+// Board from a nine-character picture, row by row ("X", "O", "*"), each mark
+// put down by a click of its player; the placing phase goes on throughout.
+ReglasTER Tablero(const std::string& dibujo) {
+    ReglasTER r;
+    for (int i = 0; i < NumCasillas; ++i)
+        for (int j = 0; j < 2; ++j)
+            if (dibujo[size_t(i)] == Marca[size_t(j)]) {
+                EXPECT_EQ(r.Pulsar(i, j).resultado, ResultadoClic::Puesta);
+            }
+    EXPECT_EQ(Dibujo(r), dibujo);
+    return r;
+}
+
+// The board of `dibujo` with X to click next: moving when `fasePoner` is false,
+// or with the mark of `posQuitada` lifted (the picture shows that cell empty).
+ReglasTER TableroDeX(const std::string& dibujo, bool fasePoner, int posQuitada) {
+    std::string antes = dibujo;
+    if (posQuitada >= 0) antes[size_t(posQuitada)] = Marca[0];
+    ReglasTER r = Tablero(antes);
+    r.EmpezarTurno(0);
+    if (posQuitada >= 0) {
+        EXPECT_EQ(r.Pulsar(posQuitada, 0).resultado, ResultadoClic::Levantada);
+    }
+    EXPECT_EQ(Dibujo(r), dibujo);
+    EXPECT_EQ(r.FasePoner(), fasePoner);
+    EXPECT_EQ(r.PosQuitada(), posQuitada);
+    return r;
 }
 
 }  // namespace
@@ -40,14 +61,12 @@ class ClicTER : public testing::TestWithParam<CasoClic> {};
 
 TEST_P(ClicTER, AplicaLaReglaQueCorresponde) {
     const CasoClic& c = GetParam();
-    ReglasTER r = Tablero(c.antes);
-    r.FasePoner = c.fasePoner;
-    r.PosQuitada = c.posQuitada;
+    ReglasTER r = TableroDeX(c.antes, c.fasePoner, c.posQuitada);
     const Clic clic = r.Pulsar(c.celda, 0);
     EXPECT_EQ(clic.resultado, c.esperado);
     EXPECT_EQ(Dibujo(r), c.despues);
-    EXPECT_EQ(r.FasePoner, c.fasePonerDespues);
-    EXPECT_EQ(r.PosQuitada, c.posQuitadaDespues);
+    EXPECT_EQ(r.FasePoner(), c.fasePonerDespues);
+    EXPECT_EQ(r.PosQuitada(), c.posQuitadaDespues);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,25 +85,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasoClic>& i) { return std::string(i.param.nombre); });
 
 TEST(ClicTER, LaJugadaPuestaDiceDeDondeVieneYCuentaLaFicha) {
-    ReglasTER r = Tablero("XXOO*X*O*", 3, 0);
-    r.FasePoner = false;
+    ReglasTER r = TableroDeX("XXOO*X*O*", false, -1);
+    ASSERT_EQ(r.FichasPuestas()[0], 3);
     r.Pulsar(5, 0);
     const Clic clic = r.Pulsar(8, 0);
     EXPECT_EQ(clic.resultado, ResultadoClic::Puesta);
     EXPECT_EQ(clic.desde, 5);
-    EXPECT_EQ(r.FichasPuestas[0], 4);
+    EXPECT_EQ(r.FichasPuestas()[0], 4);
 }
 
 TEST(ClicTER, LaFaseDeMoverEmpiezaTrasTresFichas) {
     ReglasTER r;
     for (int puestas : {0, 1, 2}) {
-        r.FichasPuestas[1] = puestas;
+        ASSERT_EQ(r.FichasPuestas()[1], puestas);
         r.EmpezarTurno(1);
-        EXPECT_TRUE(r.FasePoner) << puestas;
+        EXPECT_TRUE(r.FasePoner()) << puestas;
+        r.Pulsar(puestas, 1);
     }
-    r.FichasPuestas[1] = 3;
+    ASSERT_EQ(r.FichasPuestas()[1], 3);
     r.EmpezarTurno(1);
-    EXPECT_FALSE(r.FasePoner);
+    EXPECT_FALSE(r.FasePoner());
 }
 
 struct CasoLinea {
@@ -98,7 +118,7 @@ class LineaTER : public testing::TestWithParam<CasoLinea> {};
 TEST_P(LineaTER, EncuentraTresEnRaya) {
     ReglasTER r = Tablero(GetParam().dibujo);
     EXPECT_EQ(r.HayTresEnRaya(), GetParam().hay) << GetParam().dibujo;
-    EXPECT_EQ(r.Ganador, GetParam().ganador) << GetParam().dibujo;
+    EXPECT_EQ(r.Ganador(), GetParam().ganador) << GetParam().dibujo;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reglas, LineaTER,

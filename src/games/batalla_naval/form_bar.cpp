@@ -234,7 +234,7 @@ void FormBAR::Sonar(bar::Sonido tipo) {
 void FormBAR::SinSonido() {
     if (avisoSonido_) return;
     avisoSonido_ = true;
-    AgregarMensaje(AvisoSinSonido());
+    InterfazJuego().Registrar(S(AvisoSinSonido()));
 }
 
 }  // namespace quintaval

@@ -32,20 +32,20 @@ void PartidaBAR::Pulsar(int c, int r) {
         return;
     }
     if (enviandoFlota_) return;
-    if (estado_.TurnoActual != estado_.MiIndice && !reglas_.Colocando) {
+    if (estado_.TurnoActual != estado_.MiIndice && !reglas_.Colocando()) {
         interfaz_.Estado("No es su turno de jugar.");
         return;
     }
     // A header cell is no cell of the sea.
     if (!ReglasBAR::EnTablero(c, r)) return;
-    if (reglas_.Colocando)
+    if (reglas_.Colocando())
         Colocar(c, r);
     else
         Disparar(c, r);
 }
 
 bool PartidaBAR::PuedeTeclear() const {
-    return estado_.PrimerTurnoResuelto && reglas_.Colocando && !estado_.PartidaTerminada;
+    return estado_.PrimerTurnoResuelto && reglas_.Colocando() && !estado_.PartidaTerminada;
 }
 
 bool PartidaBAR::PulsarEscape() {
@@ -96,12 +96,12 @@ void PartidaBAR::Colocar(int c, int r) {
 
 void PartidaBAR::TerminarColocacion(bool conTecla) {
     // The question may have stayed open while something changed.
-    if (!reglas_.Colocando || enviandoFlota_ || estado_.PartidaTerminada) return;
-    if (reglas_.PorColocar > 0) {
+    if (!reglas_.Colocando() || enviandoFlota_ || estado_.PartidaTerminada) return;
+    if (reglas_.PorColocar() > 0) {
         if (conTecla) interfaz_.Registrar("Aún faltan barcos por colocar ");
         return;
     }
-    if (reglas_.Recibiendo) {
+    if (reglas_.Recibiendo()) {
         (void)interfaz_.Avisar(std::string("Espere un momento, está recibiendo la posición de los barcos enemigos, "
                                            "pulse t cuando desee volver a intentar enviar los barcos") +
                                    (conTecla ? "." : ""),
@@ -110,7 +110,7 @@ void PartidaBAR::TerminarColocacion(bool conTecla) {
     }
     EnviarBarcos();
     if (interfaz_.Cerrada()) return;
-    reglas_.Colocando = false;
+    reglas_.TerminarColocacion();
 }
 
 void PartidaBAR::MostrarFlotaPropia() {
@@ -127,14 +127,14 @@ void PartidaBAR::EnviarBarcos() {
         ~Fin() { bandera = false; }
     } fin{enviandoFlota_};
     vista_.MostrarEnvio("Enviando barcos: ");
-    interfaz_.EnviarYEsperar(reglas_.CodificarFlota());
+    interfaz_.EnviarYEsperar(CodificarFlota(reglas_));
     if (interfaz_.Cerrada()) return;
     vista_.MostrarEnvio("barcos enviados ");
     MostrarFlotaPropia();
-    interfaz_.Enviar("Listo|");
-    reglas_.Listo[size_t(estado_.MiIndice & 1)] = true;
-    if (!reglas_.Listo[size_t(estado_.Otro())]) {
-        reglas_.Esperando = true;
+    interfaz_.Enviar(CodificarListo());
+    reglas_.MarcarListo(estado_.MiIndice);
+    if (!reglas_.Listo()[size_t(estado_.Otro())]) {
+        reglas_.EstablecerEsperando(true);
         (void)interfaz_.Avisar("Espere a que el otro jugador termine de colocar sus barcos ", {});
         return;
     }
@@ -144,7 +144,7 @@ void PartidaBAR::EnviarBarcos() {
 void PartidaBAR::AnunciarAmbosListos() {
     interfaz_.LimpiarRegistro();
     interfaz_.Estado({});
-    reglas_.Esperando = false;
+    reglas_.EstablecerEsperando(false);
     vista_.MostrarBarcos(reglas_.MostrarEstadoBarcos());
     (void)interfaz_.Avisar(TextoTurno(estado_.TurnoActual == estado_.MiIndice), {});
 }
@@ -158,13 +158,16 @@ void PartidaBAR::Disparar(int c, int r) {
         (void)interfaz_.Avisar("Por favor, Espere a que el otro jugador coloque sus barcos", {});
         return;
     }
+    // Written before anything is shown or sent, so that nothing arriving meanwhile plays on.
+    if (d.PasaTurno) estado_.PasarTurno();
+    if (d.Resultado == ResultadoDisparo::Victoria) estado_.Terminar(estado_.MiIndice);
     if (!d.Estado.empty()) interfaz_.Estado(d.Estado);
     for (Sonido s : d.Sonidos) vista_.Sonar(s);
     vista_.PintarCeldas(Mar::Principal, d.Cambios);
     if (d.EstadoBarcos) vista_.MostrarBarcos(reglas_.MostrarEstadoBarcos());
-    interfaz_.Enviar(d.Informe);
+    interfaz_.Enviar(CodificarDisparo(d.Informe.Col, d.Informe.Fila, d.Informe.Impacto));
     if (d.Resultado != ResultadoDisparo::Victoria) return;
-    interfaz_.Enviar("Haganado|");
+    interfaz_.Enviar(CodificarVictoria());
     if (!interfaz_.Avisar("¡Enhorabuena, ha conseguido destruir todos los barcos enemigos!", "Ha ganado")) return;
     interfaz_.Registrar("Haga click en el tablero para continuar");
 }
@@ -172,31 +175,31 @@ void PartidaBAR::Disparar(int c, int r) {
 // ---- Messages ----
 
 void PartidaBAR::Recibir(const Mensaje& mensaje, const std::vector<Mensaje>& llegada) {
-    if (mensaje.Es("Listo|"))
-        RecibirListo();
-    else if (mensaje.Es("Haganado|"))
-        RecibirVictoria(llegada);
-    else if (mensaje.Es("Jug|"))
-        RecibirDisparo(mensaje.Datos);
-    else if (mensaje.Es("Datos|"))
-        RecibirFlota(mensaje.Datos);
+    const auto etiqueta = EtiquetaDe(mensaje);
+    if (!etiqueta) return;
+    switch (*etiqueta) {
+    case EtiquetaBAR::Listo: RecibirListo(); break;
+    case EtiquetaBAR::HaGanado: RecibirVictoria(llegada); break;
+    case EtiquetaBAR::Disparo: RecibirDisparo(mensaje.Datos); break;
+    case EtiquetaBAR::Flota: RecibirFlota(mensaje.Datos); break;
+    }
 }
 
 void PartidaBAR::RecibirListo() {
     // Once per game, not after it is over.
-    if (estado_.PartidaTerminada || reglas_.Listo[size_t(estado_.Otro())]) return;
+    if (estado_.PartidaTerminada || reglas_.Listo()[size_t(estado_.Otro())]) return;
     // Readiness means the fleet is here: firing at an empty sea would find only
     // water. One that comes first waits for the fleet.
     if (!reglas_.FlotaRecibida()) {
-        reglas_.ListoPendiente = true;
+        reglas_.EstablecerListoPendiente(true);
         return;
     }
     TomarListo();
 }
 
 void PartidaBAR::TomarListo() {
-    reglas_.ListoPendiente = false;
-    reglas_.Listo[size_t(estado_.Otro())] = true;
+    reglas_.EstablecerListoPendiente(false);
+    reglas_.MarcarListo(estado_.Otro());
     if (reglas_.AmbosListos())
         AnunciarAmbosListos();
     else
@@ -211,9 +214,13 @@ void PartidaBAR::RecibirVictoria(const std::vector<Mensaje>& llegada) {
     // them: it holds when those reports, taken in order, sink the fleet.
     ReglasBAR despues = reglas_;
     EstadoPartida estado = estado_;
-    for (const Mensaje& m : llegada)
-        if (m.Es("Jug|"))
-            if (const auto informe = DecodificarDisparo(m.Datos)) (void)despues.RecibirDisparo(*informe, estado);
+    for (const Mensaje& m : llegada) {
+        if (EtiquetaDe(m) != EtiquetaBAR::Disparo) continue;
+        const auto informe = DecodificarDisparo(m.Datos);
+        if (!informe) continue;
+        const auto recibido = despues.RecibirDisparo(*informe, estado);
+        if (recibido && recibido->PasaTurno) estado.PasarTurno();
+    }
     if (despues.CasillasPropiasIntactas() > 0) return;
     estado_.Terminar(estado_.Otro());
     interfaz_.LimpiarRegistro();
@@ -230,6 +237,7 @@ void PartidaBAR::RecibirDisparo(std::string_view datos) {
     if (!informe) return;
     const auto recibido = reglas_.RecibirDisparo(*informe, estado_);
     if (!recibido) return;
+    if (recibido->PasaTurno) estado_.PasarTurno();
     for (Sonido s : recibido->Sonidos) vista_.Sonar(s);
     vista_.PintarCeldas(Mar::Flota, recibido->Cambios);
     if (recibido->EstadoBarcos) vista_.MostrarBarcos(reglas_.MostrarEstadoBarcos());
@@ -244,15 +252,15 @@ void PartidaBAR::RecibirFlota(std::string_view datos) {
     if (const auto* error = std::get_if<std::string>(&flota)) {
         // T waits while an error about a fleet is on screen; a further bad
         // fleet, logged while the first box is open, leaves that to the box.
-        const bool antes = reglas_.Recibiendo;
-        reglas_.Recibiendo = true;
+        const bool antes = reglas_.Recibiendo();
+        reglas_.EstablecerRecibiendo(true);
         if (!interfaz_.Avisar(*error, {})) return;
-        reglas_.Recibiendo = antes;
+        reglas_.EstablecerRecibiendo(antes);
         return;
     }
     reglas_.GuardarFlota(std::get<FlotaRival>(flota));
     MostrarFlotaPropia();
-    if (reglas_.ListoPendiente) TomarListo();
+    if (reglas_.ListoPendiente()) TomarListo();
 }
 
 }  // namespace quintaval::bar

@@ -7,20 +7,10 @@
 #include "comun/estado_partida.h"
 #include "comun/interfaz.h"
 #include "comun/separador.h"
+#include "games/batalla_naval/mensajes_bar.h"
 #include "games/batalla_naval/reglas_bar.h"
 
 namespace quintaval::bar {
-
-// The naval messages as the other copy writes them: "Datos|" and the 35
-// characters of its fleet, "Listo|", the shot report "Jug|" and three
-// characters, "Haganado|". Within one text readiness and a victory go before
-// the replay answers, in that order; then the shot reports, then the fleet.
-inline constexpr TipoMensaje MensajesBAR[] = {
-    {"Listo|", FormaMensaje::Fija, 0, OrdenAntesDeSeguir},
-    {"Haganado|", FormaMensaje::Fija, 0, OrdenAntesDeSeguir + 1},
-    {"Jug|", FormaMensaje::Fija, LargoInforme, OrdenTrasSeguir},
-    {"Datos|", FormaMensaje::Fija, LargoFlota, OrdenTrasSeguir + 1},
-};
 
 // FG1 holds the own sea while placing and the enemy sea while firing; FG2 the
 // own fleet.
@@ -42,7 +32,9 @@ public:
 };
 
 // A naval battle as the window plays it, without the window: placing, firing,
-// the other player's messages with their state checks.
+// the other player's messages with their state checks. The one writer of the
+// shared state: the rules say what a shot did, this passes the turn or ends
+// the game.
 class PartidaBAR {
 public:
     PartidaBAR(EstadoPartida& estado, Interfaz& interfaz, VistaBAR& vista)

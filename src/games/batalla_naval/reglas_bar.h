@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "comun/estado_partida.h"
 
-// Naval battle rules: fleets, the three boards, placing, firing and the wire
-// codecs. Plain C++; PartidaBAR shows, draws and sends what they return.
+// Naval battle rules: fleets, the three boards, placing and firing. Plain C++;
+// they read the game state and return what happened, and PartidaBAR writes the
+// state, shows, draws and sends.
 namespace quintaval::bar {
 
 inline constexpr int Lado = 10;
@@ -18,8 +18,6 @@ inline constexpr int NumBarcos = 7;
 inline constexpr int PrimerEnemigo = 11;  // enemy slot of own slot i is 10 + i
 inline constexpr int CodigoAgua = 20;
 inline constexpr int CodigoImpacto = 21;
-inline constexpr int LargoFlota = 35;   // characters after "Datos|"
-inline constexpr int LargoInforme = 3;  // characters after "Jug|"
 
 // Blue-green-red colour values of the marks.
 inline constexpr int ColorNegro = 0;
@@ -81,28 +79,32 @@ struct Colocacion {
     bool FlotaCompleta = false;  // ask whether the placing is finished
 };
 
+// A shot and what it found: the data of a shot report.
+struct InformeDisparo {
+    int Col = 0;
+    int Fila = 0;
+    bool Impacto = false;
+};
+
+// Victoria: the last enemy ship sunk, the game is won by the one who fired.
 enum class ResultadoDisparo { Ignorado, Espere, Agua, Tocado, Repetido, Hundido, Victoria };
 
 struct Disparo {
     ResultadoDisparo Resultado = ResultadoDisparo::Ignorado;
+    bool PasaTurno = false;
     std::string Estado;          // status line
-    std::string Informe;         // shot report to send
+    InformeDisparo Informe;      // to send, unless Ignorado or Espere
     std::vector<Celda> Cambios;  // on FG1
     std::vector<Sonido> Sonidos;
     bool EstadoBarcos = false;  // rebuild the fleet status table
 };
 
 struct Recepcion {
+    bool PasaTurno = false;
     std::string Registro;        // log line
     std::vector<Celda> Cambios;  // on FG2
     std::vector<Sonido> Sonidos;
     bool EstadoBarcos = false;
-};
-
-struct InformeDisparo {
-    int Col = 0;
-    int Fila = 0;
-    bool Impacto = false;
 };
 
 // A checked fleet: per own slot 1..7 of the sender, its four coordinates.
@@ -112,6 +114,9 @@ struct FlotaRival {
 
 enum class Fase { Colocando, Esperando, Disparando };
 
+// One board's cells by [column][row]; index 0 is the header, never used.
+using Cuadricula = std::array<std::array<int, Lado + 1>, Lado + 1>;
+
 class ReglasBAR {
 public:
     ReglasBAR() { Reiniciar(); }
@@ -120,7 +125,7 @@ public:
     void Reiniciar();
 
     Fase FaseActual() const;
-    bool AmbosListos() const { return Listo[0] && Listo[1]; }
+    bool AmbosListos() const { return listo_[0] && listo_[1]; }
 
     static bool EnTablero(int c, int r) { return c >= 1 && c <= Lado && r >= 1 && r <= Lado; }
     bool CasillasLibres(int c0, int r0, int c1, int r1) const;
@@ -138,17 +143,24 @@ public:
     // The cell status line for (c, r).
     std::string MostrarCasilla(int c, int r) const;
 
-    // The local player fires at enemy cell (c, r).
-    Disparo Disparar(int c, int r, EstadoPartida& partida);
+    // The local player fires at enemy cell (c, r); the turn and the end of the
+    // game are the caller's to write.
+    Disparo Disparar(int c, int r, const EstadoPartida& partida);
     // Applies a checked shot report of the other player; nullopt when it does
     // not count now (phase, turn, game over, no own ship under a hit).
-    std::optional<Recepcion> RecibirDisparo(const InformeDisparo& informe, EstadoPartida& partida);
+    std::optional<Recepcion> RecibirDisparo(const InformeDisparo& informe, const EstadoPartida& partida);
 
-    // "Datos|" and the 35 characters of the own fleet.
-    std::string CodificarFlota() const;
     // Stores a checked enemy fleet (once per game) and sets BarcosEnemigos.
     bool GuardarFlota(const FlotaRival& flota);
     bool FlotaRecibida() const { return flotaRecibida_; }
+
+    // The own fleet is sent: firing follows.
+    void TerminarColocacion() { colocando_ = false; }
+    // Player 0 or 1 has sent a whole fleet.
+    void MarcarListo(int jugador) { listo_[std::size_t(jugador & 1)] = true; }
+    void EstablecerListoPendiente(bool pendiente) { listoPendiente_ = pendiente; }
+    void EstablecerEsperando(bool esperando) { esperando_ = esperando; }
+    void EstablecerRecibiendo(bool recibiendo) { recibiendo_ = recibiendo; }
 
     // The own placed ships as initials, for FG2.
     std::vector<Celda> InicialesPropias() const;
@@ -156,40 +168,48 @@ public:
     // Own ship cells not yet hit.
     int CasillasPropiasIntactas() const;
 
-    std::array<Barco, 18> Barcos{};
-    std::array<Hueco, 18> Huecos{};
-    std::array<std::array<int, Lado + 1>, Lado + 1> Tablero{};
-    std::array<std::array<int, Lado + 1>, Lado + 1> TableroEnemigo{};
-    std::array<std::array<int, Lado + 1>, Lado + 1> Disparos{};
-    std::array<int, 2> PosInicio{0, 0};
-    int PorColocar = NumBarcos;
-    bool Colocando = true;
-    int BarcosEnemigos = NumBarcos;
-    std::array<bool, 2> Listo{false, false};
+    // Own slots 1..7, enemy slots 11..17.
+    const std::array<Barco, 18>& Barcos() const { return barcos_; }
+    const std::array<Hueco, 18>& Huecos() const { return huecos_; }
+    // Indexed [column][row], 1..10: own ships and guard water; enemy ships; own shots.
+    const Cuadricula& Tablero() const { return tablero_; }
+    const Cuadricula& TableroEnemigo() const { return tableroEnemigo_; }
+    const Cuadricula& Disparos() const { return disparos_; }
+    // The start cell of the ship being placed, {0, 0} when none.
+    const std::array<int, 2>& PosInicio() const { return posInicio_; }
+    int PorColocar() const { return porColocar_; }
+    bool Colocando() const { return colocando_; }
+    int BarcosEnemigos() const { return barcosEnemigos_; }
+    const std::array<bool, 2>& Listo() const { return listo_; }
     // The other player's readiness came before his fleet: it counts once the fleet is stored.
-    bool ListoPendiente = false;
-    bool Esperando = false;
-    bool Recibiendo = false;
+    bool ListoPendiente() const { return listoPendiente_; }
+    // Own fleet sent, the other's readiness still to come.
+    bool Esperando() const { return esperando_; }
+    // An error box about a received fleet is open.
+    bool Recibiendo() const { return recibiendo_; }
 
 private:
     // Position of (c, r) inside the ship of slot k, 0 when outside it.
     int Posicion(int k, int c, int r) const;
 
+    std::array<Barco, 18> barcos_{};
+    std::array<Hueco, 18> huecos_{};
+    Cuadricula tablero_{};
+    Cuadricula tableroEnemigo_{};
+    Cuadricula disparos_{};
+    std::array<int, 2> posInicio_{0, 0};
+    int porColocar_ = NumBarcos;
+    bool colocando_ = true;
+    int barcosEnemigos_ = NumBarcos;
+    std::array<bool, 2> listo_{false, false};
+    bool listoPendiente_ = false;
+    bool esperando_ = false;
+    bool recibiendo_ = false;
     bool flotaRecibida_ = false;
 };
 
 // Names and lengths of slots 1..7.
 std::string_view NombreBarco(int slot);
 int LargoBarco(int slot);
-
-// Shot report "Jug|" + column + 40, row + 40, "A" or "I".
-std::string CodificarDisparo(int c, int r, bool impacto);
-// The three characters after "Jug|": both coordinates 1..10, then "A" or "I".
-std::optional<InformeDisparo> DecodificarDisparo(std::string_view p);
-
-// The 35 characters after "Datos|": each slot 11..17 exactly once, coordinates
-// 1..10, straight, of its slot's length, ends ordered. On failure, the text of
-// the error box.
-std::variant<FlotaRival, std::string> DecodificarFlota(std::string_view d);
 
 }  // namespace quintaval::bar

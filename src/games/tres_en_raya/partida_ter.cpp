@@ -37,11 +37,11 @@ void PartidaTER::Pulsar(int c) {
     case ResultadoClic::Puesta: break;
     }
     vista_.PintarCasilla(c);
-    interfaz_.Enviar("Jug|" + std::to_string(clic.desde) + "|" + std::to_string(c));
+    interfaz_.Enviar(CodificarJugada(clic.desde, c));
     if (reglas_.HayTresEnRaya()) {
         // Over before anything is sent or shown, so that nothing arriving meanwhile plays on.
-        estado_.Terminar(reglas_.Ganador);
-        interfaz_.Enviar("Haganado|" + std::to_string(estado_.TurnoActual));
+        estado_.Terminar(reglas_.Ganador());
+        interfaz_.Enviar(CodificarVictoria(estado_.TurnoActual));
         (void)interfaz_.Avisar(
             "¡Ha ganado! Consiguió hacer tres en raya antes que su rival.\r\n"
             "Pulse sobre el tablero para continuar.",
@@ -53,10 +53,12 @@ void PartidaTER::Pulsar(int c) {
 }
 
 void PartidaTER::Recibir(const Mensaje& mensaje) {
-    if (mensaje.Es("Haganado|"))
-        RecibirVictoria();
-    else if (mensaje.Es("Jug|"))
-        AplicarJugada(mensaje.Datos);
+    const auto etiqueta = EtiquetaDe(mensaje);
+    if (!etiqueta) return;
+    switch (*etiqueta) {
+    case EtiquetaTER::HaGanado: RecibirVictoria(); break;
+    case EtiquetaTER::Jugada: AplicarJugada(mensaje.Datos); break;
+    }
 }
 
 void PartidaTER::RecibirVictoria() {
@@ -83,7 +85,7 @@ void PartidaTER::AplicarJugada(const std::string& campos) {
     estado_.PasarTurno();
     interfaz_.Registrar(" Turno de " + std::string(QuitarEspacios(estado_.MiNombre())) + " para jugar.");
     reglas_.EmpezarTurno(estado_.TurnoActual);
-    interfaz_.Estado(reglas_.FasePoner ? "Coloque una ficha en el tablero" : "Mueva una ficha del tablero");
+    interfaz_.Estado(reglas_.FasePoner() ? "Coloque una ficha en el tablero" : "Mueva una ficha del tablero");
 }
 
 }  // namespace quintaval::ter

@@ -3,16 +3,10 @@
 #include "comun/estado_partida.h"
 #include "comun/interfaz.h"
 #include "comun/separador.h"
+#include "games/tres_en_raya/mensajes_ter.h"
 #include "games/tres_en_raya/reglas_ter.h"
 
 namespace quintaval::ter {
-
-// The messages of three in a row: "Jug|from|to" and "Haganado|winner". A
-// victory sent with the winning move counts before the move is drawn.
-inline constexpr TipoMensaje MensajesTER[] = {
-    {"Jug|", FormaMensaje::Campos, 2, OrdenTrasSeguir},
-    {"Haganado|", FormaMensaje::Fija, 1, OrdenAntesDeSeguir},
-};
 
 // What the game draws: one cell, made the grid's current cell.
 class VistaTER {

@@ -1,47 +1,36 @@
 #include "games/tres_en_raya/reglas_ter.h"
 
-#include "comun/texto_vb.h"
-
 namespace quintaval::ter {
-
-std::optional<JugadaRecibida> DecodificarJugada(std::string_view campos) {
-    const size_t barra = campos.find('|');
-    if (barra == std::string_view::npos) return std::nullopt;
-    const auto desde = EnteroInicial(campos, -1, NumCasillas - 1);
-    const auto hasta = EnteroInicial(campos.substr(barra + 1), 0, NumCasillas - 1);
-    if (!desde || !hasta) return std::nullopt;
-    return JugadaRecibida{*desde, *hasta};
-}
 
 void ReglasTER::Reiniciar() {
     casillas_.fill(CasillaVacia);
-    FasePoner = true;
-    PosQuitada = -1;
-    FichasPuestas = {0, 0};
-    Ganador = -1;
+    fasePoner_ = true;
+    posQuitada_ = -1;
+    fichasPuestas_ = {0, 0};
+    ganador_ = -1;
 }
 
 Clic ReglasTER::Pulsar(int c, int jugador) {
     const char t = CasillaEn(c);
     const char propia = Marca[std::size_t(jugador)];
-    if (FasePoner && t != CasillaVacia) return {ResultadoClic::OcupadaAlPoner};
-    if (!FasePoner && PosQuitada == -1 && t != propia) return {ResultadoClic::NoPropia};
-    if (!FasePoner) {
-        PosQuitada = c;
+    if (fasePoner_ && t != CasillaVacia) return {ResultadoClic::OcupadaAlPoner};
+    if (!fasePoner_ && posQuitada_ == -1 && t != propia) return {ResultadoClic::NoPropia};
+    if (!fasePoner_) {
+        posQuitada_ = c;
         casillas_[std::size_t(c)] = CasillaVacia;
-        FasePoner = true;
+        fasePoner_ = true;
         return {ResultadoClic::Levantada};
     }
-    if (c == PosQuitada) {
+    if (c == posQuitada_) {
         casillas_[std::size_t(c)] = propia;
-        PosQuitada = -1;
-        FasePoner = false;
+        posQuitada_ = -1;
+        fasePoner_ = false;
         return {ResultadoClic::Devuelta};
     }
-    ++FichasPuestas[std::size_t(jugador)];
+    ++fichasPuestas_[std::size_t(jugador)];
     casillas_[std::size_t(c)] = propia;
-    const int desde = PosQuitada;
-    PosQuitada = -1;
+    const int desde = posQuitada_;
+    posQuitada_ = -1;
     return {ResultadoClic::Puesta, desde};
 }
 
@@ -66,7 +55,7 @@ bool ReglasTER::AplicarJugadaRival(int desde, int hasta, int jugador) {
 bool ReglasTER::ComprobarLinea(int a, int b, int c) {
     const char t = CasillaEn(a);
     if (t == CasillaVacia || CasillaEn(b) != t || CasillaEn(c) != t) return false;
-    Ganador = t == Marca[0] ? 0 : 1;
+    ganador_ = t == Marca[0] ? 0 : 1;
     return true;
 }
 

@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
-#include <string_view>
 
 namespace quintaval::ter {
 
@@ -24,16 +22,6 @@ struct Clic {
     int desde = -1;  // for Puesta: the cell the mark came from, -1 for a new mark
 };
 
-// A move as the other player sends it: "Jug|" then the cell the mark came from
-// (-1 for a new mark), "|" and the cell it went to.
-struct JugadaRecibida {
-    int desde = -1;
-    int hasta = 0;
-};
-
-// Reads what follows "Jug|"; nullopt when it is not a move on this board.
-std::optional<JugadaRecibida> DecodificarJugada(std::string_view campos);
-
 // Board and turn state of three in a row with a moving phase. Cells are
 // numbered 0..8 row by row from the top left.
 class ReglasTER {
@@ -50,24 +38,29 @@ public:
     bool AplicarJugadaRival(int desde, int hasta, int jugador);
 
     // The placing phase lasts for each player's first three marks.
-    void EmpezarTurno(int jugador) { FasePoner = FichasPuestas[jugador] <= 2; }
+    void EmpezarTurno(int jugador) { fasePoner_ = fichasPuestas_[std::size_t(jugador & 1)] <= 2; }
 
+    // Finds a line and keeps its owner as Ganador.
     bool HayTresEnRaya();
     bool ComprobarLinea(int a, int b, int c);
 
-    char CasillaEn(int i) const { return i >= 0 && i < NumCasillas ? casillas_[i] : CasillaVacia; }
-    void PonerCasilla(int i, char valor) {
-        if (i >= 0 && i < NumCasillas) casillas_[i] = valor;
-    }
+    char CasillaEn(int i) const { return i >= 0 && i < NumCasillas ? casillas_[std::size_t(i)] : CasillaVacia; }
     int MarcasEnTablero(int jugador) const;
 
-    bool FasePoner = true;
-    int PosQuitada = -1;
-    std::array<int, 2> FichasPuestas{0, 0};
-    int Ganador = -1;
+    // The next click puts a mark down (placing, or a lifted mark in hand).
+    bool FasePoner() const { return fasePoner_; }
+    // The cell of the mark in hand, -1 when none.
+    int PosQuitada() const { return posQuitada_; }
+    const std::array<int, 2>& FichasPuestas() const { return fichasPuestas_; }
+    // The owner of the last line found, -1 before any.
+    int Ganador() const { return ganador_; }
 
 private:
     std::array<char, NumCasillas> casillas_{};
+    bool fasePoner_ = true;
+    int posQuitada_ = -1;
+    std::array<int, 2> fichasPuestas_{0, 0};
+    int ganador_ = -1;
 };
 
 }  // namespace quintaval::ter
