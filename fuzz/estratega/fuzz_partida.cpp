@@ -12,7 +12,7 @@
 
 #include "comun/separador.h"
 #include "exigir.h"
-#include "games/estratega/reglas_estratega.h"
+#include "games/estratega/partida_estratega.h"
 #include "interfaz_fuzz.h"
 #include "lector.h"
 
@@ -65,7 +65,7 @@ SIN_COBERTURA void ComprobarCasilla(const Edicion& ed, int c, int r, int v) {
 }
 
 // The whole board.
-SIN_COBERTURA void Comprobar(const Partida& p, const EstadoPartida& estado, const Separador& separador) {
+SIN_COBERTURA void Comprobar(const PartidaEstratega& p, const EstadoPartida& estado, const Separador& separador) {
     const Edicion& ed = p.Ed();
     std::array<std::array<int, RangoMaximo + 1>, 2> cuenta{};
     for (int c = 1; c <= ed.NumColumnas; ++c)
@@ -81,14 +81,14 @@ SIN_COBERTURA void Comprobar(const Partida& p, const EstadoPartida& estado, cons
             Exigir(hay <= ed.Cantidad[size_t(k)]);
         }
     }
-    if (p.Colocando) {
+    if (p.Colocando()) {
         int suma = 0;
         for (int k = 1; k <= 12; ++k) {
-            const int r = p.Restantes[size_t(k)];
+            const int r = p.Restantes(k);
             Exigir(r >= 0 && r + cuenta[size_t(estado.MiIndice)][size_t(k)] == ed.Cantidad[size_t(k)]);
             suma += r;
         }
-        Exigir(suma == p.PorColocar);
+        Exigir(suma == p.PorColocar());
     }
     Exigir(estado.TurnoActual == 0 || estado.TurnoActual == 1);
     Exigir(separador.Retenido().size() <= separador.RetencionMaxima());
@@ -108,7 +108,8 @@ public:
         if (c2 != 0) pendientes_.push_back({c2, r2});
     }
 
-    SIN_COBERTURA void ComprobarPaso(const Partida& p, const EstadoPartida& estado, const Separador& separador) {
+    SIN_COBERTURA void ComprobarPaso(const PartidaEstratega& p, const EstadoPartida& estado,
+                                     const Separador& separador) {
         if (todo_) {
             for (auto& cuenta : cuenta_)
                 for (int& n : cuenta) n = 0;
@@ -124,21 +125,21 @@ public:
         pendientes_.clear();
         for (const auto& cuenta : cuenta_)
             for (int k = 1; k <= 12; ++k) Exigir(cuenta[k] + (k == 2 ? cuenta[13] : 0) <= ed_.Cantidad[size_t(k)]);
-        if (p.Colocando) {
+        if (p.Colocando()) {
             int suma = 0;
             for (int k = 1; k <= 12; ++k) {
-                const int r = p.Restantes[size_t(k)];
+                const int r = p.Restantes(k);
                 Exigir(r >= 0 && r + cuenta_[estado.MiIndice & 1][k] == ed_.Cantidad[size_t(k)]);
                 suma += r;
             }
-            Exigir(suma == p.PorColocar);
+            Exigir(suma == p.PorColocar());
         }
         Exigir(estado.TurnoActual == 0 || estado.TurnoActual == 1);
         Exigir(separador.Retenido().size() <= separador.RetencionMaxima());
     }
 
     // Every change reached the window.
-    SIN_COBERTURA void ComprobarDibujado(const Partida& p) const {
+    SIN_COBERTURA void ComprobarDibujado(const PartidaEstratega& p) const {
         for (int c = 1; c <= ed_.NumColumnas; ++c)
             for (int r = 1; r <= ed_.NumFilas; ++r) Exigir(espejo_[c][r] == p.Valor(c, r));
     }
@@ -155,7 +156,7 @@ private:
         if (v > 0) cuenta_[Dueno(v)][Rango(v)] += cuanto;
     }
     // The cell as it is now, in place of what the window showed there.
-    SIN_COBERTURA void Tomar(const Partida& p, int c, int r) {
+    SIN_COBERTURA void Tomar(const PartidaEstratega& p, int c, int r) {
         const int v = p.Valor(c, r);
         ComprobarCasilla(ed_, c, r, v);
         Contar(espejo_[c][r], -1);
@@ -183,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     estado.PrimerTurnoResuelto = true;
     InterfazEstratega interfaz(l, estado, ed);
     VistaEspejo vista(ed);
-    Partida p(ed, estado, interfaz, vista);
+    PartidaEstratega p(ed, estado, interfaz, vista);
     Separador separador(MensajesEstratega(ed));
     const auto recibir = [&](std::string_view texto) {
         for (const Mensaje& m : separador.Cortar(texto).Mensajes) p.Recibir(m);
@@ -211,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
             otro.MiIndice = estado.Otro();
             InterfazEstratega callada(l, otro, ed);
             VistaMuda muda;
-            Partida rival(ed, otro, callada, muda);
+            PartidaEstratega rival(ed, otro, callada, muda);
             rival.ColocarAlAzar(azar);
             const std::string m = rival.MensajeEjercito() + "Listo|";
             recibir(m.substr(0, m.size() - l.Byte() % 8));

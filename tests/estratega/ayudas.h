@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "comun/separador.h"
-#include "games/estratega/reglas_estratega.h"
+#include "games/estratega/partida_estratega.h"
+#include "support/interfaz_grabada.h"
 
 namespace quintaval::estratega::pruebas {
 
@@ -16,62 +17,75 @@ inline const std::string NombreAzul = "Azul           ";
 
 // Something the rules said, sent or drew, in the order they did it.
 struct Dicho {
-    enum class Tipo { Caja, Pregunta, Registro, LimpiarRegistro, Estado, Menu, Envio, OtraPartida, Dibujo };
+    enum class Tipo {
+        Caja,
+        Pregunta,
+        Entrada,
+        Registro,
+        LimpiarRegistro,
+        Estado,
+        Menu,
+        Envio,
+        OtraPartida,
+        Pitido,
+        Dibujo
+    };
     Tipo tipo;
     std::string texto;
     std::string titulo;
 };
 using Dichos = std::vector<Dicho>;
 
-// The frame's interface and the window's view, writing down all the rules do.
-// Questions take the next of `respuestas` (Sí once they run out), menus the
-// next of `elecciones` (none chosen once they run out).
-class Grabadora : public Interfaz, public VistaEstratega {
+// The shared recording interface, and the window's view, writing down what
+// the game draws in its place among what it said. Questions take the next of
+// `Respuestas` (Sí once they run out), menus the next of `Elecciones` (none
+// chosen once they run out).
+class Grabadora : public quintaval::pruebas::InterfazGrabada, public VistaEstratega {
 public:
-    Dichos dichos;
-    std::deque<Respuesta> respuestas;
-    std::deque<int> elecciones;
-
-    bool Cerrada() const override { return false; }
-    void Estado(std::string_view t) override { Anotar(Dicho::Tipo::Estado, t); }
-    void Registrar(std::string_view t) override { Anotar(Dicho::Tipo::Registro, t); }
-    void LimpiarRegistro() override { Anotar(Dicho::Tipo::LimpiarRegistro, {}); }
-    void Pitido() override {}
-    bool Avisar(std::string_view t, std::string_view titulo) override {
-        Anotar(Dicho::Tipo::Caja, t, titulo);
-        return true;
-    }
-    Respuesta Preguntar(std::string_view t, Botones, std::string_view titulo) override {
-        Anotar(Dicho::Tipo::Pregunta, t, titulo);
-        if (respuestas.empty()) return Respuesta::Si;
-        const Respuesta r = respuestas.front();
-        respuestas.pop_front();
-        return r;
-    }
-    std::optional<std::string> PedirTexto(std::string_view, std::string_view, std::string_view) override {
-        return std::string();
-    }
-    std::optional<int> Menu(const std::vector<OpcionMenu>&, LugarMenu) override {
-        Anotar(Dicho::Tipo::Menu, {});
-        if (elecciones.empty()) return std::nullopt;
-        const int e = elecciones.front();
-        elecciones.pop_front();
-        return e;
-    }
-    void Enviar(std::string_view t) override { Anotar(Dicho::Tipo::Envio, t); }
-    void EnviarYEsperar(std::string_view t) override { Anotar(Dicho::Tipo::Envio, t); }
-    void OtraPartida() override { Anotar(Dicho::Tipo::OtraPartida, {}); }
-
-    void DibujarTablero() override { Anotar(Dicho::Tipo::Dibujo, "tablero"); }
+    void DibujarTablero() override { Dibujar("tablero"); }
     void DibujarCasillas(int c1, int r1, int c2, int r2) override {
-        Anotar(Dicho::Tipo::Dibujo,
-               std::to_string(c1) + "," + std::to_string(r1) + " " + std::to_string(c2) + "," + std::to_string(r2));
+        Dibujar(std::to_string(c1) + "," + std::to_string(r1) + " " + std::to_string(c2) + "," + std::to_string(r2));
+    }
+
+    // Everything since the last call, in order, and forgotten.
+    std::vector<Dicho> Tomar() {
+        std::vector<Dicho> todo;
+        size_t d = 0;
+        for (size_t i = 0; i <= Dichos.size(); ++i) {
+            for (; d < dibujos_.size() && dibujos_[d].antesDe == i; ++d)
+                todo.push_back({Dicho::Tipo::Dibujo, dibujos_[d].texto, {}});
+            if (i < Dichos.size()) todo.push_back({Convertir(Dichos[i].tipo), Dichos[i].texto, Dichos[i].titulo});
+        }
+        Dichos.clear();
+        dibujos_.clear();
+        return todo;
     }
 
 private:
-    void Anotar(Dicho::Tipo tipo, std::string_view texto, std::string_view titulo = {}) {
-        dichos.push_back({tipo, std::string(texto), std::string(titulo)});
+    struct Dibujo {
+        size_t antesDe;  // how many of the interface's records came before it
+        std::string texto;
+    };
+    void Dibujar(std::string texto) { dibujos_.push_back({Dichos.size(), std::move(texto)}); }
+
+    static Dicho::Tipo Convertir(quintaval::pruebas::Dicho::Tipo t) {
+        using C = quintaval::pruebas::Dicho::Tipo;
+        switch (t) {
+        case C::Caja: return Dicho::Tipo::Caja;
+        case C::Pregunta: return Dicho::Tipo::Pregunta;
+        case C::Entrada: return Dicho::Tipo::Entrada;
+        case C::Registro: return Dicho::Tipo::Registro;
+        case C::LimpiarRegistro: return Dicho::Tipo::LimpiarRegistro;
+        case C::Estado: return Dicho::Tipo::Estado;
+        case C::Menu: return Dicho::Tipo::Menu;
+        case C::Envio: return Dicho::Tipo::Envio;
+        case C::OtraPartida: return Dicho::Tipo::OtraPartida;
+        case C::Pitido: return Dicho::Tipo::Pitido;
+        }
+        return Dicho::Tipo::Pitido;
     }
+
+    std::vector<Dibujo> dibujos_;
 };
 
 // One side of a game without its window: the shared state, what the rules
@@ -87,33 +101,30 @@ public:
     Mesa(const Edicion& ed, int miIndice, Inicio inicio = Inicio::Despliegue)
         : estado(ConIndice(miIndice)), p(ed, estado, g, g), separador(Tabla(ed)) {
         if (inicio == Inicio::Desplegada) {
-            int c = 1, r = 1;
-            for (int k = 1; k <= 12; ++k)
-                for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
-                    p.Colocar(c, r, k - 1);
-                    if (++c > ed.NumColumnas) c = 1, ++r;
-                }
+            Desplegar(p);
         } else if (inicio == Inicio::EnCombate) {
+            // Both armies in through the game's own steps, then every piece taken away.
+            Desplegar(p);
+            p.TerminarDespliegue();
+            p.EnviarEjercito();
+            EstadoPartida otro = ConIndice(1 - miIndice);
+            Grabadora callada;
+            PartidaEstratega rival(ed, otro, callada, callada);
+            Desplegar(rival);
+            for (const Mensaje& m : separador.Cortar(rival.MensajeEjercito() + "Listo|").Mensajes) p.Recibir(m);
             for (int c = 1; c <= ed.NumColumnas; ++c)
                 for (int r = 1; r <= ed.NumFilas; ++r)
                     if (p.Valor(c, r) != Agua) p.PonerValor(c, r, 0);
-            p.Colocando = false;
-            p.PorColocar = 0;
-            p.Listo = {true, true};
-            p.EjercitoRecibido = p.ListoRecibido = true;
             estado.TurnoActual = miIndice;
             estado.Nombre = {NombreRojo, NombreAzul};
+            Tomar();
         }
     }
     Mesa(const Mesa&) = delete;
     Mesa& operator=(const Mesa&) = delete;
 
     // What was said since the last call.
-    Dichos Tomar() {
-        Dichos d = std::move(g.dichos);
-        g.dichos.clear();
-        return d;
-    }
+    Dichos Tomar() { return g.Tomar(); }
     // A text as it arrives over the link; what the rules said of it.
     Dichos Recibir(std::string_view texto) {
         for (const Mensaje& m : separador.Cortar(texto).Mensajes) p.Recibir(m);
@@ -134,10 +145,20 @@ public:
 
     EstadoPartida estado;
     Grabadora g;
-    Partida p;
+    PartidaEstratega p;
     Separador separador;
 
 private:
+    // Ranks in order from the owner's A1 onwards.
+    static void Desplegar(PartidaEstratega& partida) {
+        const Edicion& ed = partida.Ed();
+        int c = 1, r = 1;
+        for (int k = 1; k <= 12; ++k)
+            for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
+                partida.Colocar(c, r, k - 1);
+                if (++c > ed.NumColumnas) c = 1, ++r;
+            }
+    }
     static EstadoPartida ConIndice(int miIndice) {
         EstadoPartida e;
         e.MiIndice = miIndice;

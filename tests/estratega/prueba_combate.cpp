@@ -51,7 +51,7 @@ protected:
     // The status line after a click.
     std::string Clic(int c, int r) { return Ultimo(m.Pulsar(c, r), T::Estado); }
     Mesa m{EdicionMini(), 0, I::EnCombate};
-    Partida& p = m.p;
+    PartidaEstratega& p = m.p;
 };
 
 TEST_F(Seleccion, RechazosDeLaPrimeraCasilla) {
@@ -61,24 +61,24 @@ TEST_F(Seleccion, RechazosDeLaPrimeraCasilla) {
     EXPECT_EQ(Clic(6, 1), "Las bombas no se pueden mover");
     EXPECT_EQ(Clic(2, 2), "Casilla vacía");
     EXPECT_EQ(Clic(2, 4), "Casilla vacía");
-    EXPECT_EQ(p.SelCol, 0);
+    EXPECT_EQ(p.SelCol(), 0);
     m.estado.TurnoActual = 1;
     EXPECT_EQ(Clic(3, 1), "No es su turno de jugar.");
-    EXPECT_EQ(p.SelCol, 0);
+    EXPECT_EQ(p.SelCol(), 0);
 }
 
 TEST_F(Seleccion, RechazosDelDestino) {
     EXPECT_EQ(Clic(3, 1), "Capitán seleccionado.");
     EXPECT_EQ(Clic(3, 1), "Selección cancelada");
-    EXPECT_EQ(p.SelCol, 0);
+    EXPECT_EQ(p.SelCol(), 0);
     Clic(3, 1);
     EXPECT_EQ(Clic(4, 1), "No puede atacar a miembros de su propio ejército. Selección cancelada.");
-    EXPECT_EQ(p.SelCol, 0);
+    EXPECT_EQ(p.SelCol(), 0);
     Clic(3, 1);
     EXPECT_EQ(Clic(5, 1), "Un Capitán no puede moverse más de una casilla en un turno ni mover en diagonal.")
         << "an own piece two cells away is refused by the move test first";
     EXPECT_EQ(Clic(4, 2), "Un Capitán no puede moverse más de una casilla en un turno ni mover en diagonal.");
-    EXPECT_EQ(p.SelCol, 3) << "a refused move keeps the selection";
+    EXPECT_EQ(p.SelCol(), 3) << "a refused move keeps the selection";
     EXPECT_EQ(Cuenta(m.Tomar(), T::Envio), 0);
     const auto ataque = m.Pulsar(3, 2);
     EXPECT_EQ(Ultimo(ataque, T::Estado), "El Capitán se enfrenta a un Teniente y sale vencedor.");
@@ -89,7 +89,7 @@ TEST_F(Seleccion, AlAguaSeCancela) {
     p.PonerValor(2, 3, 9);
     Clic(2, 3);
     EXPECT_EQ(Clic(2, 4), "No se pueden mover fichas al agua. selección cancelada.");
-    EXPECT_EQ(p.SelCol, 0);
+    EXPECT_EQ(p.SelCol(), 0);
 }
 
 TEST_F(Seleccion, ElExploradorCorrePeroNoSaltaNiVaEnDiagonal) {
@@ -106,13 +106,13 @@ TEST_F(Seleccion, ElExploradorCorrePeroNoSaltaNiVaEnDiagonal) {
     EXPECT_EQ(Clic(4, 1), "Hay algún obstáculo en el camino a recorrer que impide llegar hasta ahí");
     // Through water: a scout on B3 to B8 crosses B4 and B5.
     p.PonerValor(2, 3, 4);
-    p.SelCol = 0;
+    ASSERT_EQ(Clic(1, 1), "Selección cancelada");
     Clic(2, 3);
     EXPECT_EQ(Clic(2, 8), "Hay algún obstáculo en el camino a recorrer que impide llegar hasta ahí");
     // Onto an enemy at the end of a free run: an attack.
     p.PonerValor(7, 8, 112);
     p.PonerValor(7, 1, 4);
-    p.SelCol = 0;
+    ASSERT_EQ(Clic(2, 3), "Selección cancelada");
     Clic(7, 1);
     const auto ataque = m.Pulsar(7, 8);
     EXPECT_EQ(Ultimo(ataque, T::Estado), "El Explorador se enfrenta a un Mariscal y muere en el intento.");
@@ -134,7 +134,7 @@ TEST_P(CambioTablero, DelLadoDelAtacanteYDelQueRecibe) {
     rojo.Pulsar(4, 3);
     const auto e = rojo.Pulsar(4, 4);
     const std::string enviado = Texto(e, T::Envio);
-    ASSERT_EQ(enviado, MensajeJugada({4, 3, 4, 4, k.resultado}));
+    ASSERT_EQ(enviado, CodificarJugada({4, 3, 4, 4, k.resultado}));
     EXPECT_EQ(Texto(e, T::Registro), "Le toca jugar a" + NombreAzul);
     EXPECT_EQ(rojo.p.Valor(4, 3), k.origenDespues);
     EXPECT_EQ(rojo.p.Valor(4, 4), k.destinoDespues == 0 ? 0 : k.destinoDespues);
@@ -169,7 +169,7 @@ TEST(Movimiento, PlanoDejaTextosConElNombreRellenoYPasaElTurno) {
     EXPECT_EQ(m.p.Valor(3, 3), 8);
     EXPECT_EQ(m.p.Valor(3, 2), 0);
     EXPECT_EQ(m.estado.TurnoActual, 1);
-    EXPECT_EQ(m.p.SelCol, 0);
+    EXPECT_EQ(m.p.SelCol(), 0);
 }
 
 TEST(Movimiento, CapturarLaBanderaTerminaSinPasarElTurno) {
@@ -196,7 +196,7 @@ TEST(Movimiento, CapturarLaBanderaTerminaSinPasarElTurno) {
 
 TEST(Busqueda, OrdenDeColumnasYPiezasEncerradas) {
     Mesa m(EdicionMini(), 0, I::EnCombate);
-    Partida& p = m.p;
+    PartidaEstratega& p = m.p;
     // Column 1: flag on A1 boxed in by bombs; a lieutenant on A3 free to move.
     p.PonerValor(1, 1, 1);
     p.PonerValor(1, 2, 2);

@@ -42,7 +42,7 @@ TEST(Ejercito, MensajeYDondeCaeCadaCampo) {
                     EXPECT_EQ(azul.p.Valor(c, r), rojo.p.Valor(cs, rs));
                 }
             }
-        EXPECT_TRUE(azul.p.Listo[0]);
+        EXPECT_TRUE(azul.p.Listo()[0]);
     }
 }
 
@@ -63,7 +63,7 @@ TEST_P(EjercitoMalo, UnaCajaDeErrorYNadaGuardado) {
     EXPECT_EQ(Texto(e, T::Caja), "Error en el procedimiento de recepción  de datos.");
     for (int c = 1; c <= 7; ++c)
         for (int r = 6; r <= 8; ++r) EXPECT_EQ(azul.p.Valor(c, r), 0);
-    EXPECT_FALSE(azul.p.Listo[0]);
+    EXPECT_FALSE(azul.p.Listo()[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +82,7 @@ TEST(Ejercito, ConListoYTextoSobranteNoHayCajasDeError) {
     const auto e = azul.Recibir(EjercitoDe(EdicionMini(), 0) + "Listo|12");
     EXPECT_EQ(Cuenta(e, T::Caja), 0);
     EXPECT_EQ(azul.p.Valor(7, 8), 1);
-    EXPECT_TRUE(azul.p.ListoRecibido);
+    EXPECT_TRUE(azul.p.ListoRecibido());
     // Same sequence as when the two arrive apart: the army line, then the readiness line.
     ASSERT_EQ(Cuenta(e, T::Registro), 2);
     EXPECT_EQ(e.back().texto, "El otro jugador ha terminado de colocar su ejército y está esperando.");
@@ -121,11 +121,11 @@ TEST(Ejercito, LaEdicionCompletaNoMuestraLaCajaDeListo) {
     rojo.p.TerminarDespliegue();
     rojo.p.EnviarEjercito();
     EXPECT_EQ(Texto(rojo.Tomar(), T::Caja), "Espere a que el otro jugador termine de colocar su ejército");
-    EXPECT_TRUE(rojo.p.Esperando);
+    EXPECT_TRUE(rojo.p.Esperando());
     const auto e = rojo.Recibir(EjercitoDe(EdicionCompleta(), 1) + "Listo|");
     EXPECT_EQ(Cuenta(e, T::Caja), 1);
     EXPECT_EQ(Texto(e, T::Caja), "Ambos jugadores están listos para empezar el combate,  es su turno.");
-    EXPECT_FALSE(rojo.p.Esperando);
+    EXPECT_FALSE(rojo.p.Esperando());
     EXPECT_TRUE(rojo.p.EnCombate());
 }
 
@@ -135,10 +135,10 @@ TEST(Reensamblado, ElEjercitoPartidoSeJuntaYLoQueNoSigueSeDescarta) {
     EXPECT_TRUE(azul.Recibir(m.substr(0, 50)).empty());
     EXPECT_EQ(azul.separador.Retenido(), m.substr(0, 50));
     azul.Recibir(m.substr(50, 60));
-    EXPECT_FALSE(azul.p.EjercitoRecibido);
+    EXPECT_FALSE(azul.p.EjercitoRecibido());
     azul.Recibir(m.substr(110));
-    EXPECT_TRUE(azul.p.EjercitoRecibido);
-    EXPECT_TRUE(azul.p.ListoRecibido);
+    EXPECT_TRUE(azul.p.EjercitoRecibido());
+    EXPECT_TRUE(azul.p.ListoRecibido());
     EXPECT_TRUE(azul.separador.Retenido().empty());
     // A tail followed by a text that starts a new message is dropped.
     Mesa otra(EdicionCompleta(), 1);

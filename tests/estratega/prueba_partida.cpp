@@ -145,7 +145,7 @@ protected:
         Tecla(S(), Qt::Key_F1);
         Tecla(S(), Qt::Key_F3);
         return EsperarHasta([&] {
-            return S()->Reglas().EnCombate() && C()->Reglas().EnCombate() && C()->Reglas().ListoRecibido &&
+            return S()->Reglas().EnCombate() && C()->Reglas().EnCombate() && C()->Reglas().ListoRecibido() &&
                    !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
         });
     }
@@ -164,7 +164,7 @@ protected:
         FormEstratega* otro = quien == S() ? C() : S();
         Guion(otro).Agregar(Caja(caja, Aplicacion));
         Pulsar(quien, c1, r1);
-        ASSERT_EQ(quien->Reglas().SelCol, c1) << quien->TBEstado->text().toStdString();
+        ASSERT_EQ(quien->Reglas().SelCol(), c1) << quien->TBEstado->text().toStdString();
         Pulsar(quien, c2, r2);
         ASSERT_TRUE(EsperarHasta([&] {
             return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes();
@@ -191,7 +191,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     Pulsar(S(), 1, FZ() + 1);
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No puede colocar fichas fuera de su zona"));
     Desplegar(S(), {Espere});
-    ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().ListoRecibido; }));
+    ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().ListoRecibido(); }));
     EXPECT_TRUE(
         LineasLog(*C()).contains(QStringLiteral("El otro jugador ya ha colocado su ejército y está esperando")));
     EXPECT_TRUE(LineasLog(*C()).contains(
@@ -201,7 +201,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     for (const QString& t : finServidor) d.dialogosServidor.Agregar(Caja(t, Aplicacion));
     Desplegar(C(), {CombateOtro});
     ASSERT_TRUE(EsperarHasta([&] {
-        return S()->Reglas().ListoRecibido && C()->Reglas().ListoRecibido && !d.dialogosServidor.Pendientes();
+        return S()->Reglas().ListoRecibido() && C()->Reglas().ListoRecibido() && !d.dialogosServidor.Pendientes();
     }));
     MismoTablero();
     // Own pieces by name in the army's colour, the other army hidden.
@@ -283,21 +283,21 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
                !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
     }));
     EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(1), 1), QString()) << "the old army is gone from the screen";
-    EXPECT_EQ(S()->Reglas().PorColocar, Ed().TotalPiezas);
+    EXPECT_EQ(S()->Reglas().PorColocar(), Ed().TotalPiezas);
 
     // Game 2: the client deploys at random; the server answers No, changes a piece and confirms.
     d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
     d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
     Tecla(C(), Qt::Key_F3);
-    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().ListoRecibido; }));
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().ListoRecibido(); }));
     d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::No));
     Tecla(S(), Qt::Key_F3);
     EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Realice algún cambio en la posición actual."));
-    EXPECT_EQ(S()->Reglas().PorColocar, 0);
+    EXPECT_EQ(S()->Reglas().PorColocar(), 0);
     const int rango = es::Rango(S()->Reglas().Valor(1, 1));
     Pulsar(S(), 1, 1);
     EXPECT_EQ(LineasLog(*S()).last(), QStringLiteral("Ficha retirada"));
-    EXPECT_EQ(S()->Reglas().PorColocar, 1);
+    EXPECT_EQ(S()->Reglas().PorColocar(), 1);
     std::array<int, 14> uno{};
     uno[size_t(rango)] = 1;
     d.dialogosServidor.Agregar(MenuEmergente(Elementos(uno), Rango(rango) + QStringLiteral(" (1)")));
@@ -306,8 +306,9 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     d.dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
     if (k.mini) d.dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
     Pulsar(S(), 1, 1);
-    ASSERT_TRUE(EsperarHasta(
-        [&] { return S()->Reglas().ListoRecibido && C()->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes(); }));
+    ASSERT_TRUE(EsperarHasta([&] {
+        return S()->Reglas().ListoRecibido() && C()->Reglas().ListoRecibido() && !d.dialogosCliente.Pendientes();
+    }));
     MismoTablero();
     EXPECT_EQ(S()->Partida().TurnoActual, 0);
     EXPECT_EQ(C()->Partida().TurnoActual, 0);
@@ -324,7 +325,7 @@ TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
     QTimer pulsador;
     turno.alAbrir = [&] {
         QObject::connect(&pulsador, &QTimer::timeout, [&] {
-            if (d.dialogosCliente.Pendientes() || C()->Reglas().Colocando == false) return;
+            if (d.dialogosCliente.Pendientes() || C()->Reglas().Colocando() == false) return;
             pulsador.stop();
             d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
             d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
@@ -333,13 +334,13 @@ TEST_P(PartidaEstratega, ElEjercitoQueLlegaAntesDelPrimerTurnoNoSePierde) {
         });
         pulsador.start(20);
     };
-    turno.esperarHasta = [&] { return S()->Reglas().ListoRecibido; };
+    turno.esperarHasta = [&] { return S()->Reglas().ListoRecibido(); };
     d.dialogosServidor.Agregar(turno);
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
     ASSERT_EQ(S()->Partida().TurnoActual, 0);
-    EXPECT_TRUE(S()->Reglas().EjercitoRecibido);
-    EXPECT_EQ(S()->Reglas().PorColocar, Ed().TotalPiezas);
+    EXPECT_TRUE(S()->Reglas().EjercitoRecibido());
+    EXPECT_EQ(S()->Reglas().PorColocar(), Ed().TotalPiezas);
     ASSERT_TRUE(ServidorAlAzarHastaElCombate());
     MismoTablero();
 }
@@ -363,13 +364,13 @@ TEST_P(TecladoTrasLaJugadaDelOtro, IntroActuaSobreLaCasillaQueSeAcabaDeDibujar) 
     d.dialogosCliente.Agregar(Caja(Espere, Aplicacion));
     Tecla(C(), Qt::Key_F1);
     Tecla(C(), Qt::Key_F3);
-    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes(); }));
+    ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().ListoRecibido() && !d.dialogosCliente.Pendientes(); }));
     ASSERT_TRUE(ServidorAlAzarHastaElCombate());
 
     // The client's keyboard rests on its own B1.
     Tecla(C(), Qt::Key_F1);
     Tecla(C(), Qt::Key_Right);
-    ASSERT_EQ(C()->Reglas().ColActual, 2);
+    ASSERT_EQ(C()->Reglas().ColActual(), 2);
     const QString estado = C()->TBEstado->text();
 
     // The server steps a piece of its front row forward.
@@ -394,7 +395,7 @@ TEST_P(TecladoTrasLaJugadaDelOtro, IntroActuaSobreLaCasillaQueSeAcabaDeDibujar) 
     // Enter acts on that cell: the other player's piece, not the own B1.
     Tecla(C(), Qt::Key_Return);
     EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No puede mover fichas del otro jugador"));
-    EXPECT_EQ(C()->Reglas().SelCol, 0);
+    EXPECT_EQ(C()->Reglas().SelCol(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ediciones, TecladoTrasLaJugadaDelOtro,
@@ -489,7 +490,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     const QString campos = recibido.mid(datos + 6, recibido.indexOf(QStringLiteral("Listo|")) - datos - 6);
     EXPECT_EQ(campos.size(), Ed().TotalPiezas * 4);
     EXPECT_TRUE(es::DecodificarEjercito(S(campos), Ed(), 0).has_value());
-    EXPECT_TRUE(v->Reglas().Esperando);
+    EXPECT_TRUE(v->Reglas().Esperando());
 
     // Readiness without an army, and a bad army: nothing starts, one error box.
     Enviar(QStringLiteral("Listo|"));
@@ -499,7 +500,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     malo.replace(6, 4, "005,");
     dialogos.Agregar(Caja(QStringLiteral("Error en el procedimiento de recepción  de datos."), Aplicacion));
     Enviar(Q(malo));
-    EXPECT_FALSE(v->Reglas().EjercitoRecibido);
+    EXPECT_FALSE(v->Reglas().EjercitoRecibido());
     EXPECT_EQ(v->Reglas().Valor(1, Ed().NumFilas), 0);
 
     // The army and its readiness in one text.
@@ -566,8 +567,8 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     EXPECT_EQ(v->FG1->Fila(), v->FilaRejilla(fz + 2));
     EXPECT_EQ(v->FG1->Columna(), nc);
     EXPECT_EQ(v->TBEstado->text(), estado);
-    EXPECT_EQ(v->Reglas().ColActual, columna);
-    EXPECT_EQ(v->Reglas().FilaActual, Ed().NumFilas + 1 - fila);
+    EXPECT_EQ(v->Reglas().ColActual(), columna);
+    EXPECT_EQ(v->Reglas().FilaActual(), Ed().NumFilas + 1 - fila);
 
     // F2 lists the ranks at any time.
     dialogos.Agregar(Caja(Q(es::ListaRangos()), Aplicacion));
@@ -605,9 +606,9 @@ TEST_P(ClienteCrudo, LaBanderaYElSiDelOtroEnUnTextoLlevanALaRevanchaQueAbreElGan
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Seguir|Si")));
     ASSERT_TRUE(EsperarHasta([&] { return !v->Partida().PartidaTerminada && !dialogos.Pendientes(); }));
     EXPECT_EQ(v->Partida().TurnoActual, 1);
-    EXPECT_TRUE(v->Reglas().Colocando);
-    EXPECT_FALSE(v->Reglas().EjercitoRecibido);
-    EXPECT_EQ(v->Reglas().PorColocar, Ed().TotalPiezas);
+    EXPECT_TRUE(v->Reglas().Colocando());
+    EXPECT_FALSE(v->Reglas().EjercitoRecibido());
+    EXPECT_EQ(v->Reglas().PorColocar(), Ed().TotalPiezas);
     EXPECT_EQ(v->Reglas().Valor(1, Ed().NumFilas), 0) << "the other army is gone";
 }
 
@@ -621,7 +622,7 @@ TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
     EXPECT_TRUE(v->Textos().Pitido);
     // Before the connection the board is hidden and F3 deploys nothing.
     Tecla(Qt::Key_F3);
-    EXPECT_EQ(v->Reglas().PorColocar, Ed().TotalPiezas);
+    EXPECT_EQ(v->Reglas().PorColocar(), Ed().TotalPiezas);
 }
 
 TEST_P(ClienteCrudo, LaLineaDeEstadoLlevaLosColoresDeLaSeleccionActiva) {
@@ -659,8 +660,8 @@ TEST_P(EjercitosMalos, AbrenUnaSolaCajaDeErrorYElRestoVaAlRegistro) {
         ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
         ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     }
-    ASSERT_EQ(v->Reglas().Esperando, esperando);
-    ASSERT_EQ(v->Reglas().Colocando, !esperando);
+    ASSERT_EQ(v->Reglas().Esperando(), esperando);
+    ASSERT_EQ(v->Reglas().Colocando(), !esperando);
 
     // Each a good army with its first field spoilt: wrong owner, exploded bomb,
     // no rank, a second flag, negative, a fraction, no digits, out of range.
@@ -679,13 +680,13 @@ TEST_P(EjercitosMalos, AbrenUnaSolaCajaDeErrorYElRestoVaAlRegistro) {
     peer.Enviar(malo(0));
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     EXPECT_EQ(registrados(), campos.size() - 1);
-    EXPECT_FALSE(v->Reglas().EjercitoRecibido);
+    EXPECT_FALSE(v->Reglas().EjercitoRecibido());
     EXPECT_EQ(v->Reglas().Valor(1, Ed().NumFilas), 0);
 
     // The good army that follows is taken, and its box shows.
     if (esperando) dialogos.Agregar(Caja(CombateOtro, Aplicacion));
     peer.Enviar(Q(EjercitoCliente(Ed())));
-    ASSERT_TRUE(EsperarHasta([&] { return v->Reglas().EjercitoRecibido && !dialogos.Pendientes(); }));
+    ASSERT_TRUE(EsperarHasta([&] { return v->Reglas().EjercitoRecibido() && !dialogos.Pendientes(); }));
     if (!esperando) {
         EXPECT_EQ(LineasLog(*v).last(), QStringLiteral("El otro jugador ya ha colocado su ejército y está esperando"));
     }

@@ -32,10 +32,10 @@ TEST_P(EdicionPrueba, AlAzarLlenaLaZonaYElTableroCuadra) {
     const Edicion& ed = *caso.ed;
     for (int yo = 0; yo < 2; ++yo) {
         Mesa m(ed, yo);
-        Partida& p = m.p;
+        PartidaEstratega& p = m.p;
         ASSERT_TRUE(p.ColocarAlAzar(Azar(7)));
-        EXPECT_EQ(p.PorColocar, 0);
-        for (int k = 1; k <= 12; ++k) EXPECT_EQ(p.Restantes[size_t(k)], 0);
+        EXPECT_EQ(p.PorColocar(), 0);
+        for (int k = 1; k <= 12; ++k) EXPECT_EQ(p.Restantes(k), 0);
         // The other side sends the same kind of army; store it through the wire.
         Mesa rival(ed, 1 - yo);
         ASSERT_TRUE(rival.p.ColocarAlAzar(Azar(11)));
@@ -72,7 +72,7 @@ TEST_P(EdicionPrueba, AlAzarLlenaLaZonaYElTableroCuadra) {
 TEST_P(EdicionPrueba, ElMedioGiroEsSuPropioInversoYLlevaAguaAAgua) {
     const Edicion& ed = *GetParam().ed;
     Mesa m(ed, 0);
-    const Partida& p = m.p;
+    const PartidaEstratega& p = m.p;
     for (int c = 1; c <= ed.NumColumnas; ++c)
         for (int r = 1; r <= ed.NumFilas; ++r) {
             const auto [c2, r2] = p.Girar(c, r);
@@ -86,7 +86,7 @@ TEST_P(EdicionPrueba, ElMedioGiroEsSuPropioInversoYLlevaAguaAAgua) {
 TEST_P(EdicionPrueba, ElMenuOcultaLoAgotadoYLaRetiradaLoDevuelve) {
     const Edicion& ed = *GetParam().ed;
     Mesa m(ed, 1);
-    Partida& p = m.p;
+    PartidaEstratega& p = m.p;
     auto menu = p.Menu();
     ASSERT_EQ(menu.size(), 12u);
     EXPECT_EQ(menu[0].Texto, "Bandera (1)");
@@ -98,19 +98,19 @@ TEST_P(EdicionPrueba, ElMenuOcultaLoAgotadoYLaRetiradaLoDevuelve) {
     EXPECT_FALSE(p.Colocar(2, 1, 0)) << "no flag left";
     EXPECT_FALSE(p.Colocar(1, 1, 1)) << "cell taken";
     EXPECT_FALSE(p.Colocar(1, ed.FilasZona + 1, 1)) << "outside the zone";
-    EXPECT_EQ(p.PorColocar, ed.TotalPiezas - 1);
+    EXPECT_EQ(p.PorColocar(), ed.TotalPiezas - 1);
     const auto retirada = m.Pulsar(1, 1);
     EXPECT_EQ(Texto(retirada, T::Registro), "Ficha retirada");
     EXPECT_EQ(Cuenta(retirada, T::Menu), 0);
     EXPECT_EQ(p.Valor(1, 1), 0);
-    EXPECT_EQ(p.PorColocar, ed.TotalPiezas);
+    EXPECT_EQ(p.PorColocar(), ed.TotalPiezas);
     EXPECT_EQ(p.Menu()[0].Texto, "Bandera (1)");
     const auto fuera = m.Pulsar(1, ed.FilasZona + 1);
     EXPECT_EQ(Cuenta(fuera, T::Menu), 0);
     EXPECT_EQ(Ultimo(fuera, T::Estado), "No puede colocar fichas fuera de su zona");
     EXPECT_EQ(Cuenta(m.Pulsar(2, 1), T::Menu), 1);
     // The rank the menu gives goes on the cell it was opened for.
-    m.g.elecciones = {1};
+    m.g.Elecciones = {1};
     m.Pulsar(2, 1);
     EXPECT_EQ(p.Valor(2, 1), 102);
 }
@@ -118,20 +118,20 @@ TEST_P(EdicionPrueba, ElMenuOcultaLoAgotadoYLaRetiradaLoDevuelve) {
 TEST_P(EdicionPrueba, LlenarLaZonaAManoPermiteTerminarYQuitarUnaLoImpide) {
     const Edicion& ed = *GetParam().ed;
     Mesa m(ed, 0);
-    Partida& p = m.p;
+    PartidaEstratega& p = m.p;
     int c = 1, r = 1;
     for (int k = 1; k <= 12; ++k)
         for (int n = 0; n < ed.Cantidad[size_t(k)]; ++n) {
             ASSERT_TRUE(p.Colocar(c, r, k - 1));
             if (++c > ed.NumColumnas) c = 1, ++r;
         }
-    EXPECT_EQ(p.PorColocar, 0);
+    EXPECT_EQ(p.PorColocar(), 0);
     m.Pulsar(1, 1);
-    EXPECT_EQ(p.PorColocar, 1);
+    EXPECT_EQ(p.PorColocar(), 1);
     EXPECT_FALSE(p.TerminarDespliegue());
     p.Escape();
     EXPECT_EQ(Cuenta(m.Tomar(), T::Envio), 0);
-    EXPECT_TRUE(p.Colocando);
+    EXPECT_TRUE(p.Colocando());
     ASSERT_TRUE(p.Colocar(1, 1, 0));
     // Esc on a full zone ends the deployment without a question and sends the army.
     p.Escape();
@@ -139,7 +139,7 @@ TEST_P(EdicionPrueba, LlenarLaZonaAManoPermiteTerminarYQuitarUnaLoImpide) {
     EXPECT_EQ(Cuenta(fin, T::Pregunta), 0);
     EXPECT_EQ(Texto(fin, T::Envio), p.MensajeEjercito());
     EXPECT_EQ(Ultimo(fin, T::Envio), "Listo|");
-    EXPECT_FALSE(p.Colocando);
+    EXPECT_FALSE(p.Colocando());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ediciones, EdicionPrueba,
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reinicio, ElEjercitoRecibidoSobreviveAlReinicioDelDespliegue) {
     Mesa m(EdicionMini(), 0);
-    Partida& p = m.p;
+    PartidaEstratega& p = m.p;
     Mesa rival(EdicionMini(), 1);
     rival.p.ColocarAlAzar(Azar(3));
     m.Recibir(rival.p.MensajeEjercito());
@@ -207,15 +207,15 @@ TEST(Reinicio, ElEjercitoRecibidoSobreviveAlReinicioDelDespliegue) {
     p.Reiniciar();
     EXPECT_EQ(p.Valor(1, 1), 0);
     EXPECT_EQ(p.Valor(1, 6), arriba);
-    EXPECT_TRUE(p.Listo[1]);
+    EXPECT_TRUE(p.Listo()[1]);
     p.NuevaPartida();
     EXPECT_EQ(p.Valor(1, 6), 0);
-    EXPECT_FALSE(p.Listo[1]);
+    EXPECT_FALSE(p.Listo()[1]);
 }
 
 TEST(Reinicio, UnaFichaPropiaEnLasFilasDelOtroNoSobreviveAlReinicio) {
     Mesa m(EdicionMini(), 0);
-    Partida& p = m.p;
+    PartidaEstratega& p = m.p;
     Mesa rival(EdicionMini(), 1);
     rival.p.ColocarAlAzar(Azar(3));
     m.Recibir(rival.p.MensajeEjercito());
@@ -228,7 +228,7 @@ TEST(Reinicio, UnaFichaPropiaEnLasFilasDelOtroNoSobreviveAlReinicio) {
     for (int c = 1; c <= EdicionMini().NumColumnas; ++c)
         for (int r = 1; r <= EdicionMini().NumFilas; ++r) propias += p.Valor(c, r) > 0 && p.EsPropia(p.Valor(c, r));
     EXPECT_EQ(propias, 0);
-    EXPECT_EQ(p.PorColocar, EdicionMini().TotalPiezas);
+    EXPECT_EQ(p.PorColocar(), EdicionMini().TotalPiezas);
 }
 
 TEST(Reinicio, TrasUnaPartidaPerdidaLaRevanchaEmpiezaSinEjercitosYLaAbreElGanador) {
@@ -241,10 +241,10 @@ TEST(Reinicio, TrasUnaPartidaPerdidaLaRevanchaEmpiezaSinEjercitosYLaAbreElGanado
     m.estado.TurnoActual = m.p.EmpiezaLaSiguiente();
     m.estado.PartidaTerminada = false;
     m.p.Reiniciar();
-    EXPECT_TRUE(m.p.Colocando);
-    EXPECT_FALSE(m.p.EjercitoRecibido);
-    EXPECT_FALSE(m.p.ListoRecibido);
-    EXPECT_EQ(m.p.Listo, (std::array<bool, 2>{false, false}));
-    EXPECT_EQ(m.p.PorColocar, EdicionMini().TotalPiezas);
+    EXPECT_TRUE(m.p.Colocando());
+    EXPECT_FALSE(m.p.EjercitoRecibido());
+    EXPECT_FALSE(m.p.ListoRecibido());
+    EXPECT_EQ(m.p.Listo(), (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(m.p.PorColocar(), EdicionMini().TotalPiezas);
     EXPECT_EQ(Ultimo(m.Tomar(), T::Dibujo), "tablero");
 }

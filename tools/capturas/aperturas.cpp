@@ -56,7 +56,7 @@ void Estrategia(DosVentanas& d) {
         pruebas::Caja(QStringLiteral("Espere a que el otro jugador termine de colocar su ejército"), app));
     tecla(c, Qt::Key_F1);
     tecla(c, Qt::Key_F3);
-    ASSERT_TRUE(EsperarHasta([&] { return s->Reglas().ListoRecibido; }));
+    ASSERT_TRUE(EsperarHasta([&] { return s->Reglas().ListoRecibido(); }));
     d.dialogosServidor.Agregar(pruebas::Caja(pregunta, titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(
         pruebas::Caja(QStringLiteral("Ambos jugadores están listos para empezar el combate,  es su turno."), app));
@@ -67,7 +67,7 @@ void Estrategia(DosVentanas& d) {
             QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador."), app));
     tecla(s, Qt::Key_F1);
     tecla(s, Qt::Key_F3);
-    ASSERT_TRUE(EsperarHasta([&] { return c->Reglas().ListoRecibido && !d.dialogosCliente.Pendientes(); }));
+    ASSERT_TRUE(EsperarHasta([&] { return c->Reglas().ListoRecibido() && !d.dialogosCliente.Pendientes(); }));
     // The first front-row piece that can step forward.
     const int fz = ed.FilasZona;
     int col = 1;

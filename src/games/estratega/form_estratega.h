@@ -1,7 +1,7 @@
 #pragma once
 
 #include "connection/ventana_juego.h"
-#include "games/estratega/reglas_estratega.h"
+#include "games/estratega/partida_estratega.h"
 
 namespace quintaval {
 
@@ -12,7 +12,7 @@ class FormEstratega : public VentanaJuego, private estratega::VistaEstratega {
 public:
     FormEstratega(const estratega::Edicion& edicion, const Servicios& servicios, QWidget* padre = nullptr);
 
-    const estratega::Partida& Reglas() const { return partida_; }
+    const estratega::PartidaEstratega& Reglas() const { return partida_; }
     const estratega::Edicion& Ed() const { return partida_.Ed(); }
 
     // Grid row of board row r: row 1 is at the bottom.
@@ -39,7 +39,7 @@ private:
     void MostrarCasilla();
     void EnfocarTablero();
 
-    estratega::Partida partida_;
+    estratega::PartidaEstratega partida_;
     // A partial redraw is moving the current cell; cell-enter is ignored.
     bool dibujando_ = false;
     bool porTeclado_ = false;

@@ -9,30 +9,20 @@
 #include <vector>
 
 #include "comun/estado_partida.h"
-#include "comun/interfaz.h"
-#include "comun/separador.h"
 #include "games/estratega/edicion.h"
+#include "games/estratega/mensajes_estratega.h"
 
-// Rules, state and message texts of the hidden-rank strategy game, for both
-// editions. They speak through Interfaz and draw through VistaEstratega;
-// nothing here knows of widgets.
+// Rules of the hidden-rank strategy game, for both editions: ranks, combat,
+// the board with the own deployment, and the army codec. Plain C++; they
+// return what happens, and PartidaEstratega shows, draws and sends it.
 namespace quintaval::estratega {
 
 inline constexpr int Agua = -1;
 
-// The messages of an edition, as the sender writes them: "Jug|" and five
-// "00," fields, "Datos|" and four characters a piece, the rest bare. Readiness
-// and the captured flag go before the replay answers of the same text, the
-// rest after them. An army, and its readiness, may come while this side is
-// still settling who starts.
-std::vector<TipoMensaje> MensajesEstratega(const Edicion& ed);
-
-// A move or attack, in this window's orientation; resultado is the attack code
-// (0 attacker destroyed, 1 attacker wins or plain move, 2 both destroyed, 3 flag).
-struct Jugada {
-    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-    int resultado = 1;
-};
+inline int Dueno(int valor) { return valor / 100; }
+inline int Rango(int valor) { return valor % 100; }
+// Ranks that can walk: the flag and the bombs stay.
+inline bool Movil(int rango) { return rango >= 3 && rango <= 12; }
 
 struct Ataque {
     int resultado;
@@ -41,150 +31,84 @@ struct Ataque {
 // Fight between an attacker of rank a and a defender of rank d, with its status text.
 Ataque ResolverAtaque(int a, int d);
 
-inline int Dueno(int valor) { return valor / 100; }
-inline int Rango(int valor) { return valor % 100; }
-
 // "Lista de rangos" text of the F2 key, lines joined by CR LF.
 std::string ListaRangos();
 
-// "Jug|" followed by five "00," fields.
-std::string MensajeJugada(const Jugada& j);
+// "A1" ... "J10".
+std::string NombreCasilla(int c, int r);
 
-// The fields of an army message (text after "Datos|") checked against the
+// The fields of an army message (the text after its keyword) checked against the
 // edition and the owner: exactly TotalPiezas values, each a piece of that
 // owner (rank 1..12), with the edition's counts. Nothing past them is read.
 std::optional<std::vector<int>> DecodificarEjercito(std::string_view campos, const Edicion& ed, int dueno);
 
-// What the board window draws for the rules, reading the board from them.
-class VistaEstratega {
-public:
-    virtual ~VistaEstratega() = default;
-    // Every cell; the grid's current cell ends on A1, shown on the status line.
-    virtual void DibujarTablero() = 0;
-    // One cell (c2 == 0), or both cells of a move; the grid's current cell
-    // ends on the last one drawn, and the status line is left as it was.
-    virtual void DibujarCasillas(int c1, int r1, int c2, int r2) = 0;
+// A move of the other player that counts, in this side's orientation, with
+// the box that tells it (empty for a code that is none of the three).
+struct JugadaRival {
+    Jugada jugada;
+    std::string caja;
 };
 
-// One game of either edition as the window plays it: the player's clicks and
-// keys, and the other player's messages with their state checks. Each step
-// changes the state before it opens a box, since a box lets other events in.
-class Partida {
+// The board of one game as this side sees it (own rows at the bottom), and
+// the counts of the own deployment. Values are 100 × owner + rank, 0 for an
+// empty cell, Agua for water. It reads who this side is from the game state.
+class ReglasEstratega {
 public:
-    Partida(const Edicion& edicion, EstadoPartida& estado, Interfaz& interfaz, VistaEstratega& vista);
+    ReglasEstratega(const Edicion& edicion, const EstadoPartida& estado);
 
     const Edicion& Ed() const { return *ed_; }
 
-    bool Colocando = true;
-    bool Esperando = false;
-    std::array<bool, 2> Listo{false, false};
-    std::array<int, RangoMaximo + 1> Restantes{};
-    int PorColocar = 0;
-    int SelCol = 0, SelFila = 0, SelValor = 0;
-    bool EjercitoRecibido = false;  // the other army is stored for this game
-    bool ListoRecibido = false;     // the other player's "Listo|" was taken
-    bool ListoPendiente = false;    // its "Listo|" came before its army
-    // The board cell the status line describes: the grid's current cell,
-    // until a drawn move of the other player leaves the grid on his piece.
-    int ColActual = 1, FilaActual = 1;
-
-    bool EnTablero(int c, int r) const;
-    bool EsPropia(int valor) const { return Dueno(valor) == estado_.MiIndice; }
+    bool EnTablero(int c, int r) const { return c >= 1 && c <= ed_->NumColumnas && r >= 1 && r <= ed_->NumFilas; }
     int Valor(int c, int r) const { return EnTablero(c, r) ? tablero_[size_t(c)][size_t(r)] : Agua; }
     void PonerValor(int c, int r, int v) {
         if (EnTablero(c, r)) tablero_[size_t(c)][size_t(r)] = v;
     }
+    bool EsPropia(int valor) const { return Dueno(valor) == estado_.MiIndice; }
     // The same cell seen from the other window.
     std::pair<int, int> Girar(int c, int r) const { return {ed_->NumColumnas + 1 - c, ed_->NumFilas + 1 - r}; }
-    // Both armies are in and the game is on.
-    bool EnCombate() const { return Listo[0] && Listo[1] && !Colocando && !estado_.PartidaTerminada; }
 
-    // The frame's reset step: after a finished game both armies go (NuevaPartida),
-    // otherwise only the own deployment starts again; then the board is drawn.
-    void Reiniciar();
-    // Board model of a new deployment. A received army survives it: only a new game drops it.
-    void ReiniciarTablero();
-    // A replay was agreed: readiness, the other army and the winner are dropped, then the reset.
-    void NuevaPartida();
-    // The winner starts the next game.
-    int EmpiezaLaSiguiente() const { return ganador_ >= 0 ? ganador_ : estado_.TurnoActual; }
-    // The log line once the first turn is known.
-    void EmpezarDespliegue();
+    // Own pieces of each rank 1..12 still to place, and in all.
+    int Restantes(int rango) const { return rango >= 0 && rango <= RangoMaximo ? restantes_[size_t(rango)] : 0; }
+    int PorColocar() const { return porColocar_; }
 
-    // The grid's current cell moved to (c, r): its text on the status line.
-    void MostrarCasilla(int c, int r);
-    // A click (or Enter, Space) on cell (c, r); a deployment menu opens at `lugarMenu`.
-    void Pulsar(int c, int r, LugarMenu lugarMenu);
-    // F3: a random deployment, then the question whether it is final.
-    void AlAzar(const std::function<double()>& azar);
-    // Esc: ends a full deployment, or gives a hint, or passes when nothing can
-    // move. False when the board should not take the keyboard.
-    bool Escape();
-    // F2.
-    void MostrarRangos();
-
-    // Deployment.
-    std::vector<OpcionMenu> Menu() const;  // items 0..11 stand for ranks 1..12
-    bool Colocar(int c, int r, int item);  // false when the piece cannot go there now
+    // An empty board with its water and every own piece to place. With
+    // `conservarRival` the other army's rows keep his pieces.
+    void Vaciar(bool conservarRival);
+    // An own piece of `rango` on a free cell of the own zone; false when it cannot go there.
+    bool Colocar(int c, int r, int rango);
+    // Takes the own piece off (c, r) back to the pieces to place; false when there is none.
+    bool Retirar(int c, int r);
     // Fills the own zone; azar gives uniform numbers in [0, 1).
-    bool ColocarAlAzar(const std::function<double()>& azar);
-    // Ends the deployment when the zone is full; true when the army is to be sent.
-    bool TerminarDespliegue();
-    std::string MensajeEjercito() const;
-    // Sends "Datos|" and "Listo|" of a finished deployment, then says who waits.
-    void EnviarEjercito();
+    void ColocarAlAzar(const std::function<double()>& azar);
+    // The own zone as the army message carries it: from its top right cell to A1.
+    std::vector<int> Ejercito() const;
+    // A checked army of the other player into his rows.
+    void PonerEjercitoRival(const std::vector<int>& valores);
 
-    // Play.
-    bool MovimientoValido(int c, int r, std::string& estado) const;
+    // Why the own piece on (c1, r1) cannot go to (c2, r2); nullopt when it can.
+    std::optional<std::string> MotivoNoMueve(int c1, int r1, int c2, int r2) const;
     struct Busqueda {
         bool encontrado = false;
         int c = 0, r = 0;
     };
+    // The first own piece that can move, column by column.
     Busqueda BuscarMovimiento() const;
     // Board change of an attack result, as on the attacker's side.
     void AplicarResultado(const Jugada& j);
+    // A move of the other player as it came, in his orientation, checked
+    // against this board; `quien` is his name for the box. nullopt when it
+    // does not count.
+    std::optional<JugadaRival> JugadaDelOtro(const Jugada& enviada, std::string_view quien) const;
 
     // Status text of a cell.
     std::string TextoCasilla(int c, int r) const;
-    std::string NombreCasilla(int c, int r) const;
-
-    // One message of the other player; each checks the state it may arrive in.
-    void Recibir(const Mensaje& mensaje);
 
 private:
-    // What the completed readiness of the other player says, worked out when
-    // it is taken so that a box left open never words a stale state.
-    struct AvisoListo {
-        bool ambos = false;
-        std::string caja;
-    };
-
-    void LimpiarSeleccion() { SelCol = SelFila = SelValor = 0; }
-    void RefrescarEstado();
-    void PulsarDespliegue(int c, int r, LugarMenu lugarMenu);
-    void PulsarCombate(int c, int r);
-    void PreguntarTerminado();
-    void Confirmar(bool redibujar);
-    void AplicarJugadaPropia(const Jugada& j);
-    void AplicarCaptura();
-    // The box of both armies in, worded for whoever is on turn.
-    std::string CajaCombate() const;
-
-    void RecibirEjercito(std::string_view campos);
-    void RecibirListo();
-    AvisoListo TomarListo();
-    void AnunciarListo(const AvisoListo& aviso);
-    void RecibirHaganado();
-    void RecibirJugada(std::string_view campos);
-    void RecibirPasaturno();
-
     const Edicion* ed_;
-    EstadoPartida& estado_;
-    Interfaz& interfaz_;
-    VistaEstratega& vista_;
+    const EstadoPartida& estado_;
     std::array<std::array<int, MaxFilas + 1>, MaxColumnas + 1> tablero_{};
-    // Who took the flag of the game in play; -1 while it goes on.
-    int ganador_ = -1;
+    std::array<int, RangoMaximo + 1> restantes_{};
+    int porColocar_ = 0;
 };
 
 }  // namespace quintaval::estratega

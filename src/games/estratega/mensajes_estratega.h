@@ -1,0 +1,72 @@
+// The strategy messages on the wire, for both editions: their table for the
+// frame's splitter, and the encoders and decoders of their data. Plain C++;
+// texts are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comun/separador.h"
+#include "games/estratega/edicion.h"
+
+namespace quintaval::estratega {
+
+enum class EtiquetaEstratega {
+    Listo,
+    Haganado,
+    Jugada,
+    Datos,
+    Pasaturno,
+};
+
+// Five "00," fields after "Jug|".
+inline constexpr int LargoJugada = 15;
+
+// The messages in the order of EtiquetaEstratega, as the sender writes them:
+// "Jug|" and its five fields, "Datos|" and four characters a piece (its length
+// is the edition's: MensajesEstratega fills it in), the rest bare. Readiness
+// and the captured flag go before the replay answers of the same text, the
+// rest after them. An army, and its readiness, may come while this side is
+// still settling who starts.
+inline constexpr TipoMensaje FormasEstratega[] = {
+    {.Clave = "Listo|", .Forma = FormaMensaje::Fija, .Orden = OrdenAntesDeSeguir, .AntesDelPrimerTurno = true},
+    {.Clave = "Haganado|", .Forma = FormaMensaje::Fija, .Orden = OrdenAntesDeSeguir + 1},
+    {.Clave = "Jug|", .Forma = FormaMensaje::Fija, .Largo = LargoJugada, .Orden = OrdenTrasSeguir},
+    {.Clave = "Datos|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 1, .AntesDelPrimerTurno = true},
+    {.Clave = "Pasaturno|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 2},
+};
+
+static_assert(std::size(FormasEstratega) == std::size_t(EtiquetaEstratega::Pasaturno) + 1);
+
+// The table of an edition, in the order of EtiquetaEstratega.
+std::vector<TipoMensaje> MensajesEstratega(const Edicion& ed);
+
+constexpr std::string_view TextoEtiqueta(EtiquetaEstratega e) { return FormasEstratega[std::size_t(e)].Clave; }
+// The tag of a message of the table; nullopt for any other.
+std::optional<EtiquetaEstratega> EtiquetaDe(const Mensaje& mensaje);
+
+// A whole number at the start of a field, or nullopt; no digits read as 0.
+std::optional<int> EnteroDeCampo(std::string_view campo);
+
+// A move or attack; resultado is the attack code (0 attacker destroyed, 1
+// attacker wins or plain move, 2 both destroyed, 3 flag).
+struct Jugada {
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    int resultado = 1;
+};
+
+// "Jug|" followed by five "00," fields.
+std::string CodificarJugada(const Jugada& j);
+// The fields after "Jug|", in the sender's orientation: four whole numbers, then
+// the code, whose resultado is -1 when it is none of 0, 1 and 2. Nothing is
+// checked against a board.
+std::optional<Jugada> DecodificarJugada(std::string_view campos);
+
+// "Datos|" and each value as three digits and a comma.
+std::string CodificarEjercito(const std::vector<int>& valores);
+
+}  // namespace quintaval::estratega
