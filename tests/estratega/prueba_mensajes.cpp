@@ -2,6 +2,7 @@
 
 #include "ayudas.h"
 
+using namespace quintaval;
 using namespace quintaval::estratega;
 using namespace quintaval::estratega::pruebas;
 using T = Dicho::Tipo;
@@ -279,4 +280,28 @@ TEST(Fin, HaganadoYPasaturnoSoloDelOtroEnSuTurno) {
     EXPECT_EQ(rojo.estado.TurnoActual, 1);
     EXPECT_TRUE(rojo.Recibir("Haganado|").empty());
     EXPECT_EQ(rojo.estado.MediosPuntos[1], 2);
+}
+
+TEST(TablaMensajes, CadaEtiquetaNombraSuClaveYSuFormaEnAmbasEdiciones) {
+    struct Caso {
+        EtiquetaEstratega etiqueta;
+        std::string_view clave;
+        int largoMini, largoCompleta;
+    };
+    using E = EtiquetaEstratega;
+    for (const Caso& k :
+         {Caso{E::Listo, "Listo|", 0, 0}, Caso{E::Haganado, "Haganado|", 0, 0}, Caso{E::Jugada, "Jug|", 15, 15},
+          Caso{E::Datos, "Datos|", 84, 160}, Caso{E::Pasaturno, "Pasaturno|", 0, 0}}) {
+        EXPECT_EQ(TextoEtiqueta(k.etiqueta), k.clave);
+        for (const Edicion* ed : {&EdicionMini(), &EdicionCompleta()}) {
+            const std::vector<TipoMensaje> tabla = MensajesEstratega(*ed);
+            ASSERT_EQ(tabla.size(), 5u);
+            const TipoMensaje& tipo = tabla[size_t(k.etiqueta)];
+            EXPECT_EQ(tipo.Clave, k.clave);
+            EXPECT_EQ(tipo.Largo, ed == &EdicionMini() ? k.largoMini : k.largoCompleta) << k.clave;
+            EXPECT_EQ(EtiquetaDe(Mensaje{&tipo, {}}), k.etiqueta);
+        }
+    }
+    const TipoMensaje ajeno{"Nombre|"};
+    EXPECT_EQ(EtiquetaDe(Mensaje{&ajeno, {}}), std::nullopt);
 }
