@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "red/modulo/modulo_tcp_avahi.h"
+
 namespace quintaval::banco {
 
 namespace {
@@ -28,13 +30,6 @@ const DescriptorJuego& JuegoEco() {
     return juego;
 }
 
-Servicios ServiciosDe(Programa& p, Dialogos& d) {
-    Servicios s;
-    s.Valores = &p;
-    s.Cajas = &d;
-    return s;
-}
-
 std::optional<int> LeerPuerto(const char* texto, const char* deDonde) {
     char* fin = nullptr;
     errno = 0;
@@ -46,6 +41,14 @@ std::optional<int> LeerPuerto(const char* texto, const char* deDonde) {
     return int(puerto);
 }
 }  // namespace
+
+Servicios ServiciosDe(Programa& p, Dialogos& d) {
+    Servicios s;
+    s.Valores = &p;
+    s.Cajas = &d;
+    s.Red = &ModuloTcpAvahi();
+    return s;
+}
 
 std::optional<int> PuertoElegido(int& argc, char** argv) {
     std::optional<int> puerto;

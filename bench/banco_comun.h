@@ -20,6 +20,9 @@ std::optional<int> PuertoElegido(int& argc, char** argv);
 // system has just handed out free; 0, once the reason is on stderr, when none is.
 int PuertoParaVentana(int elegido);
 
+// A window's values and dialogs; its link on TCP, the network module's code linked in.
+Servicios ServiciosDe(Programa& p, Dialogos& d);
+
 // Answers every question at once with its default, as an impatient user would.
 class DialogosAutomaticos : public Dialogos {
 public:

@@ -17,7 +17,6 @@
 #include <optional>
 
 #include "banco_comun.h"
-#include "platform/red_enlazada.h"
 
 using namespace quintaval;
 
@@ -140,7 +139,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Uso: %s [segundos por espera] [--puerto N]\n", argv[0]);
         return 2;
     }
-    quintaval::UsarRedEnlazada();
     banco::DialogosAutomaticos dialogos;
     if (!MedirEscucha(dialogos, *puerto, segundos * 1000)) return 1;
     if (!MedirEnvioSinRespuesta(dialogos, *puerto, segundos * 1000)) return 1;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "banco_comun.h"
-#include "platform/red_enlazada.h"
 
 using namespace quintaval;
 
@@ -133,7 +132,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Uso: %s [--puerto N]\n", argv[0]);
         return 2;
     }
-    quintaval::UsarRedEnlazada();
     const auto ventanas = Ventanas(*puerto);
     if (!ventanas) return 1;
     const Cifras v = Imprimir("ventana a ventana (envío y reparto)", *ventanas);

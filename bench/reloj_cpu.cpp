@@ -47,7 +47,6 @@
 #include "games/ajedrez/form_aje.h"
 #include "games/ajedrez/reloj.h"
 #include "platform/programa.h"
-#include "platform/red_enlazada.h"
 
 using namespace quintaval;
 
@@ -134,7 +133,6 @@ bool Avisar(int aviso, const QWidget& ventana) {
 // The child: one chess window whose clocks run; tells the parent through `aviso` once they do.
 int Jugar(int aviso, const Ocupados& ocupados, int puerto) {
     return Aplicacion([&](QApplication& app) {
-        quintaval::UsarRedEnlazada();
         banco::DialogosAutomaticos dialogos;
         banco::PeerCrudo peer;  // the server's side
         if (const std::string motivo = peer.Escuchar(puerto); !motivo.empty()) {
@@ -142,10 +140,7 @@ int Jugar(int aviso, const Ocupados& ocupados, int puerto) {
             return 1;
         }
         Programa programa{false, peer.Puerto(), {}};
-        Servicios servicios;
-        servicios.Valores = &programa;
-        servicios.Cajas = &dialogos;
-        FormAje ventana(servicios);
+        FormAje ventana(banco::ServiciosDe(programa, dialogos));
         if (!Mostrar(ventana, ocupados, "la ventana de ajedrez")) return 1;
         ventana.ConectarCliente(true);
         const auto conectada = [&] { return ventana.Winsock1.EstadoActual() == Conexion::Estado::Conectado; };

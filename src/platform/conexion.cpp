@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "platform/red_diferida.h"
+#include "red/red_diferida.h"
 
 namespace quintaval {
 
@@ -26,13 +26,13 @@ bool HostValido(const QString& host) {
 }  // namespace
 
 Conexion::Conexion(Transporte* transporte, QObject* padre)
-    : QObject(padre), transporte_(transporte ? *transporte : TransportePorDefecto()) {}
+    : QObject(padre), transporte_(transporte ? *transporte : TransporteDelPrograma()) {}
 
 Conexion::~Conexion() { Cerrar(); }
 
 int Conexion::PuertoLocal() const {
-    if (servidor_ && servidor_->EstaEscuchando()) return servidor_->Puerto();
-    if (socket_) return socket_->PuertoLocal();
+    if (servidor_ && servidor_->escucha->EstaEscuchando()) return servidor_->escucha->Puerto();
+    if (socket_) return socket_->flujo->PuertoLocal();
     return puertoLocal_;
 }
 
@@ -41,9 +41,9 @@ QString Conexion::Escuchar() {
         return QStringLiteral("El puerto %1 no es válido: indique en Quintaval.ini un puerto entre 1 y 65535.")
             .arg(puertoLocal_);
     Cerrar();
-    servidor_ = transporte_.NuevaEscucha(this);
-    connect(servidor_, &Escucha::NuevaConexion, this, &Conexion::NuevaSolicitud);
-    if (const QString motivo = servidor_->Escuchar(puertoLocal_); !motivo.isEmpty()) {
+    servidor_ = new EscuchaQt(transporte_.NuevaEscucha(), this);
+    connect(servidor_, &EscuchaQt::NuevaConexion, this, &Conexion::NuevaSolicitud);
+    if (const QString motivo = servidor_->escucha->Escuchar(puertoLocal_); !motivo.isEmpty()) {
         delete servidor_;
         servidor_ = nullptr;
         return QStringLiteral("No se puede escuchar en el puerto %1 (%2). Puede que otro programa lo esté usando.")
@@ -60,25 +60,26 @@ QString Conexion::Conectar() {
         return QStringLiteral("La dirección «%1» no es válida. Escriba un nombre de equipo o una dirección IP.")
             .arg(hostRemoto_);
     Cerrar();
-    Flujo* socket = transporte_.NuevoFlujo(this);
+    auto* socket = new FlujoQt(transporte_.NuevoFlujo(), this);
     Adoptar(socket);
     // An IPv6 address may come bracketed, as in a URL ("[::1]").
     QString host = hostRemoto_;
     if (host.size() > 2 && host.front() == u'[' && host.back() == u']') host = host.mid(1, host.size() - 2);
-    socket->ConectarA(host, puertoRemoto_);
+    socket->flujo->ConectarA(host, puertoRemoto_);
     return {};
 }
 
 void Conexion::NuevaSolicitud() {
-    while (Flujo* s = servidor_ ? servidor_->SiguientePendiente() : nullptr) {
+    while (std::unique_ptr<Flujo> flujo = servidor_ ? servidor_->escucha->SiguientePendiente() : nullptr) {
         const int id = siguienteId_++;
+        auto* s = new FlujoQt(std::move(flujo), this);
         pendientes_.insert(id, s);
-        connect(s, &Flujo::Desconectado, s, &QObject::deleteLater);
+        connect(s, &FlujoQt::Desconectado, s, &QObject::deleteLater);
         // The cap holds from the first byte: the stream stops reading past it, and
         // a peer that fills it before being accepted is cut off.
-        s->LimitarLectura(MaximoPendiente);
-        connect(s, &Flujo::DatosLlegados, s, [s] {
-            if (s->BytesDisponibles() >= MaximoPendiente) s->Abortar();
+        s->flujo->LimitarLectura(MaximoPendiente);
+        connect(s, &FlujoQt::DatosLlegados, s, [s] {
+            if (s->flujo->BytesDisponibles() >= MaximoPendiente) s->flujo->Abortar();
         });
         emit SolicitudConexion(id);
     }
@@ -92,67 +93,66 @@ std::optional<int> Conexion::SolicitudViva() const {
 }
 
 bool Conexion::SolicitudEnEspera(int idSolicitud) const {
-    const QPointer<Flujo> s = pendientes_.value(idSolicitud);
-    return s && s->EstadoActual() == Flujo::Estado::Conectado;
+    const QPointer<FlujoQt> s = pendientes_.value(idSolicitud);
+    return s && s->flujo->EstadoActual() == Flujo::Estado::Conectado;
 }
 
 bool Conexion::Aceptar(int idSolicitud) {
-    QPointer<Flujo> s = pendientes_.take(idSolicitud);
-    if (!s || s->EstadoActual() != Flujo::Estado::Conectado) return false;
+    QPointer<FlujoQt> s = pendientes_.take(idSolicitud);
+    if (!s || s->flujo->EstadoActual() != Flujo::Estado::Conectado) return false;
     disconnect(s, nullptr, nullptr, nullptr);
-    s->setParent(this);
     // One window serves one connection.
     DejarDeEscuchar();
     Adoptar(s);
     // Bytes that came before the request was accepted belong to this peer too.
-    if (s->BytesDisponibles() > 0)
+    if (s->flujo->BytesDisponibles() > 0)
         QMetaObject::invokeMethod(
             this, [this, s] { Leer(s); }, Qt::QueuedConnection);
     return true;
 }
 
 void Conexion::Rechazar(int idSolicitud) {
-    QPointer<Flujo> s = pendientes_.take(idSolicitud);
+    QPointer<FlujoQt> s = pendientes_.take(idSolicitud);
     if (s) {
-        s->Abortar();
+        s->flujo->Abortar();
         s->deleteLater();
     }
 }
 
-void Conexion::Adoptar(Flujo* socket) {
+void Conexion::Adoptar(FlujoQt* socket) {
     socket_ = socket;
     // Past this the data waits on the way and the peer has to wait.
-    socket->LimitarLectura(MaximoPendiente);
+    socket->flujo->LimitarLectura(MaximoPendiente);
     decodificador_.resetState();
     recibido_.clear();
     // Arrivals are announced again while a handler of an earlier one has a modal box open.
-    connect(socket, &Flujo::DatosLlegados, this, [this, socket] { Leer(socket); });
-    connect(socket, &Flujo::BytesEscritos, this, [this, socket] {
-        if (socket == socket_ && socket->BytesPorEscribir() == 0) emit EnvioCompletado();
+    connect(socket, &FlujoQt::DatosLlegados, this, [this, socket] { Leer(socket); });
+    connect(socket, &FlujoQt::BytesEscritos, this, [this, socket] {
+        if (socket == socket_ && socket->flujo->BytesPorEscribir() == 0) emit EnvioCompletado();
     });
-    connect(socket, &Flujo::Desconectado, this, [this, socket] {
+    connect(socket, &FlujoQt::Desconectado, this, [this, socket] {
         if (socket != socket_) return;
         // Whatever the peer said before leaving is handed over before the loss
         // (what is left is bounded by the read buffer).
-        if (recibido_.size() < MaximoPendiente) recibido_ += decodificador_.decode(socket->LeerTodo());
+        if (recibido_.size() < MaximoPendiente) recibido_ += decodificador_.decode(socket->flujo->LeerTodo());
         if (!recibido_.isEmpty()) AvisarDatos();
         if (socket == socket_) emit Desconectado();
     });
 }
 
-void Conexion::Leer(Flujo* socket) {
+void Conexion::Leer(FlujoQt* socket) {
     if (!socket) return;
     // In bounded pieces, each handed over before the next is read, so that a
     // long burst is dispatched as it comes instead of piling up.
-    while (socket == socket_ && socket->BytesDisponibles() > 0) {
+    while (socket == socket_ && socket->flujo->BytesDisponibles() > 0) {
         const qsizetype sitio = MaximoPendiente - recibido_.size();
         if (sitio <= 0) {
             // The owner has not taken the last megabyte: a flooding peer.
             recibido_.clear();
-            socket->Abortar();
+            socket->flujo->Abortar();
             return;
         }
-        recibido_ += decodificador_.decode(socket->Leer(sitio));
+        recibido_ += decodificador_.decode(socket->flujo->Leer(sitio));
         if (recibido_.isEmpty()) continue;
         // Straight to the handler when the owner is idle; while one of its
         // handlers runs (a box open, a wait), from the event loop once it turns.
@@ -180,21 +180,21 @@ void Conexion::AvisarDatos() {
 
 Conexion::Estado Conexion::EstadoActual() const {
     if (socket_) {
-        switch (socket_->EstadoActual()) {
+        switch (socket_->flujo->EstadoActual()) {
         case Flujo::Estado::Conectado: return Estado::Conectado;
         case Flujo::Estado::Cerrado: return Estado::Cerrado;
         case Flujo::Estado::Conectando: return Estado::Conectando;
         case Flujo::Estado::Otro: return Estado::Otro;
         }
     }
-    if (servidor_ && servidor_->EstaEscuchando()) return Estado::Escuchando;
+    if (servidor_ && servidor_->escucha->EstaEscuchando()) return Estado::Escuchando;
     return Estado::Cerrado;
 }
 
 void Conexion::Enviar(const QString& texto) {
     if (EstadoActual() != Estado::Conectado) throw ErrorEnvio("sin conexión");
     const QByteArray datos = texto.toUtf8();
-    if (socket_->Escribir(datos) != datos.size()) throw ErrorEnvio("envío fallido");
+    if (socket_->flujo->Escribir(datos) != datos.size()) throw ErrorEnvio("envío fallido");
 }
 
 QString Conexion::LeerTodo() {
@@ -203,11 +203,11 @@ QString Conexion::LeerTodo() {
     return texto;
 }
 
-qint64 Conexion::BytesPendientes() const { return socket_ ? socket_->BytesPorEscribir() : 0; }
+qint64 Conexion::BytesPendientes() const { return socket_ ? socket_->flujo->BytesPorEscribir() : 0; }
 
 void Conexion::DejarDeEscuchar() {
     if (servidor_) {
-        servidor_->Cerrar();
+        servidor_->escucha->Cerrar();
         servidor_->deleteLater();
         servidor_ = nullptr;
     }
@@ -219,12 +219,12 @@ void Conexion::DejarDeEscuchar() {
 void Conexion::Cerrar() {
     DejarDeEscuchar();
     if (socket_) {
-        Flujo* s = socket_;
+        FlujoQt* s = socket_;
         socket_ = nullptr;
         disconnect(s, nullptr, this, nullptr);
         // Let what is already queued (a farewell message) go on its way first.
-        s->Vaciar();
-        s->Cerrar();
+        s->flujo->Vaciar();
+        s->flujo->Cerrar();
         s->deleteLater();
     }
     recibido_.clear();

@@ -9,13 +9,14 @@
 #include <optional>
 
 #include "comun/interfaz.h"
-#include "platform/transporte.h"
+#include "red/avisos_qt.h"
+#include "red/modulo_red.h"
 
 namespace quintaval {
 
 // One game window's link, on a transport (TCP unless it is given another): either
-// listening for one peer (server) or
-// connecting to one (client). Text travels as UTF-8 with no framing.
+// listening for one peer (server) or connecting to one (client). Text travels as
+// UTF-8 with no framing.
 class Conexion : public QObject {
     Q_OBJECT
 public:
@@ -65,14 +66,14 @@ signals:
 private:
     void NuevaSolicitud();
     void DejarDeEscuchar();
-    void Adoptar(Flujo* socket);
-    void Leer(Flujo* socket);
+    void Adoptar(FlujoQt* socket);
+    void Leer(FlujoQt* socket);
     void AvisarDatos();
 
     Transporte& transporte_;
-    Escucha* servidor_ = nullptr;
-    Flujo* socket_ = nullptr;
-    QHash<int, QPointer<Flujo>> pendientes_;
+    EscuchaQt* servidor_ = nullptr;
+    FlujoQt* socket_ = nullptr;
+    QHash<int, QPointer<FlujoQt>> pendientes_;
     int siguienteId_ = 1;
     int puertoLocal_ = 0;
     int puertoRemoto_ = 0;

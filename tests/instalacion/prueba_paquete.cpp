@@ -11,9 +11,9 @@
 
 #include "instalacion/ayudas.h"
 #include "manual.h"
-#include "platform/modulo_red.h"
 #include "platform/reproductor.h"
 #include "quintaval_version.h"
+#include "red/modulo_red.h"
 
 using namespace quintaval::pruebas;
 

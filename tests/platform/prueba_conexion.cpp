@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/conexion.h"
+#include "red/modulo/modulo_tcp_avahi.h"
 
 using namespace quintaval;
 
@@ -21,7 +22,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return c.EstadoActual() == Conexion::Estado::Conectado; }));
     }
     QTcpServer servidor;
-    Conexion c;
+    Conexion c{&ModuloTcpAvahi()};
     QTcpSocket* otro = nullptr;
 };
 

@@ -12,6 +12,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "red/modulo/modulo_tcp_avahi.h"
+
 namespace quintaval::pruebas {
 
 namespace {
@@ -70,13 +72,15 @@ Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<
     Servicios s;
     s.Valores = &programa;
     s.Cajas = &dialogos;
+    // TCP on the module's code linked in: a test program is not beside the module file.
+    s.Red = &ModuloTcpAvahi();
     s.AlCerrar = std::move(alCerrar);
     return s;
 }
 
 Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<void(bool)> alCerrar, Transporte* red) {
     Servicios s = ServiciosPrueba(programa, dialogos, std::move(alCerrar));
-    s.Red = red;
+    if (red) s.Red = red;
     return s;
 }
 

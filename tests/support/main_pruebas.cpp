@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/red_enlazada.h"
-
 int main(int argc, char** argv) {
     // Test discovery runs the program at build time, where there may be no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
-    quintaval::UsarRedEnlazada();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

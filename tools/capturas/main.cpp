@@ -15,7 +15,6 @@
 #include "aperturas.h"
 #include "launcher/juegos.h"
 #include "platform/ficheros.h"
-#include "platform/red_enlazada.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -110,7 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Juegos, Captura, testing::ValuesIn(JuegosConVentana()),
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
-    quintaval::UsarRedEnlazada();
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     testing::InitGoogleTest(&argc, argv);
     Carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(QUINTAVAL_DOCS);

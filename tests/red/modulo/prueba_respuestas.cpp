@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "platform/descubrimiento.h"
-#include "platform/respuesta_red.h"
+#include "red/modulo/respuesta_red.h"
 #include "support/descubrimiento_guion.h"
 #include "support/dos_ventanas.h"
 

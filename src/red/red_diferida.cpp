@@ -1,4 +1,4 @@
-#include "platform/red_diferida.h"
+#include "red/red_diferida.h"
 
 #include <QLibrary>
 #include <QTimer>
@@ -11,66 +11,22 @@ namespace {
 
 using Fabrica = ModuloRed* (*)(int version);
 
-// ---- Streams and listeners ----
+// ---- Without the module ----
 
-class FlujoDeModulo final : public Flujo, private AvisosFlujo {
-public:
-    FlujoDeModulo(std::unique_ptr<FlujoCrudo> crudo, QObject* padre) : Flujo(padre), crudo_(std::move(crudo)) {
-        crudo_->Avisar(this);
-    }
-    void ConectarA(const QString& host, int puerto) override { crudo_->ConectarA(host, puerto); }
-    Estado EstadoActual() const override { return crudo_->EstadoActual(); }
-    int PuertoLocal() const override { return crudo_->PuertoLocal(); }
-    void LimitarLectura(qint64 bytes) override { crudo_->LimitarLectura(bytes); }
-    qint64 BytesDisponibles() const override { return crudo_->BytesDisponibles(); }
-    QByteArray Leer(qint64 maximo) override { return crudo_->Leer(maximo); }
-    QByteArray LeerTodo() override { return crudo_->LeerTodo(); }
-    qint64 Escribir(const QByteArray& datos) override { return crudo_->Escribir(datos); }
-    qint64 BytesPorEscribir() const override { return crudo_->BytesPorEscribir(); }
-    void Vaciar() override { crudo_->Vaciar(); }
-    void Cerrar() override { crudo_->Cerrar(); }
-    void Abortar() override { crudo_->Abortar(); }
-
-private:
-    void AlLlegar() override { emit DatosLlegados(); }
-    void AlEscribir(qint64 bytes) override { emit BytesEscritos(bytes); }
-    void AlConectar() override { emit Conectado(); }
-    void AlDesconectar() override { emit Desconectado(); }
-    void AlFallar(const QString& motivo) override { emit Error(motivo); }
-
-    std::unique_ptr<FlujoCrudo> crudo_;
-};
-
-class EscuchaDeModulo final : public Escucha {
-public:
-    EscuchaDeModulo(std::unique_ptr<EscuchaCruda> cruda, QObject* padre) : Escucha(padre), cruda_(std::move(cruda)) {
-        cruda_->Avisar([this] { emit NuevaConexion(); });
-    }
-    QString Escuchar(int puerto) override { return cruda_->Escuchar(puerto); }
-    bool EstaEscuchando() const override { return cruda_->EstaEscuchando(); }
-    int Puerto() const override { return cruda_->Puerto(); }
-    Flujo* SiguientePendiente() override {
-        std::unique_ptr<FlujoCrudo> flujo = cruda_->SiguientePendiente();
-        return flujo ? new FlujoDeModulo(std::move(flujo), this) : nullptr;
-    }
-    void Cerrar() override { cruda_->Cerrar(); }
-
-private:
-    std::unique_ptr<EscuchaCruda> cruda_;
-};
-
-// Without the module: every attempt fails the way a socket's would, from the loop.
+// Every attempt fails the way a socket's would, from the loop.
 class FlujoSinModulo final : public Flujo {
 public:
-    FlujoSinModulo(QString motivo, QObject* padre) : Flujo(padre), motivo_(std::move(motivo)) {}
+    explicit FlujoSinModulo(QString motivo) : motivo_(std::move(motivo)) {}
 
+    void Avisar(AvisosFlujo* avisos) override { avisos_ = avisos; }
     void ConectarA(const QString&, int) override {
         if (estado_ != Estado::Cerrado) return;
         estado_ = Estado::Conectando;
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, &contexto_, [this] {
             estado_ = Estado::Cerrado;
-            emit Error(motivo_);
-            emit Desconectado();
+            if (!avisos_) return;
+            avisos_->AlFallar(motivo_);
+            avisos_->AlDesconectar();
         });
     }
     Estado EstadoActual() const override { return estado_; }
@@ -88,16 +44,20 @@ public:
 private:
     QString motivo_;
     Estado estado_ = Estado::Cerrado;
+    AvisosFlujo* avisos_ = nullptr;
+    // What the failure is scheduled on: gone with the stream, it never comes.
+    QObject contexto_;
 };
 
 class EscuchaSinModulo final : public Escucha {
 public:
-    EscuchaSinModulo(QString motivo, QObject* padre) : Escucha(padre), motivo_(std::move(motivo)) {}
+    explicit EscuchaSinModulo(QString motivo) : motivo_(std::move(motivo)) {}
 
+    void Avisar(std::function<void()>) override {}
     QString Escuchar(int) override { return motivo_; }
     bool EstaEscuchando() const override { return false; }
     int Puerto() const override { return 0; }
-    Flujo* SiguientePendiente() override { return nullptr; }
+    std::unique_ptr<Flujo> SiguientePendiente() override { return nullptr; }
     void Cerrar() override {}
 
 private:
@@ -158,16 +118,16 @@ TransporteDeModulo::TransporteDeModulo(FuenteModuloRed fuente) : fuente_(std::mo
 
 ModuloRed* TransporteDeModulo::Modulo(QString& motivo) { return fuente_ ? fuente_(motivo) : nullptr; }
 
-Escucha* TransporteDeModulo::NuevaEscucha(QObject* padre) {
+std::unique_ptr<Escucha> TransporteDeModulo::NuevaEscucha() {
     QString motivo;
-    if (ModuloRed* red = Modulo(motivo)) return new EscuchaDeModulo(red->NuevaEscucha(), padre);
-    return new EscuchaSinModulo(motivo, padre);
+    if (ModuloRed* red = Modulo(motivo)) return red->NuevaEscucha();
+    return std::make_unique<EscuchaSinModulo>(motivo);
 }
 
-Flujo* TransporteDeModulo::NuevoFlujo(QObject* padre) {
+std::unique_ptr<Flujo> TransporteDeModulo::NuevoFlujo() {
     QString motivo;
-    if (ModuloRed* red = Modulo(motivo)) return new FlujoDeModulo(red->NuevoFlujo(), padre);
-    return new FlujoSinModulo(motivo, padre);
+    if (ModuloRed* red = Modulo(motivo)) return red->NuevoFlujo();
+    return std::make_unique<FlujoSinModulo>(motivo);
 }
 
 // ---- DescubrimientoDeModulo ----
@@ -199,16 +159,9 @@ std::unique_ptr<BusquedaRed> DescubrimientoDeModulo::Buscar(const QString& tipo)
 
 // ---- The default ----
 
-namespace {
-Transporte* elegido = nullptr;
-}  // namespace
-
-Transporte& TransportePorDefecto() {
-    if (elegido) return *elegido;
+Transporte& TransporteDelPrograma() {
     static TransporteDeModulo delPrograma(&ModuloRedDelPrograma);
     return delPrograma;
 }
-
-void CambiarTransportePorDefecto(Transporte* transporte) { elegido = transporte; }
 
 }  // namespace quintaval

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/datos_red.h"
+#include "red/modulo_red.h"
 
 namespace quintaval {
 

@@ -1,4 +1,4 @@
-#include "platform/descubrimiento_avahi.h"
+#include "red/modulo/descubrimiento_avahi.h"
 
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
@@ -19,8 +19,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/respuesta_red.h"
-#include "platform/sondeo_qt.h"
+#include "red/modulo/respuesta_red.h"
+#include "red/modulo/sondeo_qt.h"
 
 namespace quintaval {
 

@@ -1,4 +1,4 @@
-#include "platform/respuesta_red.h"
+#include "red/modulo/respuesta_red.h"
 
 #include <QHostAddress>
 #include <algorithm>

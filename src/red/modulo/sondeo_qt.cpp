@@ -1,4 +1,4 @@
-#include "platform/sondeo_qt.h"
+#include "red/modulo/sondeo_qt.h"
 
 #include <poll.h>
 #include <sys/time.h>

@@ -1,4 +1,4 @@
-#include "platform/transporte_tcp.h"
+#include "red/modulo/transporte_tcp.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -7,7 +7,7 @@ namespace quintaval {
 
 namespace {
 
-class FlujoTcp : public FlujoCrudo {
+class FlujoTcp : public Flujo {
 public:
     explicit FlujoTcp(QTcpSocket* socket) : socket_(socket) {
         // channelReadyRead, unlike readyRead, is emitted again while a handler of an
@@ -41,13 +41,13 @@ public:
         socket_->connectToHost(host, static_cast<quint16>(puerto));
     }
 
-    Flujo::Estado EstadoActual() const override {
+    Estado EstadoActual() const override {
         switch (socket_->state()) {
-        case QAbstractSocket::ConnectedState: return Flujo::Estado::Conectado;
-        case QAbstractSocket::UnconnectedState: return Flujo::Estado::Cerrado;
+        case QAbstractSocket::ConnectedState: return Estado::Conectado;
+        case QAbstractSocket::UnconnectedState: return Estado::Cerrado;
         case QAbstractSocket::HostLookupState:
-        case QAbstractSocket::ConnectingState: return Flujo::Estado::Conectando;
-        default: return Flujo::Estado::Otro;
+        case QAbstractSocket::ConnectingState: return Estado::Conectando;
+        default: return Estado::Otro;
         }
     }
 
@@ -68,7 +68,7 @@ private:
     AvisosFlujo* avisos_ = nullptr;
 };
 
-class EscuchaTcp : public EscuchaCruda {
+class EscuchaTcp : public Escucha {
 public:
     EscuchaTcp() {
         QObject::connect(&servidor_, &QTcpServer::newConnection, [this] {
@@ -86,7 +86,7 @@ public:
     bool EstaEscuchando() const override { return servidor_.isListening(); }
     int Puerto() const override { return servidor_.serverPort(); }
 
-    std::unique_ptr<FlujoCrudo> SiguientePendiente() override {
+    std::unique_ptr<Flujo> SiguientePendiente() override {
         QTcpSocket* socket = servidor_.nextPendingConnection();
         if (!socket) return nullptr;
         // Its own now: it outlives the listener if need be.
@@ -103,8 +103,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FlujoCrudo> NuevoFlujoTcp() { return std::make_unique<FlujoTcp>(new QTcpSocket); }
+std::unique_ptr<Flujo> NuevoFlujoTcp() { return std::make_unique<FlujoTcp>(new QTcpSocket); }
 
-std::unique_ptr<EscuchaCruda> NuevaEscuchaTcp() { return std::make_unique<EscuchaTcp>(); }
+std::unique_ptr<Escucha> NuevaEscuchaTcp() { return std::make_unique<EscuchaTcp>(); }
 
 }  // namespace quintaval

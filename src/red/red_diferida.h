@@ -8,9 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/descubrimiento.h"
-#include "platform/modulo_red.h"
-#include "platform/transporte.h"
+#include "red/modulo_red.h"
+#include "red/red_local.h"
 
 namespace quintaval {
 
@@ -30,8 +29,8 @@ class TransporteDeModulo : public Transporte {
 public:
     explicit TransporteDeModulo(FuenteModuloRed fuente);
 
-    Escucha* NuevaEscucha(QObject* padre) override;
-    Flujo* NuevoFlujo(QObject* padre) override;
+    std::unique_ptr<Escucha> NuevaEscucha() override;
+    std::unique_ptr<Flujo> NuevoFlujo() override;
 
 private:
     ModuloRed* Modulo(QString& motivo);
@@ -59,10 +58,7 @@ private:
     std::unique_ptr<DescubrimientoCrudo> crudo_;
 };
 
-// What a connection given no transport runs on: TCP through the program's
-// network module, unless the process has chosen another.
-Transporte& TransportePorDefecto();
-// Null: back to the program's module. The transport must outlive every connection made on it.
-void CambiarTransportePorDefecto(Transporte* transporte);
+// TCP through the program's network module: what a connection given no transport runs on.
+Transporte& TransporteDelPrograma();
 
 }  // namespace quintaval

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/transporte.h"
+#include "red/modulo_red.h"
 
 namespace quintaval {
 
@@ -19,8 +19,8 @@ public:
     RedEnProceso(const RedEnProceso&) = delete;
     RedEnProceso& operator=(const RedEnProceso&) = delete;
 
-    Escucha* NuevaEscucha(QObject* padre) override;
-    Flujo* NuevoFlujo(QObject* padre) override;
+    std::unique_ptr<Escucha> NuevaEscucha() override;
+    std::unique_ptr<Flujo> NuevoFlujo() override;
 
     // Each arrival hands over at most this many bytes and the rest comes in later
     // turns of the event loop, as TCP may split a text; 0 hands over all there is.

@@ -1,10 +1,11 @@
-#include "platform/red_en_proceso.h"
+#include "support/red_en_proceso.h"
 
 #include <QHash>
-#include <QList>
 #include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <algorithm>
+#include <deque>
 
 namespace quintaval {
 
@@ -36,16 +37,17 @@ struct RegistroPuertos {
 
 namespace {
 
-class FlujoEnProceso : public Flujo {
+// A QObject for what it schedules on the event loop, and for its peer's pointer to it.
+class FlujoEnProceso : public QObject, public Flujo {
 public:
-    FlujoEnProceso(std::shared_ptr<RegistroPuertos> registro, QObject* padre)
-        : Flujo(padre), registro_(std::move(registro)) {}
+    explicit FlujoEnProceso(std::shared_ptr<RegistroPuertos> registro) : registro_(std::move(registro)) {}
 
     // A stream that goes away ends the link, as a destroyed socket does.
     ~FlujoEnProceso() override {
         if (par_) par_->RecibirFin();
     }
 
+    void Avisar(AvisosFlujo* avisos) override { avisos_ = avisos; }
     void ConectarA(const QString& host, int puerto) override;
 
     Estado EstadoActual() const override { return estado_; }
@@ -126,7 +128,7 @@ private:
         QByteArray datos;
         datos.swap(porEscribir_);
         if (par_) par_->RecibirDatos(datos);
-        emit BytesEscritos(datos.size());
+        if (avisos_) avisos_->AlEscribir(datos.size());
     }
 
     void ProgramarEntrega() {
@@ -152,7 +154,7 @@ private:
         // Queued before the announcement, so that a handler that waits in a
         // nested event loop still gets the rest.
         ProgramarEntrega();
-        emit DatosLlegados();
+        if (avisos_) avisos_->AlLlegar();
     }
 
     void Terminar() {
@@ -170,10 +172,11 @@ private:
         par_ = nullptr;
         porEscribir_.clear();
         finEnCamino_ = false;
-        emit Desconectado();
+        if (avisos_) avisos_->AlDesconectar();
     }
 
     std::shared_ptr<RegistroPuertos> registro_;
+    AvisosFlujo* avisos_ = nullptr;
     Estado estado_ = Estado::Cerrado;
     QPointer<FlujoEnProceso> par_;
     int puertoLocal_ = 0;
@@ -186,11 +189,12 @@ private:
     bool despachoEnCola_ = false;
 };
 
-class EscuchaEnProceso : public Escucha {
+class EscuchaEnProceso : public QObject, public Escucha {
 public:
-    EscuchaEnProceso(std::shared_ptr<RegistroPuertos> registro, QObject* padre)
-        : Escucha(padre), registro_(std::move(registro)) {}
+    explicit EscuchaEnProceso(std::shared_ptr<RegistroPuertos> registro) : registro_(std::move(registro)) {}
     ~EscuchaEnProceso() override { Cerrar(); }
+
+    void Avisar(std::function<void()> nuevaConexion) override { nueva_ = std::move(nuevaConexion); }
 
     QString Escuchar(int puerto) override {
         if (puerto_ != 0) return QStringLiteral("ya se está escuchando en el puerto %1").arg(puerto_);
@@ -205,10 +209,11 @@ public:
     bool EstaEscuchando() const override { return puerto_ != 0; }
     int Puerto() const override { return puerto_; }
 
-    Flujo* SiguientePendiente() override {
-        while (!pendientes_.isEmpty())
-            if (FlujoEnProceso* flujo = pendientes_.takeFirst()) return flujo;
-        return nullptr;
+    std::unique_ptr<Flujo> SiguientePendiente() override {
+        if (pendientes_.empty()) return nullptr;
+        std::unique_ptr<Flujo> flujo = std::move(pendientes_.front());
+        pendientes_.pop_front();
+        return flujo;
     }
 
     void Cerrar() override {
@@ -218,18 +223,23 @@ public:
 
     // The end on this side of a link a connector asked for.
     void Recibir(FlujoEnProceso* conector, int puertoConector) {
-        auto* flujo = new FlujoEnProceso(registro_, this);
+        auto flujo = std::make_unique<FlujoEnProceso>(registro_);
         flujo->Unir(conector, puerto_);
-        conector->Unir(flujo, puertoConector);
-        pendientes_.append(flujo);
+        conector->Unir(flujo.get(), puertoConector);
+        pendientes_.push_back(std::move(flujo));
         QMetaObject::invokeMethod(
-            this, [this] { emit NuevaConexion(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (nueva_) nueva_();
+            },
+            Qt::QueuedConnection);
     }
 
 private:
     std::shared_ptr<RegistroPuertos> registro_;
     int puerto_ = 0;
-    QList<QPointer<FlujoEnProceso>> pendientes_;
+    std::deque<std::unique_ptr<FlujoEnProceso>> pendientes_;
+    std::function<void()> nueva_;
 };
 
 void FlujoEnProceso::ConectarA(const QString&, int puerto) {
@@ -245,11 +255,11 @@ void FlujoEnProceso::Completar(int puerto) {
     EscuchaEnProceso* escucha = registro_->escuchas.value(puerto);
     if (!escucha) {
         Caer();
-        emit Error(QStringLiteral("nadie escucha en el puerto %1").arg(puerto));
+        if (avisos_) avisos_->AlFallar(QStringLiteral("nadie escucha en el puerto %1").arg(puerto));
         return;
     }
     escucha->Recibir(this, registro_->Efimero());
-    emit Conectado();
+    if (avisos_) avisos_->AlConectar();
 }
 
 }  // namespace
@@ -258,9 +268,9 @@ RedEnProceso::RedEnProceso() : registro_(std::make_shared<RegistroPuertos>()) {}
 
 RedEnProceso::~RedEnProceso() = default;
 
-Escucha* RedEnProceso::NuevaEscucha(QObject* padre) { return new EscuchaEnProceso(registro_, padre); }
+std::unique_ptr<Escucha> RedEnProceso::NuevaEscucha() { return std::make_unique<EscuchaEnProceso>(registro_); }
 
-Flujo* RedEnProceso::NuevoFlujo(QObject* padre) { return new FlujoEnProceso(registro_, padre); }
+std::unique_ptr<Flujo> RedEnProceso::NuevoFlujo() { return std::make_unique<FlujoEnProceso>(registro_); }
 
 void RedEnProceso::EstablecerTrozo(qsizetype bytes) { registro_->trozo = std::max<qsizetype>(bytes, 0); }
 

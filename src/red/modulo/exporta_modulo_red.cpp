@@ -1,9 +1,9 @@
 // The one symbol the network module shows the program.
 #include <QtGlobal>
 
-#include "platform/modulo_red.h"
+#include "red/modulo/modulo_tcp_avahi.h"
 
 extern "C" Q_DECL_EXPORT quintaval::ModuloRed* QuintavalCrearRed(int version) {
     if (version != quintaval::VersionModuloRed) return nullptr;
-    return &quintaval::ModuloRedEnlazado();
+    return &quintaval::ModuloTcpAvahi();
 }

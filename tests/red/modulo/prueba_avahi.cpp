@@ -29,7 +29,7 @@
 #include <memory>
 #include <optional>
 
-#include "ayudas.h"
+#include "../ayudas.h"
 #include "quintaval_version.h"
 #include "red_avahi.h"
 

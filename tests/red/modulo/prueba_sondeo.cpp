@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/sondeo_qt.h"
+#include "red/modulo/sondeo_qt.h"
 #include "red_avahi.h"
 #include "support/dos_ventanas.h"
 

@@ -6,8 +6,9 @@
 #include <optional>
 
 #include "platform/conexion.h"
-#include "platform/red_en_proceso.h"
+#include "red/modulo/modulo_tcp_avahi.h"
 #include "support/dos_ventanas.h"
+#include "support/red_en_proceso.h"
 
 using namespace quintaval;
 using quintaval::pruebas::EsperarHasta;
@@ -46,7 +47,7 @@ void LlamarEnVano(Conexion& c) {
 
 struct CasoTransporte {
     const char* nombre;
-    // Null: the TCP every window gets by default.
+    // Null: TCP, the module's code linked in.
     std::unique_ptr<Transporte> (*crear)();
 };
 
@@ -61,7 +62,7 @@ protected:
     }
 
     std::unique_ptr<Conexion> NuevoCliente() {
-        auto c = std::make_unique<Conexion>(transporte.get());
+        auto c = std::make_unique<Conexion>(transporte);
         c->EstablecerHostRemoto(QStringLiteral("127.0.0.1"));
         c->EstablecerPuertoRemoto(puerto);
         return c;
@@ -81,9 +82,10 @@ protected:
         return id && servidor.Aceptar(*id) && servidor.EstadoActual() == Conexion::Estado::Conectado;
     }
 
-    std::unique_ptr<Transporte> transporte = GetParam().crear ? GetParam().crear() : nullptr;
+    std::unique_ptr<Transporte> propio = GetParam().crear ? GetParam().crear() : nullptr;
+    Transporte* transporte = propio ? propio.get() : &ModuloTcpAvahi();
     int puerto = PuertoLibre();
-    Conexion servidor{transporte.get()};
+    Conexion servidor{transporte};
     std::unique_ptr<Conexion> cliente = NuevoCliente();
 };
 
@@ -229,7 +231,7 @@ TEST_P(ConexionSobreTransporte, SinNadieEscuchandoElIntentoCaeSinAviso) {
 }
 
 TEST_P(ConexionSobreTransporte, UnPuertoYaTomadoNoSePuedeEscuchar) {
-    Conexion otro(transporte.get());
+    Conexion otro(transporte);
     otro.EstablecerPuertoLocal(puerto);
     const QString fallo = otro.Escuchar();
     EXPECT_TRUE(fallo.startsWith(QStringLiteral("No se puede escuchar en el puerto %1 (").arg(puerto)))

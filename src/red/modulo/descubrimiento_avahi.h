@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/modulo_red.h"
+#include "red/modulo_red.h"
 
 namespace quintaval {
 
