@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "games/tres_en_raya/form_ter.h"
-#include "platform/red_en_proceso.h"
 #include "platform/rejilla.h"
 #include "support/dos_ventanas.h"
+#include "support/red_en_proceso.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
