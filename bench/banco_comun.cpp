@@ -127,7 +127,7 @@ bool PeerCrudo::Enviar(const char* texto) {
 VentanaEco::VentanaEco(Programa& p, Dialogos& d) : VentanaJuego(JuegoEco(), ServiciosDe(p, d)) {}
 
 void VentanaEco::RecibirMensaje(const Mensaje& mensaje) {
-    if (mensaje.Es("Ping|")) EnviarMensaje(QStringLiteral("Pong|"));
+    if (mensaje.Es("Ping|")) InterfazJuego().Enviar("Pong|");
     if (mensaje.Es("Pong|")) ++Pongs;
 }
 

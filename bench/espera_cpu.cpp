@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <optional>
 
 #include "banco_comun.h"
+#include "connection/controles.h"
 
 using namespace quintaval;
 
@@ -56,9 +58,9 @@ bool MedirEscucha(Dialogos& dialogos, int elegido, int ms) {
     if (puerto == 0) return false;
     Programa ps{true, puerto, {}};
     banco::VentanaEco servidor(ps, dialogos);
-    if (servidor.Winsock1.EstadoActual() != Conexion::Estado::Escuchando) {
+    if (Controles(&servidor).Winsock1.EstadoActual() != Conexion::Estado::Escuchando) {
         std::fprintf(stderr, "el servidor no escucha en el puerto %d: %s\n", puerto,
-                     qPrintable(servidor.TbServ1->toPlainText()));
+                     qPrintable(Controles(&servidor).TbServ1->toPlainText()));
         return false;
     }
     if (!MostrarYPintar(servidor)) return false;
@@ -84,8 +86,8 @@ bool MedirEnvioSinRespuesta(Dialogos& dialogos, int elegido, int ms) {
     Programa pc{false, mudo.Puerto(), {}};
     banco::VentanaEco cliente(pc, dialogos);
     if (!MostrarYPintar(cliente)) return false;
-    cliente.ConectarCliente(true);
-    if (!QTest::qWaitFor([&] { return cliente.Winsock1.EstadoActual() == Conexion::Estado::Conectado; },
+    Controles(&cliente).CBConLocal->click();
+    if (!QTest::qWaitFor([&] { return Controles(&cliente).Winsock1.EstadoActual() == Conexion::Estado::Conectado; },
                          banco::PlazoMs) ||
         !mudo.Aceptar()) {
         std::fprintf(stderr, "el cliente no se ha conectado al puerto %d en %d s\n", mudo.Puerto(),
@@ -98,7 +100,7 @@ bool MedirEnvioSinRespuesta(Dialogos& dialogos, int elegido, int ms) {
     // The first moments queue the text and fill the kernel buffers: that is
     // sending, not waiting, so the clock starts once they are over.
     constexpr int Arranque = 500;
-    cliente.EsperaMaximaMs = Arranque + ms;
+    Controles(&cliente).EsperaMaximaMs = Arranque + ms;
     bool empezada = false;
     Instante llamada{}, desde{};
     QTimer marca;
@@ -110,20 +112,20 @@ bool MedirEnvioSinRespuesta(Dialogos& dialogos, int elegido, int ms) {
     marca.start(Arranque);
     llamada = Ahora();
     try {
-        cliente.EnviarYEsperar(enorme);
+        Controles(&cliente).EnviarYEsperar(enorme);
     } catch (const ErrorEnvio&) {
         std::fprintf(stderr, "la conexión se ha perdido durante la espera\n");
         return false;
     }
     const Instante hasta = Ahora();
-    if (!empezada || cliente.Winsock1.BytesPendientes() == 0) {
+    if (!empezada || Controles(&cliente).Winsock1.BytesPendientes() == 0) {
         std::fprintf(stderr, "la espera ha terminado antes de tiempo\n");
         return false;
     }
     Imprimir("arranque del envío (poner en cola, no es espera)", llamada, desde);
     Imprimir("dentro de EnviarYEsperar sin respuesta", desde, hasta);
     std::printf("bytes aún por enviar al terminar la espera: %lld\n",
-                static_cast<long long>(cliente.Winsock1.BytesPendientes()));
+                static_cast<long long>(Controles(&cliente).Winsock1.BytesPendientes()));
     return true;
 }
 

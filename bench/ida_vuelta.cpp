@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "banco_comun.h"
+#include "connection/controles.h"
 
 using namespace quintaval;
 
@@ -39,15 +41,15 @@ std::optional<std::vector<double>> Ventanas(int elegido) {
     banco::DialogosAutomaticos dialogos;
     Programa ps{true, puerto, {}}, pc{false, puerto, {}};
     banco::VentanaEco servidor(ps, dialogos), cliente(pc, dialogos);
-    if (servidor.Winsock1.EstadoActual() != Conexion::Estado::Escuchando) {
+    if (Controles(&servidor).Winsock1.EstadoActual() != Conexion::Estado::Escuchando) {
         std::fprintf(stderr, "la ventana servidor no escucha en el puerto %d: %s\n", puerto,
-                     qPrintable(servidor.TbServ1->toPlainText()));
+                     qPrintable(Controles(&servidor).TbServ1->toPlainText()));
         return std::nullopt;
     }
-    cliente.ConectarCliente(true);
+    Controles(&cliente).CBConLocal->click();
     const auto conectadas = [&] {
-        return servidor.Winsock1.EstadoActual() == Conexion::Estado::Conectado &&
-               cliente.Winsock1.EstadoActual() == Conexion::Estado::Conectado;
+        return Controles(&servidor).Winsock1.EstadoActual() == Conexion::Estado::Conectado &&
+               Controles(&cliente).Winsock1.EstadoActual() == Conexion::Estado::Conectado;
     };
     if (!QTest::qWaitFor(conectadas, banco::PlazoMs)) {
         std::fprintf(stderr, "las dos ventanas no se han conectado en %d s (puerto %d)\n", banco::PlazoMs / 1000,
@@ -55,15 +57,16 @@ std::optional<std::vector<double>> Ventanas(int elegido) {
         return std::nullopt;
     }
     // Until both know who starts, a game message is not handed to the game, and no "Pong|" would come.
-    if (!QTest::qWaitFor([&] { return servidor.PrimerTurnoResuelto() && cliente.PrimerTurnoResuelto(); },
-                         banco::PlazoMs)) {
+    if (!QTest::qWaitFor(
+            [&] { return servidor.Partida().PrimerTurnoResuelto && cliente.Partida().PrimerTurnoResuelto; },
+            banco::PlazoMs)) {
         std::fprintf(stderr,
                      "el saludo no ha terminado en %d s: el primer turno sigue sin resolverse en %s; "
                      "no se puede medir\n",
                      banco::PlazoMs / 1000,
-                     servidor.PrimerTurnoResuelto()  ? "el cliente"
-                     : cliente.PrimerTurnoResuelto() ? "el servidor"
-                                                     : "ninguna de las dos ventanas");
+                     servidor.Partida().PrimerTurnoResuelto  ? "el cliente"
+                     : cliente.Partida().PrimerTurnoResuelto ? "el servidor"
+                                                             : "ninguna de las dos ventanas");
         return std::nullopt;
     }
     QTest::qWait(200);  // let the handshake messages drain
@@ -74,7 +77,7 @@ std::optional<std::vector<double>> Ventanas(int elegido) {
         const int antes = servidor.Pongs;
         reloj.start();
         try {
-            servidor.EnviarMensaje(QStringLiteral("Ping|"));
+            Controles(&servidor).EnviarMensaje(QStringLiteral("Ping|"));
         } catch (const ErrorEnvio&) {
             std::fprintf(stderr, "la conexión entre las ventanas se ha perdido en la ida %d de %d\n", i + 1, Rondas);
             return std::nullopt;

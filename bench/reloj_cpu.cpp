@@ -23,6 +23,7 @@
 #include <dirent.h>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,7 @@
 #include <vector>
 
 #include "banco_comun.h"
+#include "connection/controles.h"
 #include "games/ajedrez/form_aje.h"
 #include "games/ajedrez/reloj.h"
 #include "platform/programa.h"
@@ -142,8 +144,10 @@ int Jugar(int aviso, const Ocupados& ocupados, int puerto) {
         Programa programa{false, peer.Puerto(), {}};
         FormAje ventana(banco::ServiciosDe(programa, dialogos));
         if (!Mostrar(ventana, ocupados, "la ventana de ajedrez")) return 1;
-        ventana.ConectarCliente(true);
-        const auto conectada = [&] { return ventana.Winsock1.EstadoActual() == Conexion::Estado::Conectado; };
+        Controles(&ventana).CBConLocal->click();
+        const auto conectada = [&] {
+            return Controles(&ventana).Winsock1.EstadoActual() == Conexion::Estado::Conectado;
+        };
         if (!QTest::qWaitFor(conectada, banco::PlazoMs) || !peer.Aceptar()) {
             std::fprintf(stderr, "la ventana de ajedrez no se ha conectado al puerto %d en %d s\n", peer.Puerto(),
                          banco::PlazoMs / 1000);
@@ -155,7 +159,7 @@ int Jugar(int aviso, const Ocupados& ocupados, int puerto) {
         peer.Enviar("Nombre|Rival");
         QTest::qWait(300);
         peer.Enviar("Turnodef|00");
-        if (!QTest::qWaitFor([&] { return ventana.PrimerTurnoResuelto(); }, banco::PlazoMs)) {
+        if (!QTest::qWaitFor([&] { return ventana.Partida().PrimerTurnoResuelto; }, banco::PlazoMs)) {
             std::fprintf(stderr, "el primer turno de la ventana de ajedrez no se ha resuelto en %d s\n",
                          banco::PlazoMs / 1000);
             return 1;

@@ -193,7 +193,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     ConectarAtendido(&Winsock1, &Conexion::SolicitudConexion, [this](int id) { AceptarConexion(id); });
     ConectarAtendido(&Winsock1, &Conexion::DatosLlegados, [this] { RecibirDatos(); });
     ConectarAtendido(&Winsock1, &Conexion::Desconectado, [this] { ConexionPerdida(); });
-    connect(&Winsock1, &Conexion::EnvioCompletado, this, [this] { EnvioCompletado = true; });
+    connect(&Winsock1, &Conexion::EnvioCompletado, this, [this] { envioCompletado_ = true; });
     Winsock1.EstablecerOcupado([this] { return profundidad_ > 0; });
     IntroPulsaBotones(this);
 
@@ -498,9 +498,9 @@ void VentanaJuego::AceptarConexion(int idSolicitud) {
 void VentanaJuego::EnviarMensaje(const QString& texto) { Winsock1.Enviar(texto); }
 
 void VentanaJuego::EnviarYEsperar(const QString& texto) {
-    EnvioCompletado = false;
+    envioCompletado_ = false;
     Winsock1.Enviar(texto);
-    if (EnvioCompletado || Winsock1.EstadoActual() != Conexion::Estado::Conectado) return;
+    if (envioCompletado_ || Winsock1.EstadoActual() != Conexion::Estado::Conectado) return;
     QEventLoop bucle;
     QEventLoop* anterior = esperaActiva_;
     esperaActiva_ = &bucle;
@@ -509,8 +509,8 @@ void VentanaJuego::EnviarYEsperar(const QString& texto) {
     QTimer plazo;
     plazo.setSingleShot(true);
     connect(&plazo, &QTimer::timeout, &bucle, &QEventLoop::quit);
-    plazo.start(EsperaMaximaMs);
-    if (!EnvioCompletado) bucle.exec();
+    plazo.start(esperaMaximaMs_);
+    if (!envioCompletado_) bucle.exec();
     disconnect(alCompletar);
     disconnect(alCaer);
     esperaActiva_ = anterior;

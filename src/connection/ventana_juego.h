@@ -34,6 +34,7 @@ class QPushButton;
 
 namespace quintaval {
 
+class Controles;
 class Rejilla;
 
 inline const QString MensajeGuardiaSesion = QStringLiteral(
@@ -66,6 +67,29 @@ public:
     // The first-turn answers of the handshake (1 me, 2 the other, 3 lot), -1 until given.
     const std::array<int, 2>& Eleccion() const { return eleccion_; }
 
+    void CerrarJuego();
+
+    // The peer protocol's version, announced with the game so that a client is
+    // offered only servers it can play with.
+    static constexpr int VersionProtocolo = 1;
+    // The servers of this game found on the local network (client windows, with
+    // a discovery service, until connected); null otherwise.
+    const ServidoresEncontrados* ServidoresEnRed() const { return encontrados_.get(); }
+    // This window is announced on the local network.
+    bool Anunciada() const { return anuncio_ != nullptr; }
+
+    // What the peer may add to the log: one text's share, and the whole log
+    // (the oldest lines go first).
+    static constexpr int MaximoLineaLog = 1000;
+    static constexpr int MaximoLineasLog = 500;
+    // Messages of the other player kept waiting for an open question.
+    static constexpr std::size_t MaximoEnEspera = 16;
+
+    // A player's name as stored (padded to 15 characters), and without its padding.
+    QString NombreGuardado(int jugador) const;
+    QString NombreVisible(int jugador) const;
+
+protected:
     // Controls, named as the game code refers to them.
     QGroupBox* FrCliente = nullptr;
     QGroupBox* FrServidor = nullptr;
@@ -79,43 +103,6 @@ public:
     Rejilla* FG1 = nullptr;
     Conexion Winsock1;
 
-    bool EnvioCompletado = false;
-
-    void AgregarMensaje(const QString& linea);
-    void LimpiarMensajes();
-    void EstablecerEstado(const QString& texto);
-
-    void ConectarCliente(bool local);
-    void EnviarMensaje(const QString& texto);   // throws ErrorEnvio
-    void EnviarYEsperar(const QString& texto);  // throws ErrorEnvio
-    void CerrarJuego();
-
-    // The peer protocol's version, announced with the game so that a client is
-    // offered only servers it can play with.
-    static constexpr int VersionProtocolo = 1;
-    // The servers of this game found on the local network (client windows, with
-    // a discovery service, until connected); null otherwise.
-    const ServidoresEncontrados* ServidoresEnRed() const { return encontrados_.get(); }
-    // This window is announced on the local network.
-    bool Anunciada() const { return anuncio_ != nullptr; }
-
-    // Longest EnviarYEsperar waits for the send to complete.
-    int EsperaMaximaMs = 10000;
-
-    // What the peer may add to the log: one text's share, and the whole log
-    // (the oldest lines go first).
-    static constexpr int MaximoLineaLog = 1000;
-    static constexpr int MaximoLineasLog = 500;
-    // Messages of the other player kept waiting for an open question.
-    static constexpr std::size_t MaximoEnEspera = 16;
-
-    // The first-turn answer is settled on this side and the game can begin.
-    bool PrimerTurnoResuelto() const { return estado_.PrimerTurnoResuelto; }
-    // A player's name as stored (padded to 15 characters), and without its padding.
-    QString NombreGuardado(int jugador) const;
-    QString NombreVisible(int jugador) const;
-
-protected:
     // ---- What a game supplies ----
 
     // The game's reset of its board, run by the handshake and by every new game,
@@ -165,18 +152,6 @@ protected:
     // A further board grid whose clicks and keys reach PulsarTablero and TeclaTablero.
     void AgregarRejilla(Rejilla* rejilla);
 
-    // Questions through the window's dialogs. Each ends as closed (Respuesta::Cerrada,
-    // false or nullopt) when the window closed while it was open: stop there.
-    [[nodiscard]] Respuesta Preguntar(const QString& texto, Botones botones, const QString& titulo = {});
-    // An OK box; false when the window closed meanwhile.
-    [[nodiscard]] bool Avisar(const QString& texto, const QString& titulo = {});
-    // A cancelled box gives the empty text; nullopt when the window closed.
-    [[nodiscard]] std::optional<QString> PedirTexto(const QString& pregunta, const QString& titulo,
-                                                    const QString& porDefecto);
-    // Pop-up menus at a grid cell or at the mouse; nullopt when nothing was chosen.
-    [[nodiscard]] std::optional<int> MenuEnCelda(Rejilla& rejilla, int fila, int columna,
-                                                 const std::vector<ElementoMenu>& elementos);
-    [[nodiscard]] std::optional<int> MenuEnRaton(const std::vector<ElementoMenu>& elementos);
     // File dialogs; nullopt when cancelled or the window closed.
     [[nodiscard]] std::optional<QString> AbrirFichero(const OpcionesFichero& opciones);
     [[nodiscard]] std::optional<QString> GuardarFichero(const OpcionesFichero& opciones);
@@ -198,6 +173,28 @@ protected:
 
 private:
     class InterfazMarco;
+    friend class Controles;
+
+    // The one voice of the frame, behind InterfazJuego(): log, status and
+    // questions, each ending as closed (Respuesta::Cerrada, false or nullopt)
+    // when the window closed while it was open.
+    void AgregarMensaje(const QString& linea);
+    void LimpiarMensajes();
+    void EstablecerEstado(const QString& texto);
+    void EnviarMensaje(const QString& texto);   // throws ErrorEnvio
+    void EnviarYEsperar(const QString& texto);  // throws ErrorEnvio
+    // The client's two buttons.
+    void ConectarCliente(bool local);
+    [[nodiscard]] Respuesta Preguntar(const QString& texto, Botones botones, const QString& titulo = {});
+    // An OK box; false when the window closed meanwhile.
+    [[nodiscard]] bool Avisar(const QString& texto, const QString& titulo = {});
+    // A cancelled box gives the empty text; nullopt when the window closed.
+    [[nodiscard]] std::optional<QString> PedirTexto(const QString& pregunta, const QString& titulo,
+                                                    const QString& porDefecto);
+    // Pop-up menus at a grid cell or at the mouse; nullopt when nothing was chosen.
+    [[nodiscard]] std::optional<int> MenuEnCelda(Rejilla& rejilla, int fila, int columna,
+                                                 const std::vector<ElementoMenu>& elementos);
+    [[nodiscard]] std::optional<int> MenuEnRaton(const std::vector<ElementoMenu>& elementos);
 
     void AceptarConexion(int idSolicitud);
     void Anunciar();
@@ -246,6 +243,9 @@ private:
     std::deque<Mensaje> enEspera_;
     std::unique_ptr<AnuncioRed> anuncio_;
     std::unique_ptr<ServidoresEncontrados> encontrados_;
+    bool envioCompletado_ = false;
+    // Longest EnviarYEsperar waits for the send to complete.
+    int esperaMaximaMs_ = 10000;
     QBoxLayout* disposicionJuego_ = nullptr;
     QRandomGenerator azar_;
     QEventLoop* esperaActiva_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "games/ajedrez/controles_aje.h"
 #include "games/ajedrez/form_aje.h"
 #include "platform/ficheros.h"
 #include "platform/rejilla.h"
@@ -42,20 +43,21 @@ FormAje* Aje(const QPointer<VentanaJuego>& v) { return static_cast<FormAje*>(v.d
 Casilla Sq(const char* nombre) { return {int16_t(nombre[0] - 'a' + 1), int16_t(nombre[1] - '0')}; }
 
 ajedrez::Celda CeldaDe(FormAje* v, const char* casilla) {
-    return ajedrez::CeldaDeCasilla(Sq(casilla), v->TableroGirado);
+    return ajedrez::CeldaDeCasilla(Sq(casilla), ControlesAje(v).TableroGirado);
 }
 
 QString TextoEn(FormAje* v, const char* casilla) {
     const ajedrez::Celda c = CeldaDe(v, casilla);
-    return v->FG1->TextoCelda(c.Fila, c.Columna);
+    return Controles(v).FG1->TextoCelda(c.Fila, c.Columna);
 }
 
 void Pulsar(FormAje* v, const char* casilla) {
     const ajedrez::Celda c = CeldaDe(v, casilla);
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(c.Fila, c.Columna).center());
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                      Controles(v).FG1->RectanguloCelda(c.Fila, c.Columna).center());
 }
 
-QString Jugadas(FormAje* v) { return v->TBJugadas->toPlainText(); }
+QString Jugadas(FormAje* v) { return ControlesAje(v).TBJugadas->toPlainText(); }
 
 // A player's score as the score box shows it.
 QString Puntos(FormAje* v, int jugador) { return Q(TextoPuntos(v->Partida().MediosPuntos[size_t(jugador)])); }
@@ -97,7 +99,8 @@ protected:
         Pulsar(quien, desde);
         Pulsar(quien, hasta);
         const QString pieza = TextoEn(quien, hasta);
-        ASSERT_FALSE(pieza.isEmpty()) << desde << "-" << hasta << ": " << quien->TBEstado->text().toStdString();
+        ASSERT_FALSE(pieza.isEmpty()) << desde << "-" << hasta << ": "
+                                      << Controles(quien).TBEstado->text().toStdString();
         ASSERT_TRUE(EsperarHasta([&] { return TextoEn(otro, hasta) == pieza && TextoEn(otro, desde).isEmpty(); }))
             << desde << "-" << hasta;
     }
@@ -129,39 +132,39 @@ TEST_F(PartidaAje, ElTableroSeVeConSusColoresYCabeceras) {
     Empezar(true);
     FormAje* s = S();
     // Bottom-left a1 and top-right h8, both light.
-    EXPECT_EQ(s->FG1->TextoCelda(8, 1), QStringLiteral("TB"));
-    EXPECT_EQ(s->FG1->ColorFondoCelda(8, 1), FormAje::ColorClaro);
-    EXPECT_EQ(s->FG1->TextoCelda(1, 8), QStringLiteral("tn"));
-    EXPECT_EQ(s->FG1->ColorFondoCelda(1, 8), FormAje::ColorClaro);
-    EXPECT_EQ(s->FG1->ColorFondoCelda(8, 2), FormAje::ColorOscuro);
+    EXPECT_EQ(Controles(s).FG1->TextoCelda(8, 1), QStringLiteral("TB"));
+    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(8, 1), FormAje::ColorClaro);
+    EXPECT_EQ(Controles(s).FG1->TextoCelda(1, 8), QStringLiteral("tn"));
+    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(1, 8), FormAje::ColorClaro);
+    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(8, 2), FormAje::ColorOscuro);
     EXPECT_EQ(TextoEn(s, "e1"), QStringLiteral("RB"));
     EXPECT_EQ(TextoEn(s, "d8"), QStringLiteral("dn"));
-    EXPECT_EQ(s->FG1->ColorTextoCelda(1, 4), 0);
-    EXPECT_EQ(s->FG1->ColorTextoCelda(8, 5), FormAje::ColorBlanco);
-    EXPECT_EQ(s->FG1->TextoCelda(0, 1), QStringLiteral("A"));
-    EXPECT_EQ(s->FG1->TextoCelda(8, 0), QStringLiteral("1"));
-    EXPECT_EQ(s->TBReloj->text(), QStringLiteral("00:00 / 00:00"));
+    EXPECT_EQ(Controles(s).FG1->ColorTextoCelda(1, 4), 0);
+    EXPECT_EQ(Controles(s).FG1->ColorTextoCelda(8, 5), FormAje::ColorBlanco);
+    EXPECT_EQ(Controles(s).FG1->TextoCelda(0, 1), QStringLiteral("A"));
+    EXPECT_EQ(Controles(s).FG1->TextoCelda(8, 0), QStringLiteral("1"));
+    EXPECT_EQ(ControlesAje(s).TBReloj->text(), QStringLiteral("00:00 / 00:00"));
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Ana - Ajedrez"));
-    EXPECT_EQ(s->TBEntorno->toPlainText(),
+    EXPECT_EQ(ControlesAje(s).TBEntorno->toPlainText(),
               QStringLiteral("Jug. Nº 1. Mueven Blancas. \n Enroques disponibles:\nBlancas. Corto: Sí. Largo: Sí.\n"
                              "Negras. Corto: Sí. Largo: Sí.\n Opción de comer al paso\nBlancas : No.Negras: No."));
     // The player with Black sees a turned board: h8 at the bottom left.
     FormAje* c = C();
-    EXPECT_TRUE(c->TableroGirado);
-    EXPECT_EQ(c->FG1->TextoCelda(8, 1), QStringLiteral("tn"));
-    EXPECT_EQ(c->FG1->TextoCelda(0, 1), QStringLiteral("H"));
-    EXPECT_EQ(c->FG1->TextoCelda(8, 0), QStringLiteral("8"));
-    EXPECT_EQ(c->FG1->ColorFondoCelda(8, 1), FormAje::ColorClaro);
+    EXPECT_TRUE(ControlesAje(c).TableroGirado);
+    EXPECT_EQ(Controles(c).FG1->TextoCelda(8, 1), QStringLiteral("tn"));
+    EXPECT_EQ(Controles(c).FG1->TextoCelda(0, 1), QStringLiteral("H"));
+    EXPECT_EQ(Controles(c).FG1->TextoCelda(8, 0), QStringLiteral("8"));
+    EXPECT_EQ(Controles(c).FG1->ColorFondoCelda(8, 1), FormAje::ColorClaro);
     // F2 turns it back; the status line follows the cursor.
-    c->FG1->DarFoco();
-    QTest::keyClick(c->FG1, Qt::Key_F2);
-    EXPECT_FALSE(c->TableroGirado);
-    EXPECT_EQ(c->FG1->TextoCelda(8, 1), QStringLiteral("TB"));
-    QTest::keyClick(c->FG1, Qt::Key_F2);
-    EXPECT_TRUE(c->TableroGirado);
+    Controles(c).FG1->DarFoco();
+    QTest::keyClick(Controles(c).FG1, Qt::Key_F2);
+    EXPECT_FALSE(ControlesAje(c).TableroGirado);
+    EXPECT_EQ(Controles(c).FG1->TextoCelda(8, 1), QStringLiteral("TB"));
+    QTest::keyClick(Controles(c).FG1, Qt::Key_F2);
+    EXPECT_TRUE(ControlesAje(c).TableroGirado);
     const ajedrez::Celda g1 = CeldaDe(s, "g1");
-    s->FG1->EstablecerCeldaActual(g1.Fila, g1.Columna);
-    EXPECT_EQ(s->TBEstado->text(), QStringLiteral("Caballo blanco G1"));
+    Controles(s).FG1->EstablecerCeldaActual(g1.Fila, g1.Columna);
+    EXPECT_EQ(Controles(s).TBEstado->text(), QStringLiteral("Caballo blanco G1"));
 }
 
 TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
@@ -189,28 +192,28 @@ TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
     d.dialogosServidor.Agregar(
         Caja(NombreFijo(QStringLiteral("Luis")) + QStringLiteral(" se ha declarado en jaque mate."), App));
     d.dialogosServidor.Agregar(Caja(Ganado, App));
-    C()->MnuOpcJaq->trigger();
+    ControlesAje(C()).MnuOpcJaq->trigger();
     Terminadas();
     // The mated player was on turn, so starts the next game, with White: the boards turn with the colours.
     OtraPartida(Marcador(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("0"),
                          QStringLiteral("Luis")));
     EXPECT_EQ(Jugadas(S()), QString());
-    EXPECT_EQ(S()->TBReloj->text(), QStringLiteral("00:00 / 00:00"));
+    EXPECT_EQ(ControlesAje(S()).TBReloj->text(), QStringLiteral("00:00 / 00:00"));
     EXPECT_EQ(S()->Partida().TurnoActual, 1);
-    EXPECT_FALSE(C()->TableroGirado);
-    EXPECT_TRUE(S()->TableroGirado);
-    EXPECT_EQ(C()->FG1->TextoCelda(8, 1), QStringLiteral("TB"));
+    EXPECT_FALSE(ControlesAje(C()).TableroGirado);
+    EXPECT_TRUE(ControlesAje(S()).TableroGirado);
+    EXPECT_EQ(Controles(C()).FG1->TextoCelda(8, 1), QStringLiteral("TB"));
     d.dialogosServidor.Agregar(
         Caja(QStringLiteral("Su rey no está en jaque, por lo que no puede ser jaque mate. "), App));
     Mover(C(), S(), "e2", "e4");
-    S()->MnuOpcJaq->trigger();
+    ControlesAje(S()).MnuOpcJaq->trigger();
     EXPECT_FALSE(d.dialogosServidor.Pendientes());
     EXPECT_FALSE(S()->Partida().PartidaTerminada);
     // Resigning now is Black's: the winner's record says so.
     d.dialogosServidor.Agregar(Caja(Perdido, App));
     d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) + QStringLiteral(" abandona la partida."), App));
     d.dialogosCliente.Agregar(Caja(Ganado, App));
-    S()->MnuOpcAba->trigger();
+    ControlesAje(S()).MnuOpcAba->trigger();
     Terminadas();
     EXPECT_EQ(Jugadas(C()), QStringLiteral("1. e2-e4 y las negras abandonan.  "));
 }
@@ -219,14 +222,14 @@ TEST_F(PartidaAje, LasTablasRechazadasYAceptadasDanMedioPunto) {
     Empezar(false);
     // Luis has White: his board is not turned. The server settled it within its own
     // questions, which leaves its board as it was.
-    EXPECT_FALSE(C()->TableroGirado);
-    EXPECT_FALSE(S()->TableroGirado);
+    EXPECT_FALSE(ControlesAje(C()).TableroGirado);
+    EXPECT_FALSE(ControlesAje(S()).TableroGirado);
     d.dialogosServidor.Agregar(Caja(QStringLiteral("No es su turno de mover"), App));
-    S()->MnuOpcSol->trigger();
+    ControlesAje(S()).MnuOpcSol->trigger();
     d.dialogosServidor.Agregar(Caja(PreguntaTablas, TituloTablas, Botones::SiNo, Respuesta::No));
     d.dialogosCliente.Agregar(
         Caja(QStringLiteral("El otro jugador no ha aceptado su propuesta. Realice su siguiente movimiento."), App));
-    C()->MnuOpcSol->trigger();
+    ControlesAje(C()).MnuOpcSol->trigger();
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral(
         "Ha solicitado al otro jugador que la partida termine en tablas. Por favor, espere a que él responda antes de "
         "realizar cualquier otra acción.")));
@@ -242,7 +245,7 @@ TEST_F(PartidaAje, LasTablasRechazadasYAceptadasDanMedioPunto) {
     d.dialogosCliente.Agregar(Caja(QStringLiteral("El otro jugador ha aceptado su propuesta. La partida termina en "
                                                   "tablas, pulse en el tablero para continuar."),
                                    App));
-    C()->MnuOpcSol->trigger();
+    ControlesAje(C()).MnuOpcSol->trigger();
     Terminadas();
     EXPECT_EQ(Jugadas(S()), QStringLiteral("1. e2-e4, e7-e5\n y los jugadores acuerdan tablas."));
     EXPECT_EQ(Jugadas(C()), Jugadas(S()));
@@ -253,11 +256,11 @@ TEST_F(PartidaAje, LasTablasRechazadasYAceptadasDanMedioPunto) {
     d.dialogosCliente.Agregar(Caja(Perdido, App));
     d.dialogosServidor.Agregar(Caja(NombreFijo(QStringLiteral("Luis")) + QStringLiteral(" abandona la partida."), App));
     d.dialogosServidor.Agregar(Caja(Ganado, App));
-    C()->MnuOpcAba->trigger();
+    ControlesAje(C()).MnuOpcAba->trigger();
     Terminadas();
     EXPECT_EQ(Jugadas(S()), QStringLiteral(" y las blancas abandonan.  "));
     EXPECT_EQ(Jugadas(C()), QString());
-    C()->MnuOpcAba->trigger();  // twice: nothing more
+    ControlesAje(C()).MnuOpcAba->trigger();  // twice: nothing more
     EXPECT_EQ(Puntos(S(), 0), QStringLiteral("1,5"));
     EXPECT_EQ(Puntos(C(), 0), QStringLiteral("1,5"));
     EXPECT_EQ(Puntos(C(), 1), QStringLiteral("0,5"));
@@ -285,7 +288,7 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
                                    QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(
         Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("1")));
-    S()->MnuArcAbr->trigger();
+    ControlesAje(S()).MnuArcAbr->trigger();
     ASSERT_TRUE(EsperarHasta([this] {
         return LineasLog(*C()).contains(QStringLiteral("Posición cargada. Usted juega con  negras. Mueven  blancas."));
     }));
@@ -293,7 +296,7 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     EXPECT_EQ(TextoEn(C(), "a1"), QString());
 
     Mover(S(), C(), "e2", "e4");
-    EXPECT_TRUE(C()->TBEntorno->toPlainText().endsWith(QStringLiteral("Negras: E3")));
+    EXPECT_TRUE(ControlesAje(C()).TBEntorno->toPlainText().endsWith(QStringLiteral("Negras: E3")));
     Mover(C(), S(), "d4", "e3");
     EXPECT_EQ(TextoEn(S(), "e4"), QString());
     Mover(S(), C(), "e1", "g1");
@@ -332,31 +335,31 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
         QStringLiteral("Activar modo libre"), Botones::SiNo, Respuesta::Si));
     d.dialogosCliente.Agregar(
         Caja(NombreFijo(QStringLiteral("Ana")) + QStringLiteral(" ha activado el modo libre."), App));
-    EXPECT_FALSE(S()->MnuOpcVac->isEnabled());
-    S()->MnuOpcLib->trigger();
-    EXPECT_TRUE(S()->MnuOpcVac->isEnabled());
-    EXPECT_TRUE(S()->MnuOpcLib->isChecked());
+    EXPECT_FALSE(ControlesAje(S()).MnuOpcVac->isEnabled());
+    ControlesAje(S()).MnuOpcLib->trigger();
+    EXPECT_TRUE(ControlesAje(S()).MnuOpcVac->isEnabled());
+    EXPECT_TRUE(ControlesAje(S()).MnuOpcLib->isChecked());
     ASSERT_TRUE(EsperarHasta([this] { return !d.dialogosCliente.Pendientes(); }));
     EXPECT_FALSE(C()->Reglas().ModoLibre());
 
     // "." empties a square, "]" inserts from the menu.
     const ajedrez::Celda a8 = CeldaDe(S(), "a8");
-    S()->FG1->EstablecerCeldaActual(a8.Fila, a8.Columna);
-    S()->FG1->DarFoco();
-    QTest::keyClicks(S()->FG1, QStringLiteral("."));
+    Controles(S()).FG1->EstablecerCeldaActual(a8.Fila, a8.Columna);
+    Controles(S()).FG1->DarFoco();
+    QTest::keyClicks(Controles(S()).FG1, QStringLiteral("."));
     EXPECT_EQ(TextoEn(S(), "a8"), QString());
     std::vector<ElementoMenu> insertar;
     for (const auto& [codigo, texto] : ajedrez::OpcionesInsertar()) insertar.push_back({QString::fromStdString(texto)});
     d.dialogosServidor.Agregar(MenuEmergente(insertar, QStringLiteral("&Peón blanco")));
-    QTest::keyClicks(S()->FG1, QStringLiteral("]"));
+    QTest::keyClicks(Controles(S()).FG1, QStringLiteral("]"));
     EXPECT_EQ(TextoEn(S(), "a8"), QStringLiteral("PB"));
     EXPECT_EQ(S()->Reglas().Posicion().Tablero[1][8], ajedrez::PeonBlanco);
     // Edits stay local.
     EXPECT_EQ(TextoEn(C(), "a8"), QStringLiteral("CB"));
 
     // Clocks stopped and set by hand, game data asked, learning mode off, the board emptied.
-    S()->MnuOpcPar->trigger();
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Relojes  parados."));
+    ControlesAje(S()).MnuOpcPar->trigger();
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Relojes  parados."));
     const QString tiempos = QStringLiteral("Establecer tiempos");
     const auto propuesto = [this](int color) {
         return QString::fromStdString(ajedrez::TiempoPropuesto(S()->Reglas().Relojes().Segundos(color)));
@@ -365,16 +368,16 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
                                         tiempos, propuesto(0), QStringLiteral("61:0")));
     d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Establezca el tiempo de las negras(minutos:segundos)"), tiempos,
                                         propuesto(1), QStringLiteral("100:0")));
-    S()->MnuOpcEti->trigger();
-    EXPECT_EQ(S()->TBReloj->text(), QStringLiteral("61:00 / 100:00"));
+    ControlesAje(S()).MnuOpcEti->trigger();
+    EXPECT_EQ(ControlesAje(S()).TBReloj->text(), QStringLiteral("61:00 / 100:00"));
     EXPECT_EQ(LineasLog(*S()).back(), QStringLiteral("Establecido 61:00 / 100:00"));
     d.dialogosServidor.Agregar(Pregunta(QStringLiteral("Número de jugada actual: "), QStringLiteral("Establecer datos"),
                                         QStringLiteral("23"), QStringLiteral("0")));
-    S()->MnuOpcEst->trigger();
+    ControlesAje(S()).MnuOpcEst->trigger();
     EXPECT_EQ(S()->Reglas().Posicion().NumeroJugada, 23);
-    S()->MnuOpcApr->trigger();
-    EXPECT_FALSE(S()->MnuOpcApr->isChecked());
-    S()->MnuOpcVac->trigger();
+    ControlesAje(S()).MnuOpcApr->trigger();
+    EXPECT_FALSE(ControlesAje(S()).MnuOpcApr->isChecked());
+    ControlesAje(S()).MnuOpcVac->trigger();
     EXPECT_EQ(TextoEn(S(), "g1"), QString());
     EXPECT_EQ(TextoEn(C(), "g1"), QStringLiteral("RB"));
     EXPECT_FALSE(d.dialogosServidor.Pendientes());
@@ -423,7 +426,7 @@ protected:
         Pulsar(v, hasta);
         ASSERT_FALSE(TextoEn(v, hasta).isEmpty());
     }
-    QString Jugadas(FormAje* v) { return v->TBJugadas->toPlainText(); }
+    QString Jugadas(FormAje* v) { return ControlesAje(v).TBJugadas->toPlainText(); }
 
     // The question the other copy's resume request asks, answered.
     static Paso PreguntaReanudar(const QString& fichero, Respuesta respuesta) {
@@ -451,31 +454,31 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(v->Partida().TurnoActual, 0);
 
     // Keyboard only: the cursor starts on a1; F1 and "t" tell, arrows move, Enter and Space play.
-    v->FG1->DarFoco();
+    Controles(v).FG1->DarFoco();
     dialogos_.Agregar(Caja(QStringLiteral("jugador: 0 Turno actual:0; mueven: 0"), App));
-    QTest::keyClick(v->FG1, Qt::Key_F1);
+    QTest::keyClick(Controles(v).FG1, Qt::Key_F1);
     dialogos_.Agregar(Caja(QStringLiteral("False"), App));
-    QTest::keyClick(v->FG1, Qt::Key_T);
+    QTest::keyClick(Controles(v).FG1, Qt::Key_T);
     EXPECT_FALSE(dialogos_.Pendientes());
-    QTest::keyClick(v->FG1, Qt::Key_Return);
-    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Torre seleccionada"));
-    QTest::keyClick(v->FG1, Qt::Key_Escape);
-    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Selección cancelada"));
+    QTest::keyClick(Controles(v).FG1, Qt::Key_Return);
+    EXPECT_EQ(Controles(v).TBEstado->text(), QStringLiteral("Torre seleccionada"));
+    QTest::keyClick(Controles(v).FG1, Qt::Key_Escape);
+    EXPECT_EQ(Controles(v).TBEstado->text(), QStringLiteral("Selección cancelada"));
     EXPECT_EQ(v->Reglas().Seleccionada().Ficha, 0);
-    for (int i = 0; i < 4; ++i) QTest::keyClick(v->FG1, Qt::Key_Right);
-    QTest::keyClick(v->FG1, Qt::Key_Up);
-    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Peón blanco E2"));
-    QTest::keyClick(v->FG1, Qt::Key_Return);
-    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Peón seleccionado"));
-    QTest::keyClick(v->FG1, Qt::Key_Up);
-    QTest::keyClick(v->FG1, Qt::Key_Up);
-    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Disponible  E4"));
-    QTest::keyClick(v->FG1, Qt::Key_Space);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(Controles(v).FG1, Qt::Key_Right);
+    QTest::keyClick(Controles(v).FG1, Qt::Key_Up);
+    EXPECT_EQ(Controles(v).TBEstado->text(), QStringLiteral("Peón blanco E2"));
+    QTest::keyClick(Controles(v).FG1, Qt::Key_Return);
+    EXPECT_EQ(Controles(v).TBEstado->text(), QStringLiteral("Peón seleccionado"));
+    QTest::keyClick(Controles(v).FG1, Qt::Key_Up);
+    QTest::keyClick(Controles(v).FG1, Qt::Key_Up);
+    EXPECT_EQ(Controles(v).TBEstado->text(), QStringLiteral("Disponible  E4"));
+    QTest::keyClick(Controles(v).FG1, Qt::Key_Space);
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
     EXPECT_TRUE(peer_.Recibido().endsWith(QStringLiteral("JUG|5 2 5 4 False 0")));
     // Black's clock runs now, shown as its seconds turn.
-    EXPECT_TRUE(EsperarHasta([v] { return v->TBReloj->text() == QStringLiteral("00:00 / 00:01"); }, 2500))
-        << v->TBReloj->text().toStdString();
+    EXPECT_TRUE(EsperarHasta([v] { return ControlesAje(v).TBReloj->text() == QStringLiteral("00:00 / 00:01"); }, 2500))
+        << ControlesAje(v).TBReloj->text().toStdString();
 
     // A malformed or illegal reply changes nothing and leaves nothing selected.
     Enviar(QStringLiteral("JUG|5 7 5 9 False 0"));
@@ -497,7 +500,7 @@ TEST_F(ServidorAje, LaJugadaSaleByteAByteYLoAjenoSeIgnora) {
     EXPECT_EQ(TextoEn(v, "b4"), QStringLiteral("an"));
     Pulsar(v, "a2");
     Pulsar(v, "a3");
-    EXPECT_EQ(v->TBEstado->text(), QStringLiteral("Movimiento incorrecto. El rey quedaría en jaque."));
+    EXPECT_EQ(Controles(v).TBEstado->text(), QStringLiteral("Movimiento incorrecto. El rey quedaría en jaque."));
     EXPECT_EQ(TextoEn(v, "a2"), QStringLiteral("PB"));
     EXPECT_EQ(TextoEn(v, "a3"), QString());
     EXPECT_EQ(v->Reglas().Seleccionada().Ficha, 0);
@@ -514,7 +517,7 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     dialogos_.Agregar(DialogoFichero(
         TipoPaso::Guardar, {QStringLiteral("Guardar partida como..."), Filtro, FormAje::CarpetaPorDefecto(), propuesto},
         carpeta.filePath(QStringLiteral("partida"))));
-    v->MnuArcGua->trigger();
+    ControlesAje(v).MnuArcGua->trigger();
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1\r\n"));
@@ -531,7 +534,7 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
                                QStringLiteral(" no existe. Si el archivo ya existía, sigue como estaba. La partida "
                                               "continúa."),
                            App));
-    v->MnuArcGuc->trigger();
+    ControlesAje(v).MnuArcGuc->trigger();
     EXPECT_FALSE(dialogos_.Pendientes());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1\r\n"));
@@ -553,7 +556,7 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
                                 "partida.");
     dialogos_.Agregar(DialogoFichero(TipoPaso::Abrir, abrir, ruta));
     dialogos_.Agregar(Caja(enviado, App));
-    v->MnuArcAbr->trigger();
+    ControlesAje(v).MnuArcAbr->trigger();
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpartida|partida.fen")));
     dialogos_.Agregar(
         Caja(NombreFijo(QStringLiteral("Pepe")) +
@@ -567,7 +570,7 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     const OpcionesFichero abrirOtraVez{QStringLiteral("Abrir partida "), Filtro, carpeta.path(), QString()};
     dialogos_.Agregar(DialogoFichero(TipoPaso::Abrir, abrirOtraVez, ruta));
     dialogos_.Agregar(Caja(enviado, App));
-    v->MnuArcAbr->trigger();
+    ControlesAje(v).MnuArcAbr->trigger();
     // Ana now gives White to the other player: Black is to move and it is her turn.
     dialogos_.Agregar(Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("2")));
     peer_.Enviar(QStringLiteral("cargpsi|"));
@@ -581,13 +584,13 @@ TEST_F(ServidorAje, LaPartidaSeGuardaYSeReanudaConSiYConNo) {
     EXPECT_EQ(Jugadas(v), QStringLiteral("12. (...)"));
     EXPECT_EQ(v->Partida().TurnoActual, 0);
     // Her own pieces, now the black ones, are shown at the bottom.
-    EXPECT_TRUE(v->TableroGirado);
-    EXPECT_EQ(v->FG1->TextoCelda(8, 4), QStringLiteral("rn"));
+    EXPECT_TRUE(ControlesAje(v).TableroGirado);
+    EXPECT_EQ(Controles(v).FG1->TextoCelda(8, 4), QStringLiteral("rn"));
     // The cursor and the square keys act on are the same after the load.
-    const ajedrez::Celda celda =
-        ajedrez::CeldaDeCasilla({int16_t(v->ColActual), int16_t(v->FilaActual)}, v->TableroGirado);
-    EXPECT_EQ(v->FG1->Fila(), celda.Fila);
-    EXPECT_EQ(v->FG1->Columna(), celda.Columna);
+    const ajedrez::Celda celda = ajedrez::CeldaDeCasilla(
+        {int16_t(ControlesAje(v).ColActual), int16_t(ControlesAje(v).FilaActual)}, ControlesAje(v).TableroGirado);
+    EXPECT_EQ(Controles(v).FG1->Fila(), celda.Fila);
+    EXPECT_EQ(Controles(v).FG1->Columna(), celda.Columna);
 }
 
 // A save that fails halfway, as on a full disk, or at the rename that puts it in
@@ -620,7 +623,7 @@ TEST_P(GuardadoFallido, DiceQueNoSeHaGuardadoYDejaElArchivoYLaPartida) {
                        {QStringLiteral("Guardar partida como..."), Filtro, FormAje::CarpetaPorDefecto(),
                         QStringLiteral("Ana-Pepe _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year())},
                        ruta));
-    v->MnuArcGuc->trigger();
+    ControlesAje(v).MnuArcGuc->trigger();
     const QByteArray guardado = "tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1\r\n";
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -641,7 +644,7 @@ TEST_P(GuardadoFallido, DiceQueNoSeHaGuardadoYDejaElArchivoYLaPartida) {
                       App);
     aviso.soloPrincipio = !GetParam().motivo;
     dialogos_.Agregar(aviso);
-    v->MnuArcGua->trigger();
+    ControlesAje(v).MnuArcGua->trigger();
     EXPECT_FALSE(dialogos_.Pendientes());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), guardado);
@@ -658,7 +661,7 @@ TEST_P(GuardadoFallido, DiceQueNoSeHaGuardadoYDejaElArchivoYLaPartida) {
     if (enDisco) {
         ASSERT_TRUE(QFile::remove(disco.Ruta(QStringLiteral("relleno"))));
     }
-    v->MnuArcGua->trigger();
+    ControlesAje(v).MnuArcGua->trigger();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray::fromStdString(v->Reglas().Posicion().GuardarPosicion()) + "\r\n");
     EXPECT_FALSE(dialogos_.Pendientes());
@@ -689,7 +692,7 @@ TEST_F(ServidorAje, UnaPartidaQueSeHaVueltoTuberiaNoDetieneLaVentana) {
                                               "partida partida.fen. Si responde que sí, se cargará automáticamente la "
                                               "partida."),
                            App));
-    v->MnuArcAbr->trigger();
+    ControlesAje(v).MnuArcAbr->trigger();
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("cargpartida|partida.fen")));
     ASSERT_TRUE(QFile::remove(ruta));
     Tuberia tuberia(ruta);
@@ -791,8 +794,8 @@ TEST_F(ServidorAje, UnaReanudacionLeidaConOtroColorSigueElDelQueLaAbre) {
     EXPECT_EQ(v->Partida().TurnoActual, 0);
     EXPECT_EQ(v->Reglas().Relojes().Color(), 0);
     EXPECT_EQ(Jugadas(v), QString());
-    EXPECT_TRUE(v->TBEntorno->toPlainText().contains(QStringLiteral("Mueven Blancas.")))
-        << v->TBEntorno->toPlainText().toStdString();
+    EXPECT_TRUE(ControlesAje(v).TBEntorno->toPlainText().contains(QStringLiteral("Mueven Blancas.")))
+        << ControlesAje(v).TBEntorno->toPlainText().toStdString();
 
     Mover(v, "e2", "e4");
     ASSERT_TRUE(peer_.EsperarTexto(QStringLiteral("JUG|5 2 5 4 False 0")));
@@ -900,7 +903,7 @@ TEST_F(ServidorAje, LaPeticionDeReanudarEsperaALaRespuestaDeTablas) {
 }
 
 TEST_F(ServidorAje, SalirCierraLaVentanaYTerminaElPrograma) {
-    ventana_->MnuArcSal->trigger();
+    ControlesAje(ventana_).MnuArcSal->trigger();
     EXPECT_TRUE(terminar_);
     EXPECT_TRUE(EsperarHasta([this] { return ventana_.isNull(); }));
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "games/ajedrez/controles_aje.h"
 #include "games/ajedrez/form_aje.h"
 #include "games/ajedrez/visor_reloj.h"
 #include "support/dos_ventanas.h"
@@ -21,13 +22,13 @@ TEST(RelojesAje, UnPasoQueNoCambiaLosRelojesDejaSuCajaComoEstaba) {
     FormAje ventana(ServiciosPrueba(programa, dialogos));
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
-    ventana.TBReloj->selectAll();
-    ASSERT_TRUE(ventana.TBReloj->hasSelectedText());
+    ControlesAje(&ventana).TBReloj->selectAll();
+    ASSERT_TRUE(ControlesAje(&ventana).TBReloj->hasSelectedText());
     // The clocks' display comes round with the same text.
-    ventana.Timer1->start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana.Timer1->isActive(); }));
-    EXPECT_EQ(ventana.TBReloj->text(), QStringLiteral("00:00 / 00:00"));
-    EXPECT_EQ(ventana.TBReloj->selectedText(), QStringLiteral("00:00 / 00:00"));
+    ControlesAje(&ventana).Timer1->start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ControlesAje(&ventana).Timer1->isActive(); }));
+    EXPECT_EQ(ControlesAje(&ventana).TBReloj->text(), QStringLiteral("00:00 / 00:00"));
+    EXPECT_EQ(ControlesAje(&ventana).TBReloj->selectedText(), QStringLiteral("00:00 / 00:00"));
     EXPECT_FALSE(dialogos.Pendientes());
 }
 

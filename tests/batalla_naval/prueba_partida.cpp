@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "ayudas.h"
+#include "games/batalla_naval/controles_bar.h"
 #include "games/batalla_naval/form_bar.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
@@ -53,7 +54,7 @@ private:
 FormBAR* BAR(const QPointer<VentanaJuego>& v) { return static_cast<FormBAR*>(v.data()); }
 
 void Pulsar(VentanaJuego* v, int c, int r) {
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(r, c).center());
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {}, Controles(v).FG1->RectanguloCelda(r, c).center());
 }
 
 void Colocar(VentanaJuego* v, const Tramo& t) {
@@ -108,30 +109,30 @@ protected:
 TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     Empezar();
     EXPECT_EQ(C()->windowTitle(), QStringLiteral("Luis - Batalla naval"));
-    EXPECT_EQ(C()->TBBarcos->toPlainText().left(19), QStringLiteral("Faltan por colocar:"));
+    EXPECT_EQ(ControlesBAR(C()).TBBarcos->toPlainText().left(19), QStringLiteral("Faltan por colocar:"));
 
     // The client places three ships before the server's fleet arrives.
     for (int i = 0; i < 3; ++i) Colocar(C(), FlotaNormal[size_t(i)]);
-    EXPECT_EQ(C()->FG1->TextoCelda(1, 1), QStringLiteral("Portaaviones"));
-    EXPECT_EQ(C()->FG1->TextoCelda(2, 1), QStringLiteral("Agua"));
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("Colocado Submarino, quedan 4 barcos por colocar."));
+    EXPECT_EQ(Controles(C()).FG1->TextoCelda(1, 1), QStringLiteral("Portaaviones"));
+    EXPECT_EQ(Controles(C()).FG1->TextoCelda(2, 1), QStringLiteral("Agua"));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("Colocado Submarino, quedan 4 barcos por colocar."));
 
     for (int i = 0; i < 6; ++i) Colocar(S(), FlotaNormal[size_t(i)]);
     d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
     Colocar(S(), FlotaNormal[6]);
     EXPECT_FALSE(S()->Reglas().Colocando());
-    EXPECT_EQ(S()->FG1->TextoCelda(1, 1), QString());
-    EXPECT_EQ(S()->FG2->TextoCelda(1, 1), QStringLiteral("P"));
-    EXPECT_EQ(S()->FG2->TextoCelda(9, 2), QStringLiteral("D"));
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(1, 1), QString());
+    EXPECT_EQ(ControlesBAR(S()).FG2->TextoCelda(1, 1), QStringLiteral("P"));
+    EXPECT_EQ(ControlesBAR(S()).FG2->TextoCelda(9, 2), QStringLiteral("D"));
     // The fleet, then "Listo|", which may come in a later text.
     ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().FlotaRecibida() && LineasLog(*C()).contains(OtroEsperando); }));
 
     // Placed ships now show as initials on FG2; placing goes on on an empty-looking FG1.
-    EXPECT_EQ(C()->FG1->TextoCelda(1, 1), QString());
-    EXPECT_EQ(C()->FG2->TextoCelda(3, 3), QStringLiteral("S"));
-    C()->FG1->EstablecerCeldaActual(1, 5);
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("E1 Portaaviones"));
+    EXPECT_EQ(Controles(C()).FG1->TextoCelda(1, 1), QString());
+    EXPECT_EQ(ControlesBAR(C()).FG2->TextoCelda(3, 3), QStringLiteral("S"));
+    Controles(C()).FG1->EstablecerCeldaActual(1, 5);
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("E1 Portaaviones"));
 
     // The server waits on its own turn.
     d.dialogosServidor.Agregar(
@@ -144,17 +145,17 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
     Colocar(C(), FlotaNormal[6]);
     ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes(); }));
-    EXPECT_EQ(S()->TBBarcos->toPlainText().split(u'\n').size(), 10);  // nine lines and the last break
-    EXPECT_TRUE(S()->TBBarcos->toPlainText().startsWith(QStringLiteral("Estado de los barcos")));
+    EXPECT_EQ(ControlesBAR(S()).TBBarcos->toPlainText().split(u'\n').size(), 10);  // nine lines and the last break
+    EXPECT_TRUE(ControlesBAR(S()).TBBarcos->toPlainText().startsWith(QStringLiteral("Estado de los barcos")));
 
     // Water passes the turn on both sides.
     Disparo(S(), C(), 10, 10);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("¡Agua! le toca disparar al otro jugador."));
-    EXPECT_EQ(S()->FG1->TextoCelda(10, 10), QStringLiteral("Agua"));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("¡Agua! le toca disparar al otro jugador."));
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(10, 10), QStringLiteral("Agua"));
     EXPECT_EQ(LineasLog(*C()).last(), QStringLiteral("Disparo enemigo  en J10: Agua. Le toca disparar."));
     EXPECT_EQ(C()->Partida().TurnoActual, 1);
     Pulsar(S(), 1, 1);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("No es su turno de jugar."));
     Disparo(C(), S(), 10, 10);
     EXPECT_EQ(sonidosServidor, (QStringList{"1:Agua.wav", "1:Agua.wav"}));
     EXPECT_EQ(sonidosCliente, (QStringList{"1:Agua.wav", "1:Agua.wav"}));
@@ -163,11 +164,11 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     sonidosCliente.clear();
     const auto celdas = CeldasFlota();
     for (size_t i = 0; i + 1 < celdas.size(); ++i) Disparo(S(), C(), celdas[i].first, celdas[i].second);
-    EXPECT_EQ(S()->FG1->TextoCelda(1, 1), QStringLiteral("impacto"));
-    EXPECT_EQ(S()->FG1->ColorTextoCelda(1, 1), bar::ColorRojo);
-    EXPECT_EQ(S()->FG1->TextoCelda(2, 6), QStringLiteral("Agua"));  // around the carrier
-    EXPECT_EQ(S()->FG1->ColorTextoCelda(2, 6), bar::ColorAzul);
-    EXPECT_EQ(C()->FG2->TextoCelda(1, 1), QStringLiteral("*"));
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(1, 1), QStringLiteral("impacto"));
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(1, 1), bar::ColorRojo);
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(2, 6), QStringLiteral("Agua"));  // around the carrier
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(2, 6), bar::ColorAzul);
+    EXPECT_EQ(ControlesBAR(C()).FG2->TextoCelda(1, 1), QStringLiteral("*"));
     EXPECT_EQ(sonidosServidor.size(), 2);  // the side that fires hears only water
     EXPECT_EQ(sonidosCliente.mid(0, 6), (QStringList{"1:Impacto.wav", "1:Impacto.wav", "1:Impacto.wav", "1:Impacto.wav",
                                                      "1:Impacto.wav", "2:Hundido.wav"}));
@@ -202,32 +203,32 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
         EXPECT_TRUE(v->Reglas().Colocando());
         EXPECT_FALSE(v->Partida().PartidaTerminada);
         EXPECT_EQ(v->Partida().TurnoActual, 0);
-        EXPECT_EQ(v->FG1->TextoCelda(1, 1), QString());
-        EXPECT_EQ(v->FG1->TextoCelda(0, 1), QStringLiteral("A"));
-        EXPECT_EQ(v->FG2->TextoCelda(1, 1), QString());
-        EXPECT_EQ(v->FG1->Fila(), 1);
-        EXPECT_EQ(v->FG1->Columna(), 1);
+        EXPECT_EQ(Controles(v).FG1->TextoCelda(1, 1), QString());
+        EXPECT_EQ(Controles(v).FG1->TextoCelda(0, 1), QStringLiteral("A"));
+        EXPECT_EQ(ControlesBAR(v).FG2->TextoCelda(1, 1), QString());
+        EXPECT_EQ(Controles(v).FG1->Fila(), 1);
+        EXPECT_EQ(Controles(v).FG1->Columna(), 1);
     }
 }
 
 TEST_F(PartidaBAR, SoloConElTecladoYEsperandoSinTurno) {
     Empezar();
     // The client places its fleet with arrows, Enter, Space and Esc, and sends it with T.
-    auto tecla = [this](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(C()->FG1, k, m); };
+    auto tecla = [this](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(Controles(C()).FG1, k, m); };
     auto ir = [&](int c, int r) {
-        while (C()->FG1->Columna() < c) tecla(Qt::Key_Right);
-        while (C()->FG1->Columna() > c) tecla(Qt::Key_Left);
-        while (C()->FG1->Fila() < r) tecla(Qt::Key_Down);
-        while (C()->FG1->Fila() > r) tecla(Qt::Key_Up);
+        while (Controles(C()).FG1->Columna() < c) tecla(Qt::Key_Right);
+        while (Controles(C()).FG1->Columna() > c) tecla(Qt::Key_Left);
+        while (Controles(C()).FG1->Fila() < r) tecla(Qt::Key_Down);
+        while (Controles(C()).FG1->Fila() > r) tecla(Qt::Key_Up);
     };
-    C()->FG1->DarFoco();
+    Controles(C()).FG1->DarFoco();
     tecla(Qt::Key_Up);  // stays off the headers
-    EXPECT_EQ(C()->FG1->Fila(), 1);
+    EXPECT_EQ(Controles(C()).FG1->Fila(), 1);
     ir(2, 2);
     tecla(Qt::Key_Return);
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("posición inicial fijada"));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("posición inicial fijada"));
     tecla(Qt::Key_Escape);
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("Posición inicial borrada"));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("Posición inicial borrada"));
     EXPECT_EQ(C()->Reglas().PosInicio(), (std::array<int, 2>{0, 0}));
     for (size_t i = 0; i < 6; ++i) {
         ir(FlotaNormal[i].c0, FlotaNormal[i].r0);
@@ -257,7 +258,7 @@ TEST_F(PartidaBAR, SoloConElTecladoYEsperandoSinTurno) {
 
     // Waiting and not on turn: only the status line answers.
     tecla(Qt::Key_Return);
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("No es su turno de jugar."));
 
     d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
     d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
@@ -274,14 +275,14 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
     d.dialogosServidor.Agregar(
         Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo, Respuesta::No));
     Pulsar(S(), 4, 7);
-    EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QStringLiteral("Destructor"));
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(7, 3), QStringLiteral("Destructor"));
     d.dialogosServidor.Agregar(
         Caja(QStringLiteral("¿Desea quitar ese barco?"), TituloPrograma, Botones::SiNo, Respuesta::Si));
     Pulsar(S(), 4, 7);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Eliminado Destructor, quedan 7 barcos por colocar."));
-    EXPECT_EQ(S()->FG1->TextoCelda(7, 3), QString());
-    EXPECT_EQ(S()->FG1->TextoCelda(6, 2), QString());
-    EXPECT_EQ(S()->TBBarcos->toPlainText().count(QStringLiteral("Destructor    (2 Casillas)")), 2);
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Eliminado Destructor, quedan 7 barcos por colocar."));
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(7, 3), QString());
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(6, 2), QString());
+    EXPECT_EQ(ControlesBAR(S()).TBBarcos->toPlainText().count(QStringLiteral("Destructor    (2 Casillas)")), 2);
 
     // Both fleets placed, the question answered No on both sides.
     for (auto [v, guion] : {std::pair{S(), &d.dialogosServidor}, std::pair{C(), &d.dialogosCliente}}) {
@@ -297,20 +298,20 @@ TEST_F(PartidaBAR, QuitarUnBarcoYEnviarLosDosCasiALaVez) {
         guion->Agregar(espera);
         guion->Agregar(Caja(AmbosListos(mio), TituloPrograma));
     }
-    S()->FG1->DarFoco();
-    QCoreApplication::postEvent(S()->FG1,
+    Controles(S()).FG1->DarFoco();
+    QCoreApplication::postEvent(Controles(S()).FG1,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
     // A click on the client's carrier while its fleet is being sent is not a placing
     // click: the board sent stays the board placed (no "¿Desea quitar ese barco?").
-    const QPointF punto = C()->FG1->RectanguloCelda(1, 1).center();
-    const QPointF global = C()->FG1->mapToGlobal(punto);
+    const QPointF punto = Controles(C()).FG1->RectanguloCelda(1, 1).center();
+    const QPointF global = Controles(C()).FG1->mapToGlobal(punto);
     for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
         QCoreApplication::postEvent(
-            C()->FG1,
+            Controles(C()).FG1,
             new QMouseEvent(tipo, punto, global, Qt::LeftButton,
                             tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
-    C()->FG1->DarFoco();
-    QTest::keyClick(C()->FG1, Qt::Key_T);
+    Controles(C()).FG1->DarFoco();
+    QTest::keyClick(Controles(C()).FG1, Qt::Key_T);
     ASSERT_TRUE(EsperarHasta([&] {
         return S()->Reglas().AmbosListos() && C()->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes() &&
                !d.dialogosCliente.Pendientes();
@@ -372,7 +373,7 @@ private:
     // Counted after the window has handled each arrival: it connected first.
     int llegadas_ = 0;
     QMetaObject::Connection contador_ =
-        QObject::connect(&cliente->Winsock1, &Conexion::DatosLlegados, [this] { ++llegadas_; });
+        QObject::connect(&Controles(cliente).Winsock1, &Conexion::DatosLlegados, [this] { ++llegadas_; });
 };
 
 const QString FlotaRival =
@@ -409,14 +410,14 @@ TEST_F(ClienteBAR, UnaFlotaMalaMuestraElErrorUnaVezYNoGuardaNada) {
     error.soloPrincipio = true;
     // T pressed while the box is open: the fleet is still being received.
     error.alAbrir = [this] {
-        QCoreApplication::postEvent(cliente->FG1,
+        QCoreApplication::postEvent(Controles(cliente).FG1,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
     };
     dialogos.Agregar(error);
     dialogos.Agregar(Caja(QStringLiteral("Espere un momento, está recibiendo la posición de los barcos enemigos, pulse "
                                          "t cuando desee volver a intentar enviar los barcos."),
                           TituloPrograma));
-    cliente->FG1->DarFoco();
+    Controles(cliente).FG1->DarFoco();
     Enviar(QStringLiteral("Datos|") + d + QStringLiteral("Listo|"));
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     QTest::qWait(30);
@@ -428,7 +429,7 @@ TEST_F(ClienteBAR, UnaFlotaMalaMuestraElErrorUnaVezYNoGuardaNada) {
     // Afterwards T sends the fleet; the rival's "Listo|" came without a good
     // fleet, so this side waits for one.
     dialogos.Agregar(Caja(EspereColocar, TituloPrograma));
-    QTest::keyClick(cliente->FG1, Qt::Key_T);
+    QTest::keyClick(Controles(cliente).FG1, Qt::Key_T);
     EXPECT_TRUE(peer.EsperarTexto(QStringLiteral("Listo|")));
     EXPECT_FALSE(cliente->Reglas().Colocando());
     EXPECT_FALSE(cliente->Reglas().AmbosListos());
@@ -452,7 +453,7 @@ TEST_F(ClienteBAR, ListoSinFlotaEsperaALaFlota) {
     peer.Enviar(FlotaRival);
     ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().AmbosListos() && !dialogos.Pendientes(); }));
     EXPECT_EQ(cliente->Reglas().TableroEnemigo()[1][1], 11);
-    EXPECT_TRUE(cliente->TBBarcos->toPlainText().startsWith(QStringLiteral("Estado de los barcos")));
+    EXPECT_TRUE(ControlesBAR(cliente).TBBarcos->toPlainText().startsWith(QStringLiteral("Estado de los barcos")));
 }
 
 // Bad fleets sent while the error box of the first one is open go to the log,
@@ -497,8 +498,8 @@ TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
         // T while the first box is still open: the fleet is still being received.
         if (!teclaT) {
             teclaT = true;
-            QCoreApplication::postEvent(
-                cliente->FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t")));
+            QCoreApplication::postEvent(Controles(cliente).FG1, new QKeyEvent(QEvent::KeyPress, Qt::Key_T,
+                                                                              Qt::NoModifier, QStringLiteral("t")));
         }
         return !dialogos.Pendientes();
     };
@@ -507,7 +508,7 @@ TEST_P(ClienteBARFlotasMalas, UnaSolaCajaYLasDemasEnElRegistro) {
         dialogos.Agregar(Caja(QStringLiteral("Espere un momento, está recibiendo la posición de los barcos enemigos, "
                                              "pulse t cuando desee volver a intentar enviar los barcos."),
                               TituloPrograma));
-    cliente->FG1->DarFoco();
+    Controles(cliente).FG1->DarFoco();
     peer.Enviar(QStringLiteral("Datos|") + malas[0]);
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     EXPECT_EQ(dialogos.Vistos().filter(prefijo).size(), 1);
@@ -556,7 +557,7 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     EXPECT_EQ(cliente->Partida().TurnoActual, 0);
     // A hit on a cell with no own ship changes nothing either.
     Enviar(QStringLiteral("Jug|22I"));
-    EXPECT_EQ(cliente->FG2->TextoCelda(10, 10), QString());
+    EXPECT_EQ(ControlesBAR(cliente).FG2->TextoCelda(10, 10), QString());
     EXPECT_EQ(cliente->Partida().TurnoActual, 0);
 
     // Everything but the last cell, some reports joined in one text.
@@ -571,7 +572,7 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     }
     Enviar(junto);
     ASSERT_TRUE(EsperarHasta([&] { return cliente->Reglas().CasillasPropiasIntactas() == 1; }));
-    EXPECT_EQ(cliente->FG2->TextoCelda(1, 1), QStringLiteral("*"));
+    EXPECT_EQ(ControlesBAR(cliente).FG2->TextoCelda(1, 1), QStringLiteral("*"));
     EXPECT_TRUE(LineasLog(*cliente).contains(
         QStringLiteral("Disparo enemigo  en D7: Impacto en un Destructor, barco hundido.")));
     // The audio device is missing or the files are: said once, the game goes on.
@@ -592,6 +593,6 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
     EXPECT_EQ(cliente->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     // The defeat came first: the last hit is not drawn.
-    EXPECT_EQ(cliente->FG2->TextoCelda(ultima.second, ultima.first), QStringLiteral("D"));
-    EXPECT_EQ(cliente->TBMensajes->toPlainText(), QString());
+    EXPECT_EQ(ControlesBAR(cliente).FG2->TextoCelda(ultima.second, ultima.first), QStringLiteral("D"));
+    EXPECT_EQ(Controles(cliente).TBMensajes->toPlainText(), QString());
 }

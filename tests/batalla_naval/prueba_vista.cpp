@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "games/batalla_naval/controles_bar.h"
 #include "games/batalla_naval/form_bar.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
@@ -35,7 +36,7 @@ TEST_F(AspectoBAR, LaLineaDeEstadoLlevaLosColoresDeSeleccionConElPanelInhabilita
         const QPalette ventana = cliente->palette();
         const QColor fondo = ventana.color(QPalette::Active, QPalette::Highlight);
         const QColor texto = ventana.color(QPalette::Active, QPalette::HighlightedText);
-        QLineEdit* estado = cliente->TBEstado;
+        QLineEdit* estado = Controles(cliente).TBEstado;
         const QPalette paleta = estado->palette();  // in the group of the line's own state
         EXPECT_EQ(paleta.color(QPalette::Base), fondo) << momento;
         EXPECT_EQ(paleta.color(QPalette::Text), texto) << momento;
@@ -43,10 +44,10 @@ TEST_F(AspectoBAR, LaLineaDeEstadoLlevaLosColoresDeSeleccionConElPanelInhabilita
         const QImage imagen = estado->grab().toImage();
         EXPECT_EQ(imagen.pixelColor(4, imagen.height() / 2), fondo) << momento;
     };
-    ASSERT_FALSE(cliente->TBEstado->isEnabled());
+    ASSERT_FALSE(Controles(cliente).TBEstado->isEnabled());
     comprobar("con el panel inhabilitado");
     Empezar();
-    ASSERT_TRUE(cliente->TBEstado->isEnabled());
+    ASSERT_TRUE(Controles(cliente).TBEstado->isEnabled());
     cliente->InterfazJuego().Estado("posición inicial fijada");
     comprobar("con el panel habilitado");
 }
@@ -78,7 +79,7 @@ std::vector<LineaLog> UltimasLineas(const QPlainTextEdit& log, int cuantas) {
 // The log is two lines high: both show in full in its own font, whatever it holds.
 TEST_F(AspectoBAR, ElRegistroMuestraSusDosUltimasLineasEnteras) {
     Empezar();
-    QPlainTextEdit* log = cliente->TBMensajes;
+    QPlainTextEdit* log = Controles(cliente).TBMensajes;
     const QString larga = QStringLiteral("Disparo enemigo  en D7: Impacto en un Destructor, barco hundido. ") +
                           QStringLiteral("Disparo enemigo  en D8: Agua. Le toca disparar.");
     const struct {
@@ -115,15 +116,15 @@ TEST_F(AspectoBAR, ElRegistroMuestraSusDosUltimasLineasEnteras) {
         }
     }
     // What lies below the log keeps clear of it.
-    EXPECT_LE(log->geometry().bottom(), cliente->TBBarcos->geometry().top());
-    EXPECT_LE(cliente->TBBarcos->geometry().bottom(), cliente->TBEstado->geometry().top());
-    EXPECT_LE(cliente->TBEstado->geometry().bottom(), cliente->FRJuego->height());
+    EXPECT_LE(log->geometry().bottom(), ControlesBAR(cliente).TBBarcos->geometry().top());
+    EXPECT_LE(ControlesBAR(cliente).TBBarcos->geometry().bottom(), Controles(cliente).TBEstado->geometry().top());
+    EXPECT_LE(Controles(cliente).TBEstado->geometry().bottom(), ControlesBAR(cliente).FRJuego->height());
 }
 
 // The current cell of FG1 has no mark of its own, not even while FG1 has the focus.
 TEST_F(AspectoBAR, LaCeldaActualDelTableroNoLlevaMarca) {
     Empezar();
-    Rejilla* fg1 = cliente->FG1;
+    Rejilla* fg1 = Controles(cliente).FG1;
     cliente->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(cliente));
     fg1->DarFoco();
@@ -137,7 +138,7 @@ TEST_F(AspectoBAR, LaCeldaActualDelTableroNoLlevaMarca) {
     for (int y = celda.top(); y <= celda.bottom(); ++y)
         for (int x = celda.left(); x <= celda.right(); ++x) marcados += imagen.pixelColor(x, y) != fondo;
     EXPECT_EQ(marcados, 0);
-    EXPECT_EQ(cliente->TBEstado->text(), QStringLiteral("B1 "));
+    EXPECT_EQ(Controles(cliente).TBEstado->text(), QStringLiteral("B1 "));
 }
 
 }  // namespace

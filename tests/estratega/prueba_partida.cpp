@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ayudas.h"
+#include "connection/controles.h"
 #include "games/estratega/form_estratega.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
@@ -97,13 +98,14 @@ protected:
             // F1 takes the keyboard to the board, the arrows to the cell, Enter clicks it.
             Tecla(v, Qt::Key_F1);
             const int fila = v->FilaRejilla(r);
-            for (int i = 0; i < 30 && v->FG1->Columna() < c; ++i) Tecla(v, Qt::Key_Right);
-            for (int i = 0; i < 30 && v->FG1->Columna() > c; ++i) Tecla(v, Qt::Key_Left);
-            for (int i = 0; i < 30 && v->FG1->Fila() < fila; ++i) Tecla(v, Qt::Key_Down);
-            for (int i = 0; i < 30 && v->FG1->Fila() > fila; ++i) Tecla(v, Qt::Key_Up);
+            for (int i = 0; i < 30 && Controles(v).FG1->Columna() < c; ++i) Tecla(v, Qt::Key_Right);
+            for (int i = 0; i < 30 && Controles(v).FG1->Columna() > c; ++i) Tecla(v, Qt::Key_Left);
+            for (int i = 0; i < 30 && Controles(v).FG1->Fila() < fila; ++i) Tecla(v, Qt::Key_Down);
+            for (int i = 0; i < 30 && Controles(v).FG1->Fila() > fila; ++i) Tecla(v, Qt::Key_Up);
             Tecla(v, (c + r) % 2 ? Qt::Key_Return : Qt::Key_Space);
         } else {
-            QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(v->FilaRejilla(r), c).center());
+            QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                              Controles(v).FG1->RectanguloCelda(v->FilaRejilla(r), c).center());
         }
     }
 
@@ -131,7 +133,7 @@ protected:
             }
             Pulsar(v, celda.first, celda.second);
             ASSERT_EQ(v->Reglas().Valor(celda.first, celda.second), 100 * v->Partida().MiIndice + rango)
-                << v->TBEstado->text().toStdString();
+                << Controles(v).TBEstado->text().toStdString();
         }
     }
 
@@ -164,11 +166,11 @@ protected:
         FormEstratega* otro = quien == S() ? C() : S();
         Guion(otro).Agregar(Caja(caja, Aplicacion));
         Pulsar(quien, c1, r1);
-        ASSERT_EQ(quien->Reglas().SelCol(), c1) << quien->TBEstado->text().toStdString();
+        ASSERT_EQ(quien->Reglas().SelCol(), c1) << Controles(quien).TBEstado->text().toStdString();
         Pulsar(quien, c2, r2);
         ASSERT_TRUE(EsperarHasta([&] {
             return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes();
-        })) << quien->TBEstado->text().toStdString();
+        })) << Controles(quien).TBEstado->text().toStdString();
         EXPECT_EQ(quien->Partida().TurnoActual, otro->Partida().MiIndice);
         MismoTablero();
     }
@@ -184,12 +186,12 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     ASSERT_EQ(S()->Partida().TurnoActual, 0);
     ASSERT_EQ(C()->Partida().TurnoActual, 0);
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Coloque su ejército")));
-    EXPECT_EQ(S()->FG1->TextoCelda(0, 1), QStringLiteral("A"));
-    EXPECT_EQ(S()->FG1->TextoCelda(1, 0), QString::number(Ed().NumFilas));
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(0, 1), QStringLiteral("A"));
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(1, 0), QString::number(Ed().NumFilas));
 
     // Game 1: the server deploys first, the client's army comes in during its wait.
     Pulsar(S(), 1, FZ() + 1);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No puede colocar fichas fuera de su zona"));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("No puede colocar fichas fuera de su zona"));
     Desplegar(S(), {Espere});
     ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().ListoRecibido(); }));
     EXPECT_TRUE(
@@ -205,15 +207,15 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     }));
     MismoTablero();
     // Own pieces by name in the army's colour, the other army hidden.
-    EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(FZ()), 1), QStringLiteral("Minador"));
-    EXPECT_EQ(S()->FG1->ColorTextoCelda(S()->FilaRejilla(FZ()), 1), FormEstratega::ColorRojo);
-    EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(FZ() + 3), 1), QStringLiteral("*"));
-    EXPECT_EQ(S()->FG1->ColorTextoCelda(S()->FilaRejilla(FZ() + 3), 1), FormEstratega::ColorAzul);
-    EXPECT_EQ(C()->FG1->TextoCelda(C()->FilaRejilla(FZ()), NC()), QStringLiteral("Bandera"));
-    EXPECT_EQ(C()->FG1->ColorTextoCelda(C()->FilaRejilla(FZ()), NC()), FormEstratega::ColorAzul);
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(S()->FilaRejilla(FZ()), 1), QStringLiteral("Minador"));
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(S()->FilaRejilla(FZ()), 1), FormEstratega::ColorRojo);
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(S()->FilaRejilla(FZ() + 3), 1), QStringLiteral("*"));
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(S()->FilaRejilla(FZ() + 3), 1), FormEstratega::ColorAzul);
+    EXPECT_EQ(Controles(C()).FG1->TextoCelda(C()->FilaRejilla(FZ()), NC()), QStringLiteral("Bandera"));
+    EXPECT_EQ(Controles(C()).FG1->ColorTextoCelda(C()->FilaRejilla(FZ()), NC()), FormEstratega::ColorAzul);
 
     Pulsar(C(), k.colTeniente, FZ());
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("No es su turno de jugar."));
 
     const int t = k.colTeniente, cs = k.colCapitan, cc = NC() + 1 - cs, b = NC() + 1 - t;
     const auto mueve = [](const QString& quien, const QString& de, const QString& a) {
@@ -221,7 +223,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
                QStringLiteral(". Es su turno.");
     };
     Jugar(S(), 1, FZ(), 1, FZ() + 1, mueve(Ana, Casilla(NC(), FZ() + 3), Casilla(NC(), FZ() + 2)));
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Minador movido"));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Minador movido"));
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Minador movido. Le toca jugar a") + Luis));
     Jugar(C(), t, FZ(), t, FZ() + 1, mueve(Luis, Casilla(b, FZ() + 3), Casilla(b, FZ() + 2)));
     Jugar(S(), 1, FZ() + 1, 1, FZ() + 2, mueve(Ana, Casilla(NC(), FZ() + 2), Casilla(NC(), FZ() + 1)));
@@ -232,10 +234,10 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
           Luis + QStringLiteral(" avanza con un Teniente de ") + Casilla(b, FZ() + 1) +
               QStringLiteral(" contra la bomba de ") + Casilla(b, FZ()) +
               QStringLiteral(" y resulta muerto. Es su turno."));
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("El Teniente encuentra una bomba y muere."));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("El Teniente encuentra una bomba y muere."));
     EXPECT_EQ(S()->Reglas().Valor(b, FZ()), 13);
-    EXPECT_EQ(C()->FG1->TextoCelda(C()->FilaRejilla(FZ() + 3), t), QStringLiteral("Bomba"));
-    EXPECT_EQ(C()->FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t), FormEstratega::ColorRojo);
+    EXPECT_EQ(Controles(C()).FG1->TextoCelda(C()->FilaRejilla(FZ() + 3), t), QStringLiteral("Bomba"));
+    EXPECT_EQ(Controles(C()).FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t), FormEstratega::ColorRojo);
     Jugar(S(), cs, FZ() + 1, cs, FZ() + 2, mueve(Ana, Casilla(cc, FZ() + 2), Casilla(cc, FZ() + 1)));
     Jugar(C(), cc, FZ(), cc, FZ() + 1,
           Luis + QStringLiteral(" ataca con un Capitán de ") + Casilla(cs, FZ() + 3) +
@@ -249,7 +251,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
         << LineasLog(*S()).last().toStdString();
     EXPECT_EQ(S()->Partida().TurnoActual, 0);
     Tecla(C(), Qt::Key_Escape);
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("No es su turno de jugar."));
 
     // The miner takes the flag.
     d.dialogosServidor.Agregar(
@@ -260,7 +262,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     Pulsar(S(), 1, FZ() + 2);
     Pulsar(S(), 1, FZ() + 3);
     ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().PartidaTerminada && !d.dialogosCliente.Pendientes(); }));
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("El Minador ha capturado la bandera!!!"));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("El Minador ha capturado la bandera!!!"));
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Haga click en el tablero para continuar")));
     EXPECT_TRUE(S()->Partida().PartidaTerminada);
     EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
@@ -282,7 +284,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
         return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada &&
                !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
     }));
-    EXPECT_EQ(S()->FG1->TextoCelda(S()->FilaRejilla(1), 1), QString()) << "the old army is gone from the screen";
+    EXPECT_EQ(Controles(S()).FG1->TextoCelda(S()->FilaRejilla(1), 1), QString())
+        << "the old army is gone from the screen";
     EXPECT_EQ(S()->Reglas().PorColocar(), Ed().TotalPiezas);
 
     // Game 2: the client deploys at random; the server answers No, changes a piece and confirms.
@@ -292,7 +295,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().ListoRecibido(); }));
     d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::No));
     Tecla(S(), Qt::Key_F3);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Realice algún cambio en la posición actual."));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Realice algún cambio en la posición actual."));
     EXPECT_EQ(S()->Reglas().PorColocar(), 0);
     const int rango = es::Rango(S()->Reglas().Valor(1, 1));
     Pulsar(S(), 1, 1);
@@ -371,7 +374,7 @@ TEST_P(TecladoTrasLaJugadaDelOtro, IntroActuaSobreLaCasillaQueSeAcabaDeDibujar) 
     Tecla(C(), Qt::Key_F1);
     Tecla(C(), Qt::Key_Right);
     ASSERT_EQ(C()->Reglas().ColActual(), 2);
-    const QString estado = C()->TBEstado->text();
+    const QString estado = Controles(C()).TBEstado->text();
 
     // The server steps a piece of its front row forward.
     const auto avanza = [&](int col) {
@@ -388,13 +391,13 @@ TEST_P(TecladoTrasLaJugadaDelOtro, IntroActuaSobreLaCasillaQueSeAcabaDeDibujar) 
 
     // The grid's current cell, and its highlight, stay on the piece just drawn;
     // the status line still says what it said.
-    EXPECT_EQ(C()->FG1->Fila(), C()->FilaRejilla(nf - FZ()));
-    EXPECT_EQ(C()->FG1->Columna(), cc);
-    EXPECT_EQ(C()->focusWidget(), C()->FG1);
-    EXPECT_EQ(C()->TBEstado->text(), estado);
+    EXPECT_EQ(Controles(C()).FG1->Fila(), C()->FilaRejilla(nf - FZ()));
+    EXPECT_EQ(Controles(C()).FG1->Columna(), cc);
+    EXPECT_EQ(C()->focusWidget(), Controles(C()).FG1);
+    EXPECT_EQ(Controles(C()).TBEstado->text(), estado);
     // Enter acts on that cell: the other player's piece, not the own B1.
     Tecla(C(), Qt::Key_Return);
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("No puede mover fichas del otro jugador"));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("No puede mover fichas del otro jugador"));
     EXPECT_EQ(C()->Reglas().SelCol(), 0);
 }
 
@@ -509,7 +512,7 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     peer.Enviar(Q(bueno) + QStringLiteral("Listo|"));
     ASSERT_TRUE(EsperarHasta([&] { return v->Reglas().EnCombate() && !dialogos.Pendientes(); }));
     EXPECT_EQ(v->Reglas().Valor(Ed().NumColumnas, Ed().NumFilas), 101) << "the flag of the client's A1";
-    EXPECT_EQ(v->FG1->TextoCelda(v->FilaRejilla(Ed().NumFilas), Ed().NumColumnas), QStringLiteral("*"));
+    EXPECT_EQ(Controles(v).FG1->TextoCelda(v->FilaRejilla(Ed().NumFilas), Ed().NumColumnas), QStringLiteral("*"));
 
     // A second army is ignored.
     es::pruebas::Mesa otro(Ed(), 1);
@@ -536,9 +539,9 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
             es::Rango(v->Reglas().Valor(c, Ed().FilasZona)) > 12))
         ++c;
     ASSERT_LE(c, Ed().NumColumnas);
-    const auto celda = [&](int cc, int r) { return v->FG1->RectanguloCelda(v->FilaRejilla(r), cc).center(); };
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, celda(c, Ed().FilasZona));
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, celda(c, Ed().FilasZona + 1));
+    const auto celda = [&](int cc, int r) { return Controles(v).FG1->RectanguloCelda(v->FilaRejilla(r), cc).center(); };
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {}, celda(c, Ed().FilasZona));
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {}, celda(c, Ed().FilasZona + 1));
     const QString jugada = QStringLiteral("Jug|%1,%2,%1,%3,01,")
                                .arg(c, 2, 10, QChar(u'0'))
                                .arg(Ed().FilasZona, 2, 10, QChar(u'0'))
@@ -555,8 +558,8 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
                               Casilla(nc, fz + 3) + QStringLiteral(" a ") + Casilla(nc, fz + 2) +
                               QStringLiteral(". Es su turno."),
                           Aplicacion));
-    const int fila = v->FG1->Fila(), columna = v->FG1->Columna();
-    const QString estado = v->TBEstado->text();
+    const int fila = Controles(v).FG1->Fila(), columna = Controles(v).FG1->Columna();
+    const QString estado = Controles(v).TBEstado->text();
     Enviar(respuesta.left(8));
     EXPECT_EQ(v->Partida().TurnoActual, 1);
     peer.Enviar(respuesta.mid(8));
@@ -564,9 +567,9 @@ TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     EXPECT_EQ(v->Reglas().Valor(nc, fz + 2) % 100, RangoCliente(Ed(), 1, fz));
     // The grid's current cell ends on the target of the move; the status line
     // and the cell it describes are left as they were.
-    EXPECT_EQ(v->FG1->Fila(), v->FilaRejilla(fz + 2));
-    EXPECT_EQ(v->FG1->Columna(), nc);
-    EXPECT_EQ(v->TBEstado->text(), estado);
+    EXPECT_EQ(Controles(v).FG1->Fila(), v->FilaRejilla(fz + 2));
+    EXPECT_EQ(Controles(v).FG1->Columna(), nc);
+    EXPECT_EQ(Controles(v).TBEstado->text(), estado);
     EXPECT_EQ(v->Reglas().ColActual(), columna);
     EXPECT_EQ(v->Reglas().FilaActual(), Ed().NumFilas + 1 - fila);
 
@@ -602,7 +605,8 @@ TEST_P(ClienteCrudo, LaBanderaYElSiDelOtroEnUnTextoLlevanALaRevanchaQueAbreElGan
     dialogos.Agregar(Caja(QStringLiteral("Marcador actual: \r\nServidor  0 : Pepe 1\r\nComenzará jugando Pepe. "
                                          "Coloque su ejército."),
                           QStringLiteral("Nueva partida")));
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(v->FilaRejilla(1), 1).center());
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                      Controles(v).FG1->RectanguloCelda(v->FilaRejilla(1), 1).center());
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Seguir|Si")));
     ASSERT_TRUE(EsperarHasta([&] { return !v->Partida().PartidaTerminada && !dialogos.Pendientes(); }));
     EXPECT_EQ(v->Partida().TurnoActual, 1);
@@ -628,9 +632,9 @@ TEST_P(ClienteCrudo, LosTextosDelMarcoSonLosDeLaEdicion) {
 TEST_P(ClienteCrudo, LaLineaDeEstadoLlevaLosColoresDeLaSeleccionActiva) {
     // Read while the game panel is still disabled, they would be the greyed ones.
     ASSERT_TRUE(Saludar());
-    ASSERT_TRUE(v->TBEstado->isEnabled());
+    ASSERT_TRUE(Controles(v).TBEstado->isEnabled());
     const QPalette ventana = v->palette();
-    const QPalette estado = v->TBEstado->palette();
+    const QPalette estado = Controles(v).TBEstado->palette();
     for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         EXPECT_EQ(estado.color(grupo, QPalette::Base).name(),
                   ventana.color(QPalette::Active, QPalette::Highlight).name())

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "connection/controles.h"
 #include "games/tres_en_raya/form_ter.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
@@ -24,7 +25,8 @@ namespace {
 VentanaJuego* NuevoTER(const Servicios& s) { return new FormTER(s); }
 
 void Pulsar(VentanaJuego* v, int celda) {
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(celda / 3, celda % 3).center());
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                      Controles(v).FG1->RectanguloCelda(celda / 3, celda % 3).center());
 }
 
 const QString Titulo = QStringLiteral("Tres en raya");
@@ -40,12 +42,13 @@ protected:
         programa.Puerto = escucha.serverPort();
         ventana = new FormTER(ServiciosPrueba(programa, dialogos, [this](bool) { ++cierres; }));
         ventana->show();
-        QTest::mouseClick(ventana->CBConLocal, Qt::LeftButton);
+        QTest::mouseClick(Controles(ventana).CBConLocal, Qt::LeftButton);
         ASSERT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
         peer.reset(escucha.nextPendingConnection());
         // The peer takes almost nothing off the wire, so a large text cannot leave.
         peer->setReadBufferSize(1024);
-        ASSERT_TRUE(EsperarHasta([&] { return ventana->Winsock1.EstadoActual() == Conexion::Estado::Conectado; }));
+        ASSERT_TRUE(
+            EsperarHasta([&] { return Controles(ventana).Winsock1.EstadoActual() == Conexion::Estado::Conectado; }));
     }
     void TearDown() override { delete ventana; }
 
@@ -56,7 +59,7 @@ protected:
     qint64 Medir(const QString& texto) {
         QElapsedTimer reloj;
         reloj.start();
-        ventana->EnviarYEsperar(texto);
+        Controles(ventana).EnviarYEsperar(texto);
         return reloj.elapsed();
     }
 
@@ -69,31 +72,31 @@ protected:
 };
 
 TEST_F(EsperaDeEnvio, TerminaCuandoElTextoHaSalido) {
-    ventana->EsperaMaximaMs = 60000;
+    Controles(ventana).EsperaMaximaMs = 60000;
     EXPECT_LT(Medir(QStringLiteral("Seguir|No")), 30000);
-    EXPECT_TRUE(ventana->EnvioCompletado);
+    EXPECT_TRUE(Controles(ventana).EnvioCompletado);
 }
 
 TEST_F(EsperaDeEnvio, TerminaCuandoElOtroCierra) {
-    ventana->EsperaMaximaMs = 60000;
+    Controles(ventana).EsperaMaximaMs = 60000;
     const QString texto = TextoEnorme();
     QTimer::singleShot(200, peer.get(), [this] { peer->abort(); });
     EXPECT_LT(Medir(texto), 30000);
-    EXPECT_FALSE(ventana->EnvioCompletado);
+    EXPECT_FALSE(Controles(ventana).EnvioCompletado);
 }
 
 TEST_F(EsperaDeEnvio, TerminaAlVencerElPlazo) {
-    ventana->EsperaMaximaMs = 300;
+    Controles(ventana).EsperaMaximaMs = 300;
     const QString texto = TextoEnorme();
     const qint64 ms = Medir(texto);
     EXPECT_GE(ms, 250);
     EXPECT_LT(ms, 30000);
-    EXPECT_FALSE(ventana->EnvioCompletado);
+    EXPECT_FALSE(Controles(ventana).EnvioCompletado);
     EXPECT_TRUE(ventana);
 }
 
 TEST_F(EsperaDeEnvio, TerminaCuandoSuVentanaSeCierra) {
-    ventana->EsperaMaximaMs = 60000;
+    Controles(ventana).EsperaMaximaMs = 60000;
     const QString texto = TextoEnorme();
     QTimer::singleShot(200, ventana, [this] { ventana->CerrarJuego(); });
     EXPECT_LT(Medir(texto), 30000);
@@ -113,12 +116,12 @@ TEST_F(MarcoEntreDos, DosPulsacionesDeConexionLocalConectanConLaSegunda) {
     Paso solicitud = Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar);
     std::optional<int> primera;
     solicitud.alAbrir = [this, &primera] {
-        primera = d.servidor->Winsock1.SolicitudViva();
-        QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton);
+        primera = Controles(d.servidor).Winsock1.SolicitudViva();
+        QTest::mouseClick(Controles(d.cliente).CBConLocal, Qt::LeftButton);
     };
     solicitud.esperarHasta = [this, &primera] {
-        const std::optional<int> viva = d.servidor->Winsock1.SolicitudViva();
-        return primera && viva && *viva != *primera && !d.servidor->Winsock1.SolicitudEnEspera(*primera);
+        const std::optional<int> viva = Controles(d.servidor).Winsock1.SolicitudViva();
+        return primera && viva && *viva != *primera && !Controles(d.servidor).Winsock1.SolicitudEnEspera(*primera);
     };
     d.dialogosServidor.Agregar(solicitud);
     d.dialogosServidor.Agregar(
@@ -149,7 +152,7 @@ TEST(SolicitudPendiente, UnPeerQueInundaAntesDeSerAceptadoSeCorta) {
     peer.connectToHost(QHostAddress::LocalHost, quint16(programa.Puerto));
     EXPECT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }, 10000));
     QTest::qWait(50);
-    EXPECT_EQ(s->Winsock1.EstadoActual(), Conexion::Estado::Escuchando);
+    EXPECT_EQ(Controles(s).Winsock1.EstadoActual(), Conexion::Estado::Escuchando);
     delete s;
 }
 
@@ -163,8 +166,9 @@ protected:
     }
     void Poner(VentanaJuego* quien, VentanaJuego* otro, int celda) {
         Pulsar(quien, celda);
-        const QString marca = quien->FG1->TextoMatriz(celda);
-        ASSERT_TRUE(EsperarHasta([&] { return otro->FG1->TextoMatriz(celda) == marca; })) << "celda " << celda;
+        const QString marca = Controles(quien).FG1->TextoMatriz(celda);
+        ASSERT_TRUE(EsperarHasta([&] { return Controles(otro).FG1->TextoMatriz(celda) == marca; }))
+            << "celda " << celda;
     }
     // The server wins with the top row.
     void GanaElServidor() {
@@ -189,9 +193,9 @@ protected:
 
 TEST_F(PartidaMarco, ElRegistroAcotaLoQueAnadeElOtro) {
     const QString relleno(64 * 1024, u'n');
-    for (int i = 0; i < 40; ++i) d.cliente->EnviarMensaje(QStringLiteral("Nombre|") + relleno);
+    for (int i = 0; i < 40; ++i) Controles(d.cliente).EnviarMensaje(QStringLiteral("Nombre|") + relleno);
     QTest::qWait(50);
-    d.cliente->EnviarMensaje(QStringLiteral("Nombre|Fin"));
+    Controles(d.cliente).EnviarMensaje(QStringLiteral("Nombre|Fin"));
     ASSERT_TRUE(
         EsperarHasta([&] { return d.servidor->NombreGuardado(1) == NombreFijo(QStringLiteral("Fin")); }, 20000));
     const QStringList lineas = LineasLog(*d.servidor);
@@ -244,7 +248,7 @@ TEST(SaludoCortado, ElClienteQueEsperaElPrimerTurnoSabeQueElServidorSeFue) {
     d.dialogosServidor.Agregar(turno);
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
     d.dialogosCliente.Agregar(Caja(MensajeGuardiaSesion, QStringLiteral("Quintaval13")));
-    QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton);
+    QTest::mouseClick(Controles(d.cliente).CBConLocal, Qt::LeftButton);
     EXPECT_TRUE(EsperarHasta([&] { return d.cliente.isNull() && d.servidor.isNull(); }, 10000));
     EXPECT_EQ(d.cierresCliente, 1);
     EXPECT_EQ(d.cierresServidor, 1);
@@ -299,14 +303,14 @@ TEST(SaludoJunto, ElClienteLeeElNombreYElPrimerTurnoDeUnTexto) {
     c->show();
     dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("Luis")));
     dialogos.Agregar(Pregunta(c->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
-    QTest::mouseClick(c->CBConLocal, Qt::LeftButton);
+    QTest::mouseClick(Controles(c).CBConLocal, Qt::LeftButton);
     ASSERT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
     PeerCrudo peer;
     peer.AdoptarSocket(escucha.nextPendingConnection());
     peer.Enviar(QStringLiteral("Solicitud aceptada|TER"));
     ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("turno|2")));
     peer.Enviar(QStringLiteral("Nombre|RobertTurnodef|00"));
-    ASSERT_TRUE(EsperarHasta([&] { return c->PrimerTurnoResuelto(); }));
+    ASSERT_TRUE(EsperarHasta([&] { return c->Partida().PrimerTurnoResuelto; }));
     EXPECT_EQ(c->NombreVisible(0), QStringLiteral("Robert"));
     EXPECT_TRUE(
         LineasLog(*c).contains(QStringLiteral("Por decisión mutua comienza jugando Robert. Robert es su turno. ")));
@@ -320,8 +324,9 @@ TEST(TecladoMarco, IntroEnElBotonEnfocadoLoPulsa) {
     DosVentanas d{NuevoTER};
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     d.cliente->activateWindow();
-    d.cliente->CBConLocal->setFocus();
-    ASSERT_TRUE(EsperarHasta([&] { return d.cliente->CBConLocal->hasFocus(); }));
-    QTest::keyClick(d.cliente->CBConLocal, Qt::Key_Return);
-    EXPECT_TRUE(EsperarHasta([&] { return d.servidor->PrimerTurnoResuelto() && d.cliente->PrimerTurnoResuelto(); }));
+    Controles(d.cliente).CBConLocal->setFocus();
+    ASSERT_TRUE(EsperarHasta([&] { return Controles(d.cliente).CBConLocal->hasFocus(); }));
+    QTest::keyClick(Controles(d.cliente).CBConLocal, Qt::Key_Return);
+    EXPECT_TRUE(EsperarHasta(
+        [&] { return d.servidor->Partida().PrimerTurnoResuelto && d.cliente->Partida().PrimerTurnoResuelto; }));
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "connection/controles.h"
 #include "games/tres_en_raya/form_ter.h"
 #include "platform/rejilla.h"
 #include "support/dos_ventanas.h"
@@ -22,10 +23,11 @@ struct CasoRed {
     qsizetype trozo;  // bytes an arrival hands over at most; 0 all
 };
 
-QString Celda(VentanaJuego* v, int i) { return v->FG1->TextoMatriz(i); }
+QString Celda(VentanaJuego* v, int i) { return Controles(v).FG1->TextoMatriz(i); }
 
 void Pulsar(VentanaJuego* v, int celda) {
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(celda / 3, celda % 3).center());
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                      Controles(v).FG1->RectanguloCelda(celda / 3, celda % 3).center());
 }
 
 class MarcoSobreRed : public testing::TestWithParam<CasoRed> {

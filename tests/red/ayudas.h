@@ -42,7 +42,8 @@ inline void GuionServidor(DosVentanas& d) {
 inline bool Saludados(DosVentanas& d, int ms = 5000) {
     return EsperarHasta(
         [&d] {
-            return d.servidor && d.cliente && d.servidor->PrimerTurnoResuelto() && d.cliente->PrimerTurnoResuelto();
+            return d.servidor && d.cliente && d.servidor->Partida().PrimerTurnoResuelto &&
+                   d.cliente->Partida().PrimerTurnoResuelto;
         },
         ms);
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ayudas.h"
+#include "connection/controles.h"
 #include "quintaval_version.h"
 #include "support/descubrimiento_guion.h"
 
@@ -36,9 +37,9 @@ protected:
     void ConectarYSaludar() {
         GuionServidor(d);
         d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
-        QTest::mouseClick(d.cliente->CbConectar, Qt::LeftButton);
+        QTest::mouseClick(Controles(d.cliente).CbConectar, Qt::LeftButton);
     }
-    void PulsarConectar() { QTest::mouseClick(d.cliente->CbConectar, Qt::LeftButton); }
+    void PulsarConectar() { QTest::mouseClick(Controles(d.cliente).CbConectar, Qt::LeftButton); }
     bool Conectados() { return Saludados(d); }
     // The client window has heard of `n` servers.
     bool Oidos(std::size_t n) {
@@ -62,7 +63,7 @@ TEST_F(RedDePrueba, ElServidorAnunciaSuJuegoSuPuertoYSusVersiones) {
 
 TEST_F(RedDePrueba, UnaSolicitudRechazadaSigueAnunciandoYLaAceptadaRetiraElAnuncio) {
     d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar, Respuesta::Cancelar));
-    QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton);
+    QTest::mouseClick(Controles(d.cliente).CBConLocal, Qt::LeftButton);
     ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes(); }));
     QTest::qWait(50);
     EXPECT_EQ(red.Anunciados().size(), 1u);
@@ -134,7 +135,7 @@ TEST_F(RedDePrueba, CancelarLaListaNoConectaNiPreguntaNada) {
     ASSERT_TRUE(Oidos(1));
     d.dialogosCliente.Agregar(ListaServidores({FilaDelServidor}, QString()));
     PulsarConectar();
-    EXPECT_EQ(d.cliente->Winsock1.EstadoActual(), Conexion::Estado::Cerrado);
+    EXPECT_EQ(Controles(d.cliente).Winsock1.EstadoActual(), Conexion::Estado::Cerrado);
     EXPECT_EQ(red.Anunciados().size(), 1u);
 }
 
@@ -238,7 +239,7 @@ TEST_P(SinNadaQueOfrecer, ConectarPreguntaLaDireccionComoSiempre) {
     QTest::qWait(20);
     dialogos.Agregar(Pregunta(PreguntaDireccion, TituloConectar, QString(), QString()));
     dialogos.Agregar(Caja(QStringLiteral("Conexión cancelada"), TituloConectar));
-    QTest::mouseClick(v->CbConectar, Qt::LeftButton);
+    QTest::mouseClick(Controles(v).CbConectar, Qt::LeftButton);
     EXPECT_FALSE(dialogos.Pendientes());
     delete v;
 }
@@ -256,7 +257,7 @@ TEST_P(DireccionEscrita, UnNombreOUnaDireccionIPv6ConectanComoUnaIPv4) {
     GuionServidor(d);
     d.dialogosCliente.Agregar(Pregunta(PreguntaDireccion, TituloConectar, QString(), QString::fromUtf8(GetParam())));
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
-    QTest::mouseClick(d.cliente->CbConectar, Qt::LeftButton);
+    QTest::mouseClick(Controles(d.cliente).CbConectar, Qt::LeftButton);
     ASSERT_TRUE(Saludados(d));
 }
 
@@ -271,14 +272,16 @@ TEST(ConexionDuranteLaPregunta, UnIntentoAnteriorQueEntraSeMantiene) {
     // (handshake and all) while it is open.
     GuionServidor(d);
     Paso direccion = Pregunta(PreguntaDireccion, TituloConectar, QString(), QStringLiteral("127.0.0.1"));
-    direccion.esperarHasta = [&] { return d.cliente->PrimerTurnoResuelto() && d.servidor->PrimerTurnoResuelto(); };
+    direccion.esperarHasta = [&] {
+        return d.cliente->Partida().PrimerTurnoResuelto && d.servidor->Partida().PrimerTurnoResuelto;
+    };
     d.dialogosCliente.Agregar(direccion);
     d.GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
-    QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton);
-    QTest::mouseClick(d.cliente->CbConectar, Qt::LeftButton);
+    QTest::mouseClick(Controles(d.cliente).CBConLocal, Qt::LeftButton);
+    QTest::mouseClick(Controles(d.cliente).CbConectar, Qt::LeftButton);
     // The answer given afterwards does not throw the live connection away.
     QTest::qWait(100);
-    EXPECT_EQ(d.cliente->Winsock1.EstadoActual(), Conexion::Estado::Conectado);
-    EXPECT_EQ(d.servidor->Winsock1.EstadoActual(), Conexion::Estado::Conectado);
+    EXPECT_EQ(Controles(d.cliente).Winsock1.EstadoActual(), Conexion::Estado::Conectado);
+    EXPECT_EQ(Controles(d.servidor).Winsock1.EstadoActual(), Conexion::Estado::Conectado);
     EXPECT_EQ(d.cierresCliente + d.cierresServidor, 0);
 }

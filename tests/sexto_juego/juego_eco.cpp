@@ -21,7 +21,7 @@ VentanaEco::VentanaEco(const Servicios& servicios) : VentanaJuego(DescriptorEco(
 void VentanaEco::RecibirMensaje(const Mensaje& mensaje) {
     if (!mensaje.Es("Eco|")) return;
     Recibidos << Q(mensaje.Datos);
-    AgregarMensaje(QStringLiteral("Eco: ") + Q(mensaje.Datos));
+    InterfazJuego().Registrar("Eco: " + mensaje.Datos);
 }
 
 }  // namespace quintaval::pruebas

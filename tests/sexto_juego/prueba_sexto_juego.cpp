@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "connection/controles.h"
 #include "juego_eco.h"
 #include "launcher/lanzador.h"
 #include "support/dos_ventanas.h"
@@ -36,7 +37,7 @@ TEST(SextoJuego, SaludoYUnMensajeEntreDosVentanas) {
     EXPECT_EQ(d.cliente->windowTitle(), QStringLiteral("Luis - Eco"));
 
     // Split by TCP or not, the message reaches the other game once and whole.
-    d.cliente->EnviarMensaje(QStringLiteral("Eco|hola"));
+    Controles(d.cliente).EnviarMensaje(QStringLiteral("Eco|hola"));
     auto* servidor = qobject_cast<VentanaEco*>(d.servidor.data());
     ASSERT_TRUE(servidor);
     ASSERT_TRUE(EsperarHasta([&] { return !servidor->Recibidos.isEmpty(); }));

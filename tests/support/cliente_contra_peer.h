@@ -8,6 +8,7 @@
 #include <QTest>
 #include <vector>
 
+#include "connection/controles.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"
 
@@ -31,7 +32,7 @@ public:
 
     // Presses "CONEXIÓN LOCAL", takes the connection and sends the server's first text.
     bool Conectar(const QString& primerTexto) {
-        QTest::mouseClick(cliente->CBConLocal, Qt::LeftButton);
+        QTest::mouseClick(Controles(cliente).CBConLocal, Qt::LeftButton);
         if (!EsperarHasta([&] { return escucha.hasPendingConnections(); })) return false;
         peer.AdoptarSocket(escucha.nextPendingConnection());
         peer.Enviar(primerTexto);
@@ -65,7 +66,7 @@ public:
         if (!EsperarHasta([&] { return Q(cliente->Partida().Nombre[0]) == NombreFijo(QStringLiteral("Rival")); }))
             return false;
         EnviarPartido(QStringLiteral("Turnodef|00"), corteTurno);
-        return EsperarHasta([&] { return cliente->PrimerTurnoResuelto() && !dialogos.Pendientes(); });
+        return EsperarHasta([&] { return cliente->Partida().PrimerTurnoResuelto && !dialogos.Pendientes(); });
     }
 
     QTcpServer escucha;

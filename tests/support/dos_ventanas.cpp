@@ -1,4 +1,5 @@
 #include "support/dos_ventanas.h"
+#include "connection/controles.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<
 }
 
 QStringList LineasLog(const VentanaJuego& v) {
-    QStringList lineas = v.TBMensajes->toPlainText().split(u'\n');
+    // Only read: the log's text.
+    QStringList lineas = Controles(const_cast<VentanaJuego&>(v)).TBMensajes->toPlainText().split(u'\n');
     if (!lineas.isEmpty() && lineas.front().isEmpty()) lineas.pop_front();
     return lineas;
 }
@@ -156,9 +158,10 @@ void DosVentanas::GuionCliente(const QString& nombre, const QString& turno) {
 }
 
 bool DosVentanas::Conectar() {
-    QTest::mouseClick(cliente->CBConLocal, Qt::LeftButton);
-    return EsperarHasta(
-        [this] { return servidor && cliente && servidor->PrimerTurnoResuelto() && cliente->PrimerTurnoResuelto(); });
+    QTest::mouseClick(Controles(cliente).CBConLocal, Qt::LeftButton);
+    return EsperarHasta([this] {
+        return servidor && cliente && servidor->Partida().PrimerTurnoResuelto && cliente->Partida().PrimerTurnoResuelto;
+    });
 }
 
 PeerCrudo::PeerCrudo() { AdoptarSocket(new QTcpSocket); }

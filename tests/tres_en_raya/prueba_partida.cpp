@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "connection/controles.h"
 #include "games/tres_en_raya/form_ter.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
@@ -39,10 +40,11 @@ VentanaJuego* NuevoTER(const Servicios& s) { return new FormTER(s); }
 
 FormTER* TER(const QPointer<VentanaJuego>& v) { return static_cast<FormTER*>(v.data()); }
 
-QString Celda(VentanaJuego* v, int i) { return v->FG1->TextoMatriz(i); }
+QString Celda(VentanaJuego* v, int i) { return Controles(v).FG1->TextoMatriz(i); }
 
 void Pulsar(VentanaJuego* v, int celda) {
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(celda / 3, celda % 3).center());
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                      Controles(v).FG1->RectanguloCelda(celda / 3, celda % 3).center());
 }
 
 }  // namespace
@@ -56,8 +58,8 @@ protected:
     // A mark put down: waits until the other window shows it.
     void Poner(VentanaJuego* quien, VentanaJuego* otro, int celda) {
         Pulsar(quien, celda);
-        const QString marca = quien->FG1->TextoMatriz(celda);
-        ASSERT_NE(marca, QStringLiteral("*")) << quien->TBEstado->text().toStdString();
+        const QString marca = Controles(quien).FG1->TextoMatriz(celda);
+        ASSERT_NE(marca, QStringLiteral("*")) << Controles(quien).TBEstado->text().toStdString();
         ASSERT_TRUE(EsperarHasta([&] { return Celda(otro, celda) == marca; })) << "celda " << celda;
     }
     void Mover(VentanaJuego* quien, VentanaJuego* otro, int desde, int hasta) {
@@ -166,17 +168,17 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
 
     // Game 1: the server wins by moving a mark.
     Poner(S(), C(), 0);
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("Coloque una ficha en el tablero"));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("Coloque una ficha en el tablero"));
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Turno de jugar para ") + NombreFijo(largo)));
     Pulsar(S(), 4);  // out of turn
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("No es su turno de jugar."));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("No es su turno de jugar."));
     EXPECT_EQ(Celda(S(), 4), QStringLiteral("*"));
     Poner(C(), S(), 3);
     Poner(S(), C(), 1);
     Poner(C(), S(), 4);
     Poner(S(), C(), 5);
     Poner(C(), S(), 8);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Mueva una ficha del tablero"));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Mueva una ficha del tablero"));
     d.dialogosServidor.Agregar(Caja(TextoGanado, QStringLiteral("Enhorabuena")));
     d.dialogosCliente.Agregar(Caja(TextoPerdido(QStringLiteral("Ana")), QStringLiteral("Ha perdido")));
     Mover(S(), C(), 5, 2);
@@ -207,9 +209,9 @@ TEST_F(PartidaTER, TresPartidasConMarcadorYDespedida) {
     Poner(S(), C(), 4);
     d.dialogosCliente.Agregar(Caja(TextoGanado, QStringLiteral("Enhorabuena")));
     d.dialogosServidor.Agregar(Caja(TextoPerdido(largo), QStringLiteral("Ha perdido")));
-    C()->FG1->EstablecerCeldaActual(0, 2);
-    C()->FG1->DarFoco();
-    QTest::keyClick(C()->FG1, Qt::Key_Space);
+    Controles(C()).FG1->EstablecerCeldaActual(0, 2);
+    Controles(C()).FG1->DarFoco();
+    QTest::keyClick(Controles(C()).FG1, Qt::Key_Space);
     ASSERT_TRUE(EsperarHasta([&] { return S()->Partida().PartidaTerminada && Celda(S(), 2) == QStringLiteral("O"); }));
 
     const QString marcador2 = Marcador(QStringLiteral("Ana"), 1, corto, 1, QStringLiteral("Ana"));
@@ -255,15 +257,16 @@ TEST_F(PartidaTER, LevantarYDevolverLaFichaObligaALevantarOtra) {
         Poner(C(), S(), c);
     }
     Pulsar(S(), 0);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Coloque la ficha quitada en un sitio diferente"));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Coloque la ficha quitada en un sitio diferente"));
     Pulsar(S(), 0);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("El movimiento realizado no es válido, vuelva a quitar una ficha"));
+    EXPECT_EQ(Controles(S()).TBEstado->text(),
+              QStringLiteral("El movimiento realizado no es válido, vuelva a quitar una ficha"));
     EXPECT_EQ(Celda(S(), 0), QStringLiteral("X"));
-    EXPECT_EQ(S()->FG1->ColorTextoCelda(0, 0), 255);
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(0, 0), 255);
     Pulsar(S(), 2);
-    EXPECT_EQ(S()->TBEstado->text(), QStringLiteral("Pulse sobre una de sus propias fichas para moverla *"));
+    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Pulse sobre una de sus propias fichas para moverla *"));
     Mover(S(), C(), 8, 5);  // no line: the turn passes
-    EXPECT_EQ(C()->TBEstado->text(), QStringLiteral("Mueva una ficha del tablero"));
+    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("Mueva una ficha del tablero"));
     EXPECT_EQ(Celda(C(), 8), QStringLiteral("*"));
     EXPECT_EQ(C()->Partida().TurnoActual, 1);
 }
@@ -316,7 +319,7 @@ TEST_P(CorteTER, UnaJugadaPartidaSeAplicaEntera) {
     EnviarPartido(QStringLiteral("Jug|-1|4"), GetParam());
     ASSERT_TRUE(EsperarHasta([&] { return Celda(cliente, 4) == QStringLiteral("X"); }));
     EXPECT_EQ(cliente->Partida().TurnoActual, 1);
-    EXPECT_EQ(cliente->TBEstado->text(), QStringLiteral("Coloque una ficha en el tablero"));
+    EXPECT_EQ(Controles(cliente).TBEstado->text(), QStringLiteral("Coloque una ficha en el tablero"));
 }
 
 TEST_P(CorteTER, ElPrimerTurnoPartidoSeLeeEntero) {
@@ -428,16 +431,16 @@ TEST_F(ClienteTER, UnaDireccionVaciaCancelaLaConexion) {
     dialogos.Agregar(Pregunta(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
                               QStringLiteral("Conectar"), QString(), QString()));
     dialogos.Agregar(Caja(QStringLiteral("Conexión cancelada"), QStringLiteral("Conectar")));
-    QTest::mouseClick(cliente->CbConectar, Qt::LeftButton);
+    QTest::mouseClick(Controles(cliente).CbConectar, Qt::LeftButton);
     dialogos.Agregar(Pregunta(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
                               QStringLiteral("Conectar"), QString(), QStringLiteral("no es/una dirección")));
     dialogos.Agregar(
         Caja(QStringLiteral("La dirección «no es/una dirección» no es válida. Escriba un nombre de equipo o "
                             "una dirección IP."),
              QStringLiteral("Conectar")));
-    QTest::mouseClick(cliente->CbConectar, Qt::LeftButton);
-    EXPECT_EQ(cliente->Winsock1.EstadoActual(), Conexion::Estado::Cerrado);
-    EXPECT_TRUE(cliente->FrCliente->isVisible());
+    QTest::mouseClick(Controles(cliente).CbConectar, Qt::LeftButton);
+    EXPECT_EQ(Controles(cliente).Winsock1.EstadoActual(), Conexion::Estado::Cerrado);
+    EXPECT_TRUE(Controles(cliente).FrCliente->isVisible());
     EXPECT_FALSE(escucha.hasPendingConnections());
 }
 
@@ -469,13 +472,13 @@ TEST(ConexionTER, UnClienteDeOtroJuegoCierraAmbasVentanas) {
     DosVentanas d([](const Servicios& s) { return new VentanaNaval(s); }, NuevoTER);
     d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
     Paso nombre = Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana"));
-    nombre.esperarHasta = [&] { return d.servidor->Winsock1.EstadoActual() != Conexion::Estado::Conectado; };
+    nombre.esperarHasta = [&] { return Controles(d.servidor).Winsock1.EstadoActual() != Conexion::Estado::Conectado; };
     d.dialogosServidor.Agregar(nombre);
     d.dialogosServidor.Agregar(Caja(MensajeGuardiaSesion, QStringLiteral("Quintaval13")));
     d.dialogosCliente.Agregar(Caja(QStringLiteral("Ha elegido un juego diferente que el servidor. La conexión se va a "
                                                   "cancelar y la ventana se cerrará"),
                                    QStringLiteral("Error")));
-    QTest::mouseClick(d.cliente->CBConLocal, Qt::LeftButton);
+    QTest::mouseClick(Controles(d.cliente).CBConLocal, Qt::LeftButton);
     ASSERT_TRUE(EsperarHasta([&] { return d.cierresServidor == 1 && d.cierresCliente == 1; }));
 }
 
@@ -486,7 +489,7 @@ TEST(ConexionTER, UnaSegundaSolicitudSeCierraSinPreguntar) {
     PeerCrudo intruso;
     intruso.Socket().connectToHost(QHostAddress::LocalHost, quint16(d.programaServidor.Puerto));
     EXPECT_TRUE(EsperarHasta([&] { return intruso.Socket().state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(d.servidor->Winsock1.EstadoActual(), Conexion::Estado::Conectado);
+    EXPECT_EQ(Controles(d.servidor).Winsock1.EstadoActual(), Conexion::Estado::Conectado);
 }
 
 TEST(ConexionTER, UnPuertoOcupadoSeAvisaYLaVentanaSigueAbierta) {
@@ -512,17 +515,17 @@ TEST(ConexionTER, UnPuertoOcupadoSeAvisaYLaVentanaSigueAbierta) {
 // ---- Keyboard ----
 
 TEST_F(PartidaTER, UnaTeclaFueraDelTableroDevuelveElTecladoAlTablero) {
-    S()->CbConectar->setFocus();
+    Controles(S()).CbConectar->setFocus();
     QTest::keyClick(S(), Qt::Key_A);  // nothing to go back to while the board is hidden
-    EXPECT_NE(S()->focusWidget(), S()->FG1);
+    EXPECT_NE(S()->focusWidget(), Controles(S()).FG1);
     d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
     ASSERT_TRUE(d.Conectar());
-    S()->TBMensajes->setFocus();
-    ASSERT_EQ(S()->focusWidget(), S()->TBMensajes);
-    QTest::keyClick(S()->TBMensajes, Qt::Key_B);
-    EXPECT_EQ(S()->focusWidget(), S()->FG1);
+    Controles(S()).TBMensajes->setFocus();
+    ASSERT_EQ(S()->focusWidget(), Controles(S()).TBMensajes);
+    QTest::keyClick(Controles(S()).TBMensajes, Qt::Key_B);
+    EXPECT_EQ(S()->focusWidget(), Controles(S()).FG1);
     // Enter on the board plays the current cell.
-    S()->FG1->EstablecerCeldaActual(1, 1);
-    QTest::keyClick(S()->FG1, Qt::Key_Return);
+    Controles(S()).FG1->EstablecerCeldaActual(1, 1);
+    QTest::keyClick(Controles(S()).FG1, Qt::Key_Return);
     EXPECT_TRUE(EsperarHasta([&] { return Celda(C(), 4) == QStringLiteral("X"); }));
 }

@@ -1,4 +1,5 @@
 #include "aperturas.h"
+#include "games/ajedrez/controles_aje.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using pruebas::EsperarHasta;
 
 // A click on a cell of the main board, as a user would make it.
 void Pulsar(VentanaJuego* v, int fila, int columna) {
-    QTest::mouseClick(v->FG1, Qt::LeftButton, {}, v->FG1->RectanguloCelda(fila, columna).center());
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {}, Controles(v).FG1->RectanguloCelda(fila, columna).center());
 }
 
 // Server first: it places the centre, the client a corner, the server another.
@@ -33,9 +34,10 @@ void TresEnRaya(DosVentanas& d) {
         VentanaJuego* quien = j.servidor ? d.servidor.data() : d.cliente.data();
         VentanaJuego* otro = j.servidor ? d.cliente.data() : d.servidor.data();
         Pulsar(quien, j.celda / 3, j.celda % 3);
-        const QString marca = quien->FG1->TextoMatriz(j.celda);
-        ASSERT_FALSE(marca.isEmpty()) << quien->TBEstado->text().toStdString();
-        ASSERT_TRUE(EsperarHasta([&] { return otro->FG1->TextoMatriz(j.celda) == marca; })) << "celda " << j.celda;
+        const QString marca = Controles(quien).FG1->TextoMatriz(j.celda);
+        ASSERT_FALSE(marca.isEmpty()) << Controles(quien).TBEstado->text().toStdString();
+        ASSERT_TRUE(EsperarHasta([&] { return Controles(otro).FG1->TextoMatriz(j.celda) == marca; }))
+            << "celda " << j.celda;
     }
 }
 
@@ -129,9 +131,9 @@ void BatallaNaval(DosVentanas& d) {
     for (const auto& t : disparos) {
         VentanaJuego* quien = t.servidor ? d.servidor.data() : d.cliente.data();
         VentanaJuego* otro = t.servidor ? d.cliente.data() : d.servidor.data();
-        const QString antes = otro->TBMensajes->toPlainText();
+        const QString antes = Controles(otro).TBMensajes->toPlainText();
         Pulsar(quien, t.fila, t.col);
-        ASSERT_TRUE(EsperarHasta([&] { return otro->TBMensajes->toPlainText() != antes; }))
+        ASSERT_TRUE(EsperarHasta([&] { return Controles(otro).TBMensajes->toPlainText() != antes; }))
             << "disparo " << t.col << "," << t.fila;
     }
 }
@@ -151,12 +153,13 @@ void Ajedrez(DosVentanas& d) {
         auto* quien = static_cast<FormAje*>(j.servidor ? d.servidor.data() : d.cliente.data());
         auto* otro = static_cast<FormAje*>(j.servidor ? d.cliente.data() : d.servidor.data());
         for (const ajedrez::Casilla c : {j.desde, j.hasta}) {
-            const ajedrez::Celda celda = ajedrez::CeldaDeCasilla(c, quien->TableroGirado);
+            const ajedrez::Celda celda = ajedrez::CeldaDeCasilla(c, ControlesAje(quien).TableroGirado);
             Pulsar(quien, celda.Fila, celda.Columna);
         }
-        const ajedrez::Celda destino = ajedrez::CeldaDeCasilla(j.hasta, otro->TableroGirado);
-        ASSERT_TRUE(EsperarHasta([&] { return !otro->FG1->TextoCelda(destino.Fila, destino.Columna).isEmpty(); }))
-            << quien->TBEstado->text().toStdString();
+        const ajedrez::Celda destino = ajedrez::CeldaDeCasilla(j.hasta, ControlesAje(otro).TableroGirado);
+        ASSERT_TRUE(EsperarHasta([&] {
+            return !Controles(otro).FG1->TextoCelda(destino.Fila, destino.Columna).isEmpty();
+        })) << Controles(quien).TBEstado->text().toStdString();
     }
 }
 

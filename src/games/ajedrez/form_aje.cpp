@@ -314,7 +314,7 @@ void FormAje::RecibirMensaje(const Mensaje& mensaje) {
 }
 
 void FormAje::PulsarTablero(Rejilla&) {
-    if (!PrimerTurnoResuelto()) {
+    if (!Partida().PrimerTurnoResuelto) {
         InterfazJuego().Estado("No es su turno de mover");
         return;
     }

@@ -16,6 +16,8 @@ class QTimer;
 
 namespace quintaval {
 
+class ControlesAje;
+
 // Chess: board view, clocks, move record, position files and the menus. The game
 // itself lives in ajedrez::PartidaAje, which speaks through the frame's
 // Interfaz; this window draws it and hands it the clicks, keys and menu actions.
@@ -29,6 +31,32 @@ public:
 
     // The game as it stands: position, clocks, modes, selection.
     const ajedrez::PartidaAje& Reglas() const { return *partida_; }
+
+    // Back colours of the grid cells: dark when row + column is even.
+    static constexpr qint32 ColorOscuro = 5600139;
+    static constexpr qint32 ColorClaro = 8235725;
+    static constexpr qint32 ColorBlanco = 16777215;
+
+    // The default folder of the file dialogs.
+    static QString CarpetaPorDefecto();
+    // The file last used by a file dialog, "" when none.
+    const QString& FicheroActual() const { return ficheroActual_; }
+    // Writes the position atomically; false (after saying why) when it failed.
+    bool GuardarPosicion(const QString& ruta);
+
+    void GirarTablero();
+
+protected:
+    void ReiniciarTablero() override;
+    void EmpezarPrimeraPartida(LugarPrimerTurno lugar) override;
+    void RecibirMensaje(const Mensaje& mensaje) override;
+    void PulsarTablero(Rejilla& rejilla) override;
+    bool TeclaTablero(Rejilla& rejilla, int codigo) override;
+    bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) override;
+    bool CaracterTablero(Rejilla& rejilla, QChar caracter) override;
+
+private:
+    friend class ControlesAje;
 
     // Square under the grid cursor.
     int ColActual = 1;
@@ -56,30 +84,6 @@ public:
     QAction* MnuOpcVac = nullptr;
     QAction* MnuOpcEst = nullptr;
 
-    // Back colours of the grid cells: dark when row + column is even.
-    static constexpr qint32 ColorOscuro = 5600139;
-    static constexpr qint32 ColorClaro = 8235725;
-    static constexpr qint32 ColorBlanco = 16777215;
-
-    // The default folder of the file dialogs.
-    static QString CarpetaPorDefecto();
-    // The file last used by a file dialog, "" when none.
-    const QString& FicheroActual() const { return ficheroActual_; }
-    // Writes the position atomically; false (after saying why) when it failed.
-    bool GuardarPosicion(const QString& ruta);
-
-    void GirarTablero();
-
-protected:
-    void ReiniciarTablero() override;
-    void EmpezarPrimeraPartida(LugarPrimerTurno lugar) override;
-    void RecibirMensaje(const Mensaje& mensaje) override;
-    void PulsarTablero(Rejilla& rejilla) override;
-    bool TeclaTablero(Rejilla& rejilla, int codigo) override;
-    bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) override;
-    bool CaracterTablero(Rejilla& rejilla, QChar caracter) override;
-
-private:
     // Runs a step of the game, then brings the board's orientation, the clocks and the menus up to date.
     template <typename Paso>
     void ConPartida(Paso&& paso);

@@ -12,6 +12,8 @@ class QPlainTextEdit;
 
 namespace quintaval {
 
+class ControlesBAR;
+
 // The naval battle: own sea and enemy sea on FG1, own fleet on FG2, ship lists
 // in TBBarcos.
 class FormBAR : public VentanaJuego, private bar::VistaBAR {
@@ -28,10 +30,6 @@ public:
     static constexpr int ColorFondoBarcos = 16777192;
     static QString AvisoSinSonido() { return QStringLiteral("No se pueden reproducir los sonidos."); }
 
-    QWidget* FRJuego = nullptr;
-    Rejilla* FG2 = nullptr;
-    QPlainTextEdit* TBBarcos = nullptr;
-
 protected:
     void ReiniciarTablero() override;
     void EmpezarPrimeraPartida(LugarPrimerTurno) override { partida_.Empezar(); }
@@ -40,6 +38,12 @@ protected:
     bool TeclaTablero(Rejilla& rejilla, int codigo) override;
 
 private:
+    friend class ControlesBAR;
+
+    QWidget* FRJuego = nullptr;
+    Rejilla* FG2 = nullptr;
+    QPlainTextEdit* TBBarcos = nullptr;
+
     void PintarCeldas(bar::Mar mar, const std::vector<bar::Celda>& celdas) override;
     void VaciarMar(bar::Mar mar) override;
     void MostrarBarcos(std::string_view texto) override;

@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "../ayudas.h"
+#include "connection/controles.h"
 #include "quintaval_version.h"
 #include "red_avahi.h"
 
@@ -284,7 +285,7 @@ protected:
     void PreguntaDeSiempre() {
         d->dialogosCliente.Agregar(Pregunta(PreguntaDireccion, TituloConectar, QString(), QString()));
         d->dialogosCliente.Agregar(Caja(QStringLiteral("Conexión cancelada"), TituloConectar));
-        QTest::mouseClick(d->cliente->CbConectar, Qt::LeftButton);
+        QTest::mouseClick(Controles(d->cliente).CbConectar, Qt::LeftButton);
         EXPECT_FALSE(d->dialogosCliente.Pendientes());
     }
 
@@ -325,7 +326,7 @@ TEST_P(AvahiPorProtocolo, ElServidorSeAnunciaYElClienteLoEligeDeLaListaYJuega) {
     d->dialogosCliente.Agregar(
         ListaServidores({{NombreAnunciado, EquipoDemonio + QStringLiteral(".local"), direccion}}, NombreAnunciado));
     d->GuionCliente(QStringLiteral("Luis"), QStringLiteral("2"));
-    QTest::mouseClick(d->cliente->CbConectar, Qt::LeftButton);
+    QTest::mouseClick(Controles(d->cliente).CbConectar, Qt::LeftButton);
     ASSERT_TRUE(Saludados(*d, Plazo));
     EXPECT_EQ(d->programaCliente.DireccionServidor, direccion);
 
