@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "connection/ventana_juego.h"
 #include "espera.h"
+#include "marco/ventana_juego.h"
 #include "platform/dialogos.h"
 #include "platform/servicios.h"
 

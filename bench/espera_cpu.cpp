@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "banco_comun.h"
-#include "connection/controles.h"
+#include "marco/controles.h"
 
 using namespace quintaval;
 

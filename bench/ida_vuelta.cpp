@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "banco_comun.h"
-#include "connection/controles.h"
+#include "marco/controles.h"
 
 using namespace quintaval;
 

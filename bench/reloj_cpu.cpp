@@ -45,9 +45,9 @@
 #include <vector>
 
 #include "banco_comun.h"
-#include "connection/controles.h"
 #include "games/ajedrez/form_aje.h"
 #include "games/ajedrez/reloj.h"
+#include "marco/controles.h"
 #include "platform/programa.h"
 
 using namespace quintaval;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/juego.h"
+#include "marco/juego.h"
 
 namespace quintaval {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "connection/ventana_juego.h"
+#include "marco/ventana_juego.h"
 #include "platform/dialogos.h"
 #include "platform/programa.h"
 #include "platform/servicios.h"

@@ -10,8 +10,8 @@
 #include <map>
 
 #include "ayudas.h"
-#include "connection/controles.h"
 #include "games/estratega/form_estratega.h"
+#include "marco/controles.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "connection/ventana_juego.h"
+#include "marco/ventana_juego.h"
 #include "platform/texto.h"
 #include "support/cliente_contra_peer.h"
 

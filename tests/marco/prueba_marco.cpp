@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "connection/controles.h"
 #include "games/tres_en_raya/form_ter.h"
+#include "marco/controles.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <memory>
 
-#include "connection/controles.h"
 #include "games/tres_en_raya/form_ter.h"
+#include "marco/controles.h"
 #include "platform/rejilla.h"
 #include "support/dos_ventanas.h"
 #include "support/red_en_proceso.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "ayudas.h"
-#include "connection/controles.h"
+#include "marco/controles.h"
 #include "quintaval_version.h"
 #include "support/descubrimiento_guion.h"
 

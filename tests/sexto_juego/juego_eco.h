@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "connection/ventana_juego.h"
+#include "marco/ventana_juego.h"
 
 namespace quintaval::pruebas {
 

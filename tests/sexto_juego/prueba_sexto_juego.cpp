@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "connection/controles.h"
 #include "juego_eco.h"
 #include "launcher/lanzador.h"
+#include "marco/controles.h"
 #include "support/dos_ventanas.h"
 
 using namespace quintaval;

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <vector>
 
-#include "connection/controles.h"
+#include "marco/controles.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"
 

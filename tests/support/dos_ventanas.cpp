@@ -1,5 +1,5 @@
 #include "support/dos_ventanas.h"
-#include "connection/controles.h"
+#include "marco/controles.h"
 
 #include <gtest/gtest.h>
 

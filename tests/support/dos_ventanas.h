@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "connection/ventana_juego.h"
+#include "marco/ventana_juego.h"
 #include "platform/programa.h"
 #include "platform/servicios.h"
 #include "support/dialogos_guion.h"

@@ -9,8 +9,8 @@
 #include <QTcpServer>
 #include <QTest>
 
-#include "connection/controles.h"
 #include "games/tres_en_raya/form_ter.h"
+#include "marco/controles.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/cliente_contra_peer.h"

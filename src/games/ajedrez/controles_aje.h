@@ -1,8 +1,8 @@
 // The chess window's own controls, for tests and the pictures (see Controles).
 #pragma once
 
-#include "connection/controles.h"
 #include "games/ajedrez/form_aje.h"
+#include "marco/controles.h"
 
 namespace quintaval {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
-#include "connection/ventana_juego.h"
 #include "games/ajedrez/partida_aje.h"
 #include "games/ajedrez/visor_reloj.h"
+#include "marco/ventana_juego.h"
 
 class QAction;
 class QLineEdit;

@@ -1,8 +1,8 @@
 // The naval window's own controls, for tests (see Controles).
 #pragma once
 
-#include "connection/controles.h"
 #include "games/batalla_naval/form_bar.h"
+#include "marco/controles.h"
 
 namespace quintaval {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "connection/ventana_juego.h"
 #include "games/batalla_naval/partida_bar.h"
+#include "marco/ventana_juego.h"
 #include "platform/reproductor.h"
 
 class QPlainTextEdit;

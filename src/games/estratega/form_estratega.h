@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection/ventana_juego.h"
 #include "games/estratega/partida_estratega.h"
+#include "marco/ventana_juego.h"
 
 namespace quintaval {
 

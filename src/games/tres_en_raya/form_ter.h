@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "connection/ventana_juego.h"
 #include "games/tres_en_raya/partida_ter.h"
+#include "marco/ventana_juego.h"
 
 namespace quintaval {
 

@@ -30,7 +30,7 @@
 #include <optional>
 
 #include "../ayudas.h"
-#include "connection/controles.h"
+#include "marco/controles.h"
 #include "quintaval_version.h"
 #include "red_avahi.h"
 

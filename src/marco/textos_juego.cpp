@@ -1,4 +1,4 @@
-#include "connection/textos_juego.h"
+#include "marco/textos_juego.h"
 
 namespace quintaval {
 

@@ -3,7 +3,7 @@
 // themselves; this one friend reaches them, so that nothing else does.
 #pragma once
 
-#include "connection/ventana_juego.h"
+#include "marco/ventana_juego.h"
 
 namespace quintaval {
 

@@ -1,4 +1,4 @@
-#include "connection/juego.h"
+#include "marco/juego.h"
 
 #include <algorithm>
 

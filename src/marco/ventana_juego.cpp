@@ -1,4 +1,4 @@
-#include "connection/ventana_juego.h"
+#include "marco/ventana_juego.h"
 
 #include <QApplication>
 #include <QCloseEvent>

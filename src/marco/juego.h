@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "comun/separador.h"
-#include "connection/textos_juego.h"
+#include "marco/textos_juego.h"
 #include "platform/servicios.h"
 
 namespace quintaval {
