@@ -11,8 +11,8 @@
 #include "launcher/lanzador.h"
 #include "platform/dialogos.h"
 #include "platform/programa.h"
+#include "platform/red_diferida.h"
 #include "quintaval_version.h"
-#include "red/red_diferida.h"
 
 namespace {
 

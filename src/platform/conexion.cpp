@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "red/red_diferida.h"
+#include "platform/red_diferida.h"
 
 namespace quintaval {
 

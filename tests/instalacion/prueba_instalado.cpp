@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 
 #include "instalacion/ayudas.h"
+#include "platform/red_diferida.h"
 #include "platform/reproductor.h"
 #include "quintaval_version.h"
 #include "red/modulo_red.h"
-#include "red/red_diferida.h"
 
 using namespace quintaval::pruebas;
 

@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "platform/conexion.h"
+#include "platform/red_diferida.h"
 #include "platform/reproductor.h"
-#include "red/red_diferida.h"
 #include "support/dos_ventanas.h"
 
 using namespace quintaval;

@@ -2,8 +2,8 @@
 // has it once the network module is open.
 #pragma once
 
+#include "platform/red_diferida.h"
 #include "red/modulo/descubrimiento_avahi.h"
-#include "red/red_diferida.h"
 
 namespace quintaval::pruebas {
 

@@ -1,4 +1,4 @@
-#include "red/red_diferida.h"
+#include "platform/red_diferida.h"
 
 #include <QLibrary>
 #include <QTimer>
