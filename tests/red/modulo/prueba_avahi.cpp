@@ -322,6 +322,15 @@ TEST_P(AvahiPorProtocolo, ElServidorSeAnunciaYElClienteLoEligeDeLaListaYJuega) {
 
     const QString direccion = conIPv4 ? DireccionIPv4 : DireccionIPv6 + u'%' + InterfazPrueba;
     ASSERT_TRUE(Oidos(1));
+    // Over both protocols the IPv6 sighting may be resolved first: the list
+    // shows the IPv4 address once that one is resolved too.
+    ASSERT_TRUE(EsperarHasta(
+        [&] {
+            const std::vector<ElementoLista>& filas = d->cliente->ServidoresEnRed()->Lista().Elementos();
+            return filas.size() == 1 && filas[0].Columnas.value(2) == direccion;
+        },
+        Plazo))
+        << "la lista no muestra " << direccion.toStdString();
     GuionServidor(*d);
     d->dialogosCliente.Agregar(
         ListaServidores({{NombreAnunciado, EquipoDemonio + QStringLiteral(".local"), direccion}}, NombreAnunciado));
