@@ -40,6 +40,10 @@ inline constexpr Opcion Opciones[] = {
     {nullptr, "--comprobar-inicio",
      "abre la primera ventana, escribe su título, el tiempo de arranque, el puerto, las carpetas de datos y "
      "las del módulo de sonidos, y termina"},
+    // Not an option but the one argument: what the desktop passes for a link.
+    {nullptr, "quintaval://DIRECCIÓN:PUERTO/JUEGO",
+     "abre como cliente la ventana de ese juego (TER, BAR, MES, EST o AJE) con ese puerto, y propone esa dirección "
+     "al conectar; una dirección IPv6 va entre corchetes. Es lo que abre un enlace de invitación"},
 };
 inline constexpr const char* OpcionesQt = "Admite también las opciones de Qt, como -platform offscreen.";
 

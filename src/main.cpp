@@ -85,6 +85,14 @@ int Informar(int argc, char* argv[], Informe informe) {
     return 0;
 }
 
+// The first argument that is no option: the invitation link a desktop passes
+// for a "quintaval://" link. Qt has taken its own options out by then.
+QString InvitacionPedida(const QStringList& argumentos) {
+    for (qsizetype i = 1; i < argumentos.size(); ++i)
+        if (!argumentos[i].startsWith(u'-')) return argumentos[i];
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -124,10 +132,11 @@ int main(int argc, char* argv[]) {
                                     << "\npuerto: " << programa.Puerto
                                     << "\ndatos: " << quintaval::CarpetasDatos().join(u';')
                                     << "\nmodulos: " << quintaval::CarpetasModulos().join(u';') << "\n";
-                QApplication::quit();
+                // Not quit(): that closes the windows, and a game window asks before closing.
+                QCoreApplication::exit(0);
             });
         });
     }
-    lanzador.Empezar();
+    lanzador.Empezar(InvitacionPedida(app.arguments()));
     return app.exec();
 }

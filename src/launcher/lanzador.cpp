@@ -7,7 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "comun/invitacion.h"
 #include "launcher/juegos.h"
 #include "platform/botones.h"
 
@@ -20,6 +24,18 @@ QPlainTextEdit* CajaTexto(const QString& texto) {
     caja->setReadOnly(true);
     caja->setFocusPolicy(Qt::ClickFocus);
     return caja;
+}
+
+// The link as the box shows it: a peer wrote it, so it is cut short and its
+// control characters cannot lay out the box.
+QString InvitacionVisible(const QString& invitacion) {
+    constexpr qsizetype Largo = 80;
+    QString visible = invitacion.left(Largo);
+    for (QChar& c : visible)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+            c = QChar::ReplacementCharacter;
+    return invitacion.size() > Largo ? visible + QStringLiteral("…") : visible;
 }
 
 }  // namespace
@@ -120,7 +136,8 @@ Lanzador::~Lanzador() {
     delete juego_;
 }
 
-void Lanzador::Empezar() {
+void Lanzador::Empezar(const QString& invitacion) {
+    if (!invitacion.isEmpty() && AbrirInvitacion(invitacion)) return;
     form1_ = new Form1(programa_);
     connect(form1_, &Form1::RolElegido, this, [this](bool esServidor) {
         programa_.EsServidor = esServidor;
@@ -129,6 +146,32 @@ void Lanzador::Empezar() {
     });
     form1_->show();
     emit VentanaMostrada(form1_);
+}
+
+bool Lanzador::AbrirInvitacion(const QString& invitacion) {
+    RegistrarJuegosDelPrograma();
+    const auto tabla = JuegosRegistrados();
+    std::vector<std::string> etiquetas;
+    for (const DescriptorJuego* juego : tabla) etiquetas.push_back(juego->Textos.Etiqueta.toStdString());
+    // One character more than fits is enough to refuse it as too long.
+    const LecturaInvitacion lectura =
+        LeerInvitacion(invitacion.left(qsizetype(LargoMaximoInvitacion) + 1).toStdString(), etiquetas);
+    if (!lectura.Valor) {
+        // One arg() for both: a "%2" in the link stays as written.
+        (void)servicios_.Cajas->Mensaje(nullptr,
+                                        QStringLiteral("La invitación «%1» no es válida: %2.")
+                                            .arg(InvitacionVisible(invitacion), QString::fromStdString(lectura.Motivo)),
+                                        Botones::Aceptar, QStringLiteral("Invitación"));
+        return false;
+    }
+    const auto juego = std::find_if(tabla.begin(), tabla.end(), [&](const DescriptorJuego* d) {
+        return d->Textos.Etiqueta.toStdString() == lectura.Valor->Etiqueta;
+    });
+    programa_.EsServidor = false;
+    programa_.Puerto = lectura.Valor->Puerto;
+    programa_.DireccionInvitacion = QString::fromStdString(lectura.Valor->Direccion);
+    AbrirJuego(int(juego - tabla.begin()));
+    return juego_ != nullptr;
 }
 
 void Lanzador::MostrarForm2() {

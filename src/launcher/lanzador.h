@@ -62,7 +62,10 @@ public:
     explicit Lanzador(const Servicios& servicios);
     ~Lanzador() override;
 
-    void Empezar();
+    // With an invitation link (the program's argument), the client window of
+    // its game opens at once; a link that is not valid is explained and the
+    // role window opens as without one.
+    void Empezar(const QString& invitacion = QString());
     void MostrarForm2();
     void AbrirJuego(int juego);
 
@@ -74,6 +77,9 @@ signals:
     void VentanaMostrada(QWidget* ventana);
 
 private:
+    // False when the link is refused (after saying why) or names no game window.
+    bool AbrirInvitacion(const QString& invitacion);
+
     Servicios servicios_;
     Programa& programa_;
     QPointer<Form1> form1_;

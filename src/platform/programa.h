@@ -13,6 +13,9 @@ struct Programa {
     bool EsServidor = false;
     int Puerto = PuertoPorDefecto;
     QString DireccionServidor;
+    // The server's address from the invitation link the program was started
+    // with, checked; empty without one. The address question offers it.
+    QString DireccionInvitacion = {};  // "= {}" keeps Programa{servidor, puerto, {}} free of warnings
 };
 
 // Port named by the first line of the file in `carpeta`. A missing, empty or

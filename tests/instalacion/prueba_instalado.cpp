@@ -75,10 +75,13 @@ TEST(Instalacion, ElProgramaInstaladoArrancaYBuscaEnSusCarpetas) {
     const QString escritorio = usr.filePath(QStringLiteral("share/applications/%1.desktop").arg(Id));
     ASSERT_TRUE(QFileInfo(escritorio).isFile());
     EXPECT_TRUE(QFileInfo(usr.filePath(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id))).isFile());
-    // The menu entry starts the installed program by its name on the PATH and shows the installed icon.
+    // The menu entry starts the installed program by its name on the PATH and shows the installed icon;
+    // an invitation link ("quintaval://…") is its one argument.
     const QString orden = ValorEscritorio(escritorio, QStringLiteral("Exec"));
     EXPECT_FALSE(orden.contains(u'/')) << orden.toStdString();
-    const QString ejecutable = usr.filePath(QStringLiteral("bin/") + orden);
+    EXPECT_EQ(orden.section(u' ', 1), QStringLiteral("%u"));
+    EXPECT_EQ(ValorEscritorio(escritorio, QStringLiteral("MimeType")), QStringLiteral("x-scheme-handler/quintaval;"));
+    const QString ejecutable = usr.filePath(QStringLiteral("bin/") + orden.section(u' ', 0, 0));
     ASSERT_TRUE(QFileInfo(ejecutable).isExecutable()) << ejecutable.toStdString();
     const QString icono = ValorEscritorio(escritorio, QStringLiteral("Icon"));
     EXPECT_TRUE(QFileInfo(usr.filePath(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icono))).isFile())

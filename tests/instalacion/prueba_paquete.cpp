@@ -88,7 +88,7 @@ TEST(Paquete, PoneElJuegoEnUsrGamesConSuManualYSuLicenciaYConLosPermisosDeDebian
     const auto orden = QRegularExpression(QStringLiteral("^Exec=(.*)$"), QRegularExpression::MultilineOption)
                            .match(QString::fromUtf8(escritorio.readAll()))
                            .captured(1);
-    EXPECT_EQ(orden, QFileInfo(programa).fileName());
+    EXPECT_EQ(orden, QFileInfo(programa).fileName() + QStringLiteral(" %u"));
     auto entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), raiz.filePath(QStringLiteral("config")));

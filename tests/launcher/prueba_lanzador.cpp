@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -10,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "comun/invitacion.h"
 #include "launcher/juegos.h"
 #include "launcher/lanzador.h"
+#include "marco/controles.h"
 #include "platform/programa.h"
 #include "support/bibliotecas_audio.h"
 #include "support/dos_ventanas.h"
@@ -139,6 +142,90 @@ TEST(Lanzador, UnPuertoFueraDeRangoSeExplicaYNoDetieneNada) {
         ASSERT_TRUE(EsperarHasta([&] { return !dialogos.Pendientes(); }));
         EXPECT_TRUE(l.JuegoAbierto()->isVisible());
     }
+}
+
+// Started as a server on the default port, so that the link has to change both.
+TEST(Lanzador, UnaInvitacionAbreElClienteDeSuJuegoConSuPuertoYSuDireccion) {
+    RegistrarJuegosDelPrograma();
+    const auto juegos = JuegosRegistrados();
+    ASSERT_EQ(juegos.size(), 5u);
+    for (const DescriptorJuego* juego : juegos) {
+        SCOPED_TRACE(juego->NombreLista.toStdString());
+        Programa p{true, PuertoPorDefecto, {}};
+        DialogosGuion dialogos(QStringLiteral("invitado"));
+        Lanzador l(ServiciosPrueba(p, dialogos));
+        l.Empezar(QString::fromStdString(TextoInvitacion("fe80::1%lo", 4321, juego->Textos.Etiqueta.toStdString())));
+        EXPECT_EQ(l.VentanaRol(), nullptr);
+        EXPECT_EQ(l.VentanaJuegos(), nullptr);
+        ASSERT_TRUE(l.JuegoAbierto());
+        EXPECT_EQ(l.JuegoAbierto()->windowTitle(), juego->Textos.TituloInicial);
+        EXPECT_FALSE(p.EsServidor);
+        EXPECT_EQ(p.Puerto, 4321);
+        EXPECT_EQ(p.DireccionInvitacion, QStringLiteral("fe80::1%lo"));
+        Controles c(l.JuegoAbierto());
+        EXPECT_EQ(c.Winsock1.PuertoRemoto(), 4321);
+        EXPECT_FALSE(c.FrCliente->isHidden());
+        EXPECT_TRUE(c.FrServidor->isHidden());
+        EXPECT_FALSE(dialogos.Pendientes());
+    }
+}
+
+struct CasoInvitacionMala {
+    const char* nombre;
+    QString enlace;
+    QString mostrado;  // the box's text
+};
+
+class InvitacionRechazada : public testing::TestWithParam<CasoInvitacionMala> {};
+
+TEST_P(InvitacionRechazada, SeExplicaYArrancaComoSinElla) {
+    Programa p{false, 4000, {}};
+    DialogosGuion dialogos(QStringLiteral("invitado"));
+    dialogos.Agregar(Caja(GetParam().mostrado, QStringLiteral("Invitación")));
+    Lanzador l(ServiciosPrueba(p, dialogos));
+    l.Empezar(GetParam().enlace);
+    EXPECT_FALSE(dialogos.Pendientes());
+    EXPECT_TRUE(l.VentanaRol());
+    EXPECT_EQ(l.JuegoAbierto(), nullptr);
+    EXPECT_EQ(p.Puerto, 4000);
+    EXPECT_TRUE(p.DireccionInvitacion.isEmpty());
+}
+
+const QString Largo = QStringLiteral("quintaval://") + QString(100, u'a') + QStringLiteral(":4000/TER");
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanzador, InvitacionRechazada,
+    testing::Values(
+        CasoInvitacionMala{"JuegoDesconocido", QStringLiteral("quintaval://ana.example:4000/XYZ"),
+                           QStringLiteral("La invitación «quintaval://ana.example:4000/XYZ» no es válida: el juego "
+                                          "«XYZ» no es ninguno de estos: TER, BAR, MES, EST, AJE.")},
+        // The link's own "%2" is not filled in with the reason.
+        CasoInvitacionMala{"ConMarcador", QStringLiteral("quintaval://a%2b:4000/TER"),
+                           QStringLiteral("La invitación «quintaval://a%2b:4000/TER» no es válida: la dirección no "
+                                          "es válida.")},
+        CasoInvitacionMala{"ConSaltoDeLinea", QStringLiteral("quintaval://ana\nBAR:4000/TER"),
+                           QStringLiteral("La invitación «quintaval://ana\uFFFDBAR:4000/TER» no es válida: contiene "
+                                          "caracteres no permitidos.")},
+        CasoInvitacionMala{"Larga", Largo,
+                           QStringLiteral("La invitación «") + Largo.left(80) +
+                               QStringLiteral("…» no es válida: la dirección no es válida.")},
+        CasoInvitacionMala{"Enorme", QStringLiteral("quintaval://a:1/TER") + QString(1 << 20, u'x'),
+                           QStringLiteral("La invitación «quintaval://a:1/TER") + QString(61, u'x') +
+                               QStringLiteral("…» no es válida: es demasiado larga.")}),
+    [](const testing::TestParamInfo<CasoInvitacionMala>& i) { return std::string(i.param.nombre); });
+
+TEST(Ejecutable, ConUnaInvitacionArrancaEnLaVentanaDeSuJuego) {
+    QProcess proceso;
+    auto entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proceso.setProcessEnvironment(entorno);
+    proceso.start(QStringLiteral(QUINTAVAL_EJECUTABLE),
+                  {QStringLiteral("--comprobar-inicio"), QStringLiteral("QUINTAVAL://127.0.0.1:4321/TER")});
+    ASSERT_TRUE(proceso.waitForFinished(20000));
+    EXPECT_EQ(proceso.exitCode(), 0);
+    const QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
+    EXPECT_TRUE(salida.contains(QStringLiteral("ventana: QUINTAVAL - TRES EN RAYA\n"))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("\npuerto: 4321\n"))) << salida.toStdString();
 }
 
 TEST(Ejecutable, ArrancaConLaVentanaDeRolYTerminaLimpio) {
