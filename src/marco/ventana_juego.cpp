@@ -195,6 +195,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     ConectarAtendido(&Winsock1, &Conexion::Desconectado, [this] { ConexionPerdida(); });
     connect(&Winsock1, &Conexion::EnvioCompletado, this, [this] { envioCompletado_ = true; });
     Winsock1.EstablecerOcupado([this] { return profundidad_ > 0; });
+    Winsock1.EstablecerEsperaConexion(servicios_.EsperaConexionMs);
     IntroPulsaBotones(this);
 
     // Socket set-up by role.
@@ -429,8 +430,33 @@ void VentanaJuego::ConectarCliente(bool local) {
         Winsock1.EstablecerPuertoRemoto(puerto);
         Winsock1.EstablecerHostRemoto(direccion);
         const QString fallo = Winsock1.Conectar();
-        if (!fallo.isEmpty()) (void)Avisar(fallo, QStringLiteral("Conectar"));
+        if (!fallo.isEmpty()) {
+            intento_.clear();
+            (void)Avisar(fallo, QStringLiteral("Conectar"));
+            return;
+        }
+        // Pressing again replaced any earlier attempt: only this one is reported.
+        intento_ = direccion;
+        EstablecerEstado(QStringLiteral("Conectando con %1…").arg(direccion));
     });
+}
+
+void VentanaJuego::IntentoFallido() {
+    QString texto;
+    switch (Winsock1.MotivoDesconexion()) {
+    case CausaFallo::Rechazada: texto = QStringLiteral("El otro ordenador ha rechazado la conexión."); break;
+    case CausaFallo::SinRespuesta:
+    case CausaFallo::TiempoAgotado: texto = QStringLiteral("No hay respuesta de %1.").arg(intento_); break;
+    case CausaFallo::DireccionDesconocida:
+        texto = QStringLiteral("No se encuentra la dirección %1.").arg(intento_);
+        break;
+    case CausaFallo::Cerrada: texto = QStringLiteral("El otro ordenador ha cerrado la conexión sin aceptarla."); break;
+    case CausaFallo::Otra: texto = QStringLiteral("No se ha podido conectar con %1.").arg(intento_); break;
+    }
+    intento_.clear();
+    // No box: the user may simply press again.
+    EstablecerEstado(texto);
+    AgregarMensaje(texto);
 }
 
 std::optional<EleccionLista> VentanaJuego::ElegirServidorEnRed() {
@@ -609,6 +635,8 @@ const std::vector<Mensaje>& VentanaJuego::MensajesDeLaLlegada() const {
 void VentanaJuego::RecibirAceptacion(const std::string& etiqueta) {
     // Only a client waiting for its server is accepted, and only once.
     if (programa_.EsServidor || sesionIniciada_) return;
+    if (!intento_.isEmpty()) EstablecerEstado({});
+    intento_.clear();
     AgregarMensaje(QStringLiteral("Conexión establecida.Listo para jugar."));
     if (encontrados_) encontrados_->Parar();
     if (Q(etiqueta) == Textos().Etiqueta) {
@@ -662,10 +690,15 @@ QString VentanaJuego::MensajeGuardiaActual() const {
 }
 
 void VentanaJuego::ConexionPerdida() {
+    if (!sesionIniciada_ && !intento_.isEmpty() && !cerrada_) {
+        IntentoFallido();
+        return;
+    }
     // Only an established link is lost; a farewell already received closes the
     // window through its own box.
     if (!sesionIniciada_ || despedidaRecibida_ || cerrada_) return;
-    if (!Avisar(MensajeGuardiaActual())) return;
+    const bool callado = Winsock1.MotivoDesconexion() == CausaFallo::TiempoAgotado;
+    if (!Avisar(callado ? MensajeConexionPerdida : MensajeGuardiaActual())) return;
     CerrarJuego();
 }
 

@@ -43,6 +43,9 @@ inline const QString MensajeGuardiaSesion = QStringLiteral(
 inline const QString MensajeGuardiaJuego = QStringLiteral(
     "Se ha interrumpido la conexión, posiblemente porque el otro jugador haya cerrado el juego actual. "
     "Se va a cerrar la ventana.");
+// A link that died of silence rather than being closed by the other side.
+inline const QString MensajeConexionPerdida = QStringLiteral(
+    "Se ha perdido la conexión con el otro jugador: hace un minuto que no responde. Se va a cerrar la ventana.");
 
 // The frame every game window shares: connection panels, status line, log,
 // board grid and socket; the connection, handshake, replay and closing steps; the
@@ -217,6 +220,8 @@ private:
     void RecibirSeguirSi();
     void RecibirSeguirNo();
     void ConexionPerdida();
+    // A client's attempt that ended before the server accepted it.
+    void IntentoFallido();
     QString MensajeGuardiaActual() const;
 
     const DescriptorJuego& juego_;
@@ -244,6 +249,8 @@ private:
     std::unique_ptr<AnuncioRed> anuncio_;
     std::unique_ptr<ServidoresEncontrados> encontrados_;
     bool envioCompletado_ = false;
+    // The address a client's attempt is calling; empty when none is under way.
+    QString intento_;
     // Longest EnviarYEsperar waits for the send to complete.
     int esperaMaximaMs_ = 10000;
     QBoxLayout* disposicionJuego_ = nullptr;

@@ -26,7 +26,10 @@ bool HostValido(const QString& host) {
 }  // namespace
 
 Conexion::Conexion(Transporte* transporte, QObject* padre)
-    : QObject(padre), transporte_(transporte ? *transporte : TransporteDelPrograma()) {}
+    : QObject(padre), transporte_(transporte ? *transporte : TransporteDelPrograma()) {
+    intento_.setSingleShot(true);
+    connect(&intento_, &QTimer::timeout, this, &Conexion::AbandonarIntento);
+}
 
 Conexion::~Conexion() { Cerrar(); }
 
@@ -65,8 +68,21 @@ QString Conexion::Conectar() {
     // An IPv6 address may come bracketed, as in a URL ("[::1]").
     QString host = hostRemoto_;
     if (host.size() > 2 && host.front() == u'[' && host.back() == u']') host = host.mid(1, host.size() - 2);
+    // Left to itself an unanswered attempt hangs for minutes.
+    intento_.start(esperaConexionMs_);
     socket->flujo->ConectarA(host, puertoRemoto_);
     return {};
+}
+
+void Conexion::AbandonarIntento() {
+    if (!socket_ || socket_->flujo->EstadoActual() == Flujo::Estado::Conectado) return;
+    FlujoQt* s = socket_;
+    socket_ = nullptr;
+    disconnect(s, nullptr, this, nullptr);
+    s->flujo->Abortar();
+    s->deleteLater();
+    causa_ = CausaFallo::SinRespuesta;
+    emit Desconectado();
 }
 
 void Conexion::NuevaSolicitud() {
@@ -121,6 +137,13 @@ void Conexion::Rechazar(int idSolicitud) {
 
 void Conexion::Adoptar(FlujoQt* socket) {
     socket_ = socket;
+    causa_ = CausaFallo::Otra;
+    connect(socket, &FlujoQt::Conectado, this, [this, socket] {
+        if (socket == socket_) intento_.stop();
+    });
+    connect(socket, &FlujoQt::Error, this, [this, socket](const QString&, CausaFallo causa) {
+        if (socket == socket_) causa_ = causa;
+    });
     // Past this the data waits on the way and the peer has to wait.
     socket->flujo->LimitarLectura(MaximoPendiente);
     decodificador_.resetState();
@@ -136,7 +159,10 @@ void Conexion::Adoptar(FlujoQt* socket) {
         // (what is left is bounded by the read buffer).
         if (recibido_.size() < MaximoPendiente) recibido_ += decodificador_.decode(socket->flujo->LeerTodo());
         if (!recibido_.isEmpty()) AvisarDatos();
-        if (socket == socket_) emit Desconectado();
+        if (socket == socket_) {
+            intento_.stop();
+            emit Desconectado();
+        }
     });
 }
 
@@ -217,6 +243,7 @@ void Conexion::DejarDeEscuchar() {
 }
 
 void Conexion::Cerrar() {
+    intento_.stop();
     DejarDeEscuchar();
     if (socket_) {
         FlujoQt* s = socket_;

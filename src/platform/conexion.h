@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringDecoder>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -35,7 +36,15 @@ public:
 
     // Both return an empty text on success, otherwise why it failed (Spanish).
     QString Escuchar();
+    // Asynchronous: a failed attempt ends in Desconectado, as does one that gets
+    // no connection within the bound.
     QString Conectar();
+    void EstablecerEsperaConexion(int ms) { esperaConexionMs_ = ms; }
+    static constexpr int EsperaConexionPorDefecto = 15000;
+
+    // Why the last attempt failed or the last link was lost, as the transport
+    // told it; Otra while nothing failed.
+    CausaFallo MotivoDesconexion() const { return causa_; }
 
     // Takes the pending request as this object's connection; false when it is gone.
     bool Aceptar(int idSolicitud);
@@ -69,6 +78,7 @@ private:
     void Adoptar(FlujoQt* socket);
     void Leer(FlujoQt* socket);
     void AvisarDatos();
+    void AbandonarIntento();
 
     Transporte& transporte_;
     EscuchaQt* servidor_ = nullptr;
@@ -82,6 +92,9 @@ private:
     QString recibido_;
     bool avisoEnCola_ = false;
     std::function<bool()> ocupado_;
+    CausaFallo causa_ = CausaFallo::Otra;
+    int esperaConexionMs_ = EsperaConexionPorDefecto;
+    QTimer intento_;
 };
 
 }  // namespace quintaval

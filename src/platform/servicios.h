@@ -26,6 +26,8 @@ struct Servicios {
     std::function<std::unique_ptr<Reproductores>()> CrearSonidos;
     // What the window's link runs on; TCP when empty. It must outlive the window.
     Transporte* Red = nullptr;
+    // Longest a client's attempt to connect may take before it is given up, in ms.
+    int EsperaConexionMs = 15000;
     // Called once the window has closed; true when the whole program should end.
     std::function<void(bool terminarPrograma)> AlCerrar;
 };

@@ -23,14 +23,14 @@ signals:
     void BytesEscritos(qint64 bytes);
     void Conectado();
     void Desconectado();
-    void Error(const QString& motivo);
+    void Error(const QString& motivo, CausaFallo causa);
 
 private:
     void AlLlegar() override { emit DatosLlegados(); }
     void AlEscribir(qint64 bytes) override { emit BytesEscritos(bytes); }
     void AlConectar() override { emit Conectado(); }
     void AlDesconectar() override { emit Desconectado(); }
-    void AlFallar(const QString& motivo) override { emit Error(motivo); }
+    void AlFallar(const QString& motivo, CausaFallo causa) override { emit Error(motivo, causa); }
 };
 
 class EscuchaQt final : public QObject {

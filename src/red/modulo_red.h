@@ -16,9 +16,19 @@ inline constexpr const char* NombreModuloRed = "libquintaval_red.so";
 // What the module exports: `ModuloRed* QuintavalCrearRed(int version)`, null for
 // any other version of these interfaces (a stale module beside a newer program).
 inline constexpr const char* FabricaModuloRed = "QuintavalCrearRed";
-inline constexpr int VersionModuloRed = 2;
+inline constexpr int VersionModuloRed = 3;
 
 // ---- Streams ----
+
+// Why a stream failed, as far as its transport can tell.
+enum class CausaFallo {
+    Otra,
+    Rechazada,             // nobody listens there: the other machine refused the attempt
+    SinRespuesta,          // the attempt went unanswered
+    DireccionDesconocida,  // the host name does not resolve
+    Cerrada,               // the peer closed or reset the link
+    TiempoAgotado,         // an open link stopped answering (keep-alive, unacknowledged data)
+};
 
 // What a stream tells its holder, from the event loop.
 class AvisosFlujo {
@@ -30,7 +40,9 @@ public:
     virtual void AlConectar() = 0;
     // Whenever the stream falls to Cerrado, a failed attempt included.
     virtual void AlDesconectar() = 0;
-    virtual void AlFallar(const QString& motivo) = 0;
+    virtual void AlFallar(const QString& motivo, CausaFallo causa) = 0;
+    // For a transport that cannot tell why.
+    void AlFallar(const QString& motivo) { AlFallar(motivo, CausaFallo::Otra); }
 
 protected:
     ~AvisosFlujo() = default;

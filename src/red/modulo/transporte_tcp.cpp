@@ -1,11 +1,44 @@
 #include "red/modulo/transporte_tcp.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 
 namespace quintaval {
 
 namespace {
+
+// Sockets live on the event loop's thread alone.
+LatidoTcp latidoVigente;
+
+// Without it a peer that vanished (power cut, cable, a firewall dropping the
+// link) leaves the side waiting for a move waiting for ever.
+void ActivarLatido(QTcpSocket& socket) {
+    const auto fd = static_cast<int>(socket.socketDescriptor());
+    if (fd < 0) return;
+    const int si = 1;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &si, sizeof si);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &latidoVigente.Inactivo, sizeof(int));
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &latidoVigente.Intervalo, sizeof(int));
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &latidoVigente.Sondeos, sizeof(int));
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &latidoVigente.LimiteMs, sizeof(int));
+}
+
+// Qt's codes, as the holder needs them: a connected socket whose error is no
+// close by the peer has stopped answering (ETIMEDOUT reads as a network error).
+CausaFallo Causa(QAbstractSocket::SocketError error, bool conectado) {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return conectado ? CausaFallo::Cerrada : CausaFallo::Rechazada;
+    case QAbstractSocket::RemoteHostClosedError: return CausaFallo::Cerrada;
+    case QAbstractSocket::HostNotFoundError: return CausaFallo::DireccionDesconocida;
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError: return conectado ? CausaFallo::TiempoAgotado : CausaFallo::SinRespuesta;
+    default: return CausaFallo::Otra;
+    }
+}
 
 class FlujoTcp : public Flujo {
 public:
@@ -19,14 +52,23 @@ public:
             if (avisos_) avisos_->AlEscribir(bytes);
         });
         QObject::connect(socket_, &QTcpSocket::connected, [this] {
+            conectado_ = true;
+            ActivarLatido(*socket_);
             if (avisos_) avisos_->AlConectar();
         });
+        // A refused attempt falls to Unconnected before Qt tells its error: the
+        // holder hears why first all the same.
         QObject::connect(socket_, &QTcpSocket::stateChanged, [this](QAbstractSocket::SocketState estado) {
-            if (estado == QAbstractSocket::UnconnectedState && avisos_) avisos_->AlDesconectar();
+            if (estado != QAbstractSocket::UnconnectedState) return;
+            if (socket_->error() != QAbstractSocket::UnknownSocketError) Fallar(socket_->error());
+            if (avisos_) avisos_->AlDesconectar();
         });
-        QObject::connect(socket_, &QTcpSocket::errorOccurred, [this] {
-            if (avisos_) avisos_->AlFallar(socket_->errorString());
-        });
+        QObject::connect(socket_, &QTcpSocket::errorOccurred,
+                         [this](QAbstractSocket::SocketError error) { Fallar(error); });
+        if (socket_->state() == QAbstractSocket::ConnectedState) {
+            conectado_ = true;
+            ActivarLatido(*socket_);
+        }
     }
 
     ~FlujoTcp() override {
@@ -38,6 +80,8 @@ public:
     void Avisar(AvisosFlujo* avisos) override { avisos_ = avisos; }
 
     void ConectarA(const QString& host, int puerto) override {
+        conectado_ = false;
+        fallado_ = false;
         socket_->connectToHost(host, static_cast<quint16>(puerto));
     }
 
@@ -64,8 +108,17 @@ public:
     void Abortar() override { socket_->abort(); }
 
 private:
+    // Once for each attempt or link, whichever of Qt's two calls comes first.
+    void Fallar(QAbstractSocket::SocketError error) {
+        if (fallado_) return;
+        fallado_ = true;
+        if (avisos_) avisos_->AlFallar(socket_->errorString(), Causa(error, conectado_));
+    }
+
     QTcpSocket* socket_;
     AvisosFlujo* avisos_ = nullptr;
+    bool conectado_ = false;
+    bool fallado_ = false;
 };
 
 class EscuchaTcp : public Escucha {
@@ -102,6 +155,10 @@ private:
 };
 
 }  // namespace
+
+void EstablecerLatidoTcp(const LatidoTcp& latido) { latidoVigente = latido; }
+
+LatidoTcp LatidoTcpActual() { return latidoVigente; }
 
 std::unique_ptr<Flujo> NuevoFlujoTcp() { return std::make_unique<FlujoTcp>(new QTcpSocket); }
 
