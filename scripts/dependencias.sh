@@ -5,8 +5,9 @@ PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugin
 # Only for the tests: the validators of the desktop entry and the software-centre
 # metadata, man, which checks the manual page, and a private D-Bus, an Avahi
 # daemon, its browser and `ip` for the discovery test, which runs them in a
-# network namespace of its own.
-PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db dbus-daemon avahi-daemon avahi-utils iproute2)
+# network namespace of its own; `nft`, with which the lost-link test silences
+# the game's port in a namespace of its own.
+PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db dbus-daemon avahi-daemon avahi-utils iproute2 nftables)
 # For the package, and for the test that makes one: dpkg-shlibdeps and the `file`
 # it needs to find the binary's libraries, and lintian, Debian's package checker.
 PAQUETES_PAQUETE=(dpkg-dev file lintian)

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+
+#include "ayudas.h"
+#include "marco/controles.h"
+#include "red/modulo/modulo_tcp_avahi.h"
+#include "red/modulo/transporte_tcp.h"
+
+using namespace quintaval;
+using namespace quintaval::pruebas;
+
+namespace {
+
+QString Ejecutar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada = {}) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStandardPaths::findExecutable(programa), argumentos);
+    if (!entrada.isEmpty()) p.write(entrada);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("%1 %2 falló: %3")
+            .arg(programa, argumentos.join(u' '), QString::fromLocal8Bit(p.readAll()).trimmed());
+    return {};
+}
+
+// The test thread, which makes every socket of both windows, moves to a network
+// of its own with only its loopback; it goes with the process.
+QString RedPropia() {
+    if (geteuid() != 0) return QStringLiteral("hace falta ser root para crear una red propia");
+    for (const char* herramienta : {"ip", "nft"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
+            return QStringLiteral("falta %1 (paquetes iproute2 y nftables)").arg(QString::fromLatin1(herramienta));
+    if (unshare(CLONE_NEWNET) != 0)
+        return QStringLiteral("no se puede crear un espacio de red propio: %1")
+            .arg(QString::fromLocal8Bit(strerror(errno)));
+    return Ejecutar(QStringLiteral("ip"),
+                    {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")});
+}
+
+// From now on every packet of the game's port vanishes, both ways, without a word back.
+QString Cortar(int puerto) {
+    const QByteArray reglas = QStringLiteral(R"(table inet quintaval_corte {
+  chain entrada { type filter hook input priority 0; tcp dport %1 drop; tcp sport %1 drop; }
+  chain salida { type filter hook output priority 0; tcp dport %1 drop; tcp sport %1 drop; }
+}
+)")
+                                  .arg(puerto)
+                                  .toUtf8();
+    return Ejecutar(QStringLiteral("nft"), {QStringLiteral("-f"), QStringLiteral("-")}, reglas);
+}
+
+TEST(EnlaceCallado, AmbosLadosAvisanUnaVezDeQueSeHaPerdidoLaConexion) {
+    if (const QString motivo = RedPropia(); !motivo.isEmpty()) GTEST_SKIP() << motivo.toStdString();
+    // Shortened so that the test takes seconds; the windows use the module's code linked in.
+    EstablecerLatidoTcp({1, 1, 2, 3000});
+    DosVentanas d{NuevoTER, NuevoTER, &ModuloTcpAvahi()};
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    d.dialogosServidor.Agregar(Caja(MensajeConexionPerdida, QStringLiteral("Quintaval13")));
+    d.dialogosCliente.Agregar(Caja(MensajeConexionPerdida, QStringLiteral("Quintaval13")));
+    // Both wait: the server's user thinks about his first move.
+    ASSERT_EQ(Cortar(d.programaServidor.Puerto), QString());
+    EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull() && d.cliente.isNull(); }, 60000));
+    EXPECT_EQ(d.dialogosServidor.Vistos().filter(MensajeConexionPerdida).size(), 1);
+    EXPECT_EQ(d.dialogosCliente.Vistos().filter(MensajeConexionPerdida).size(), 1);
+    EXPECT_EQ(d.cierresServidor, 1);
+    EXPECT_EQ(d.cierresCliente, 1);
+}
+
+}  // namespace
