@@ -61,6 +61,8 @@ struct CasoIntento {
     // What the status line and the log say; %1 is the address.
     QString aviso;
     bool redMuda = false;
+    // The server's end takes the call and hangs up before accepting it.
+    bool cuelga = false;
 };
 
 // A client window whose first attempt fails, then one to a listening server works.
@@ -92,6 +94,10 @@ TEST_P(IntentoDelCliente, ElFalloSeDiceEnLaLineaDeEstadoSinCajaYOtroIntentoFunci
     Controles(contra->cliente).Winsock1.EstablecerEsperaConexion(caso.redMuda ? 300 : 60000);
     Llamar(caso.direccion);
     EXPECT_EQ(Estado(), QStringLiteral("Conectando con %1…").arg(caso.direccion));
+    if (caso.cuelga) {
+        ASSERT_TRUE(EsperarHasta([&] { return contra->escucha.hasPendingConnections(); }));
+        contra->escucha.nextPendingConnection()->close();
+    }
     const QString aviso = caso.aviso.contains(u'%') ? caso.aviso.arg(caso.direccion) : caso.aviso;
     ASSERT_TRUE(EsperarHasta([&] { return Estado() == aviso; }, 45000)) << Estado().toStdString();
     EXPECT_EQ(LineasLog(*contra->cliente).filter(aviso).size(), 1);
@@ -105,16 +111,18 @@ TEST_P(IntentoDelCliente, ElFalloSeDiceEnLaLineaDeEstadoSinCajaYOtroIntentoFunci
     ASSERT_TRUE(contra->Saludar(QStringLiteral("TER")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fallos, IntentoDelCliente,
-                         testing::Values(
-                             // The server listens on 127.0.0.1 only: the rest of loopback refuses.
-                             CasoIntento{"Rechazado", QStringLiteral("127.0.0.2"),
-                                         QStringLiteral("El otro ordenador ha rechazado la conexión.")},
-                             CasoIntento{"DireccionDesconocida", QStringLiteral("nadie.invalid"),
-                                         QStringLiteral("No se encuentra la dirección %1.")},
-                             CasoIntento{"SinRespuesta", DireccionMuda, QStringLiteral("No hay respuesta de %1."),
-                                         true}),
-                         [](const testing::TestParamInfo<CasoIntento>& c) { return std::string(c.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(
+    Fallos, IntentoDelCliente,
+    testing::Values(
+        // The server listens on 127.0.0.1 only: the rest of loopback refuses.
+        CasoIntento{"Rechazado", QStringLiteral("127.0.0.2"),
+                    QStringLiteral("El otro ordenador ha rechazado la conexión.")},
+        CasoIntento{"DireccionDesconocida", QStringLiteral("nadie.invalid"),
+                    QStringLiteral("No se encuentra la dirección %1.")},
+        CasoIntento{"SinRespuesta", DireccionMuda, QStringLiteral("No hay respuesta de %1."), true},
+        CasoIntento{"Colgado", QStringLiteral("127.0.0.1"),
+                    QStringLiteral("El otro ordenador ha cerrado la conexión sin aceptarla."), false, true}),
+    [](const testing::TestParamInfo<CasoIntento>& c) { return std::string(c.param.nombre); });
 
 // Pressing again abandons the attempt under way: its bound passes unheard.
 TEST(IntentoAbandonado, ElIntentoAnteriorNoSeDiceCuandoSeVuelveAPulsar) {
