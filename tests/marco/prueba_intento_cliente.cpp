@@ -101,7 +101,7 @@ TEST_P(IntentoDelCliente, ElFalloSeDiceEnLaLineaDeEstadoSinCajaYOtroIntentoFunci
     const QString aviso = caso.aviso.contains(u'%') ? caso.aviso.arg(caso.direccion) : caso.aviso;
     ASSERT_TRUE(EsperarHasta([&] { return Estado() == aviso; }, 45000)) << Estado().toStdString();
     EXPECT_EQ(LineasLog(*contra->cliente).filter(aviso).size(), 1);
-    const int vistos = contra->dialogos.Vistos().size();
+    const qsizetype vistos = contra->dialogos.Vistos().size();
     // Nothing more comes of it: no box, no second notice.
     QTest::qWait(50);
     EXPECT_EQ(contra->dialogos.Vistos().size(), vistos);
