@@ -4,11 +4,13 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 
 #include "ayudas.h"
 #include "marco/controles.h"
+#include "platform/rejilla.h"
 #include "red/modulo/modulo_tcp_avahi.h"
 #include "red/modulo/transporte_tcp.h"
 
@@ -55,7 +57,21 @@ QString Cortar(int puerto) {
     return Ejecutar(QStringLiteral("nft"), {QStringLiteral("-f"), QStringLiteral("-")}, reglas);
 }
 
-TEST(EnlaceCallado, AmbosLadosAvisanUnaVezDeQueSeHaPerdidoLaConexion) {
+void Pulsar(VentanaJuego* v, int celda) {
+    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                      Controles(v).FG1->RectanguloCelda(celda / 3, celda % 3).center());
+}
+
+struct CasoCorte {
+    const char* nombre;
+    // The server moves after the cut: its move stays unacknowledged, while the
+    // client only waits.
+    bool mueve;
+};
+
+class EnlaceCallado : public testing::TestWithParam<CasoCorte> {};
+
+TEST_P(EnlaceCallado, AmbosLadosAvisanUnaVezDeQueSeHaPerdidoLaConexion) {
     if (const QString motivo = RedPropia(); !motivo.isEmpty()) GTEST_SKIP() << motivo.toStdString();
     // Shortened so that the test takes seconds; the windows use the module's code linked in.
     EstablecerLatidoTcp({1, 1, 2, 3000});
@@ -64,13 +80,20 @@ TEST(EnlaceCallado, AmbosLadosAvisanUnaVezDeQueSeHaPerdidoLaConexion) {
     ASSERT_TRUE(d.Conectar());
     d.dialogosServidor.Agregar(Caja(MensajeConexionPerdida, QStringLiteral("Quintaval13")));
     d.dialogosCliente.Agregar(Caja(MensajeConexionPerdida, QStringLiteral("Quintaval13")));
-    // Both wait: the server's user thinks about his first move.
     ASSERT_EQ(Cortar(d.programaServidor.Puerto), QString());
+    if (GetParam().mueve) {
+        Pulsar(d.servidor, 4);
+        ASSERT_TRUE(EsperarHasta([&] { return !Controles(d.servidor).FG1->TextoMatriz(4).isEmpty(); }));
+    }
     EXPECT_TRUE(EsperarHasta([&] { return d.servidor.isNull() && d.cliente.isNull(); }, 60000));
     EXPECT_EQ(d.dialogosServidor.Vistos().filter(MensajeConexionPerdida).size(), 1);
     EXPECT_EQ(d.dialogosCliente.Vistos().filter(MensajeConexionPerdida).size(), 1);
     EXPECT_EQ(d.cierresServidor, 1);
     EXPECT_EQ(d.cierresCliente, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cortes, EnlaceCallado,
+                         testing::Values(CasoCorte{"AmbosEsperan", false}, CasoCorte{"ConJugadaSinConfirmar", true}),
+                         [](const testing::TestParamInfo<CasoCorte>& c) { return std::string(c.param.nombre); });
 
 }  // namespace
