@@ -399,7 +399,9 @@ void VentanaJuego::ConectarCliente(bool local) {
         int puerto = programa_.Puerto;
         if (!local) {
             std::optional<ServidorRed> servidor;
-            if (encontrados_ && !encontrados_->Vacia()) {
+            // An invitation already names the server: its address is offered at once.
+            const QString& invitacion = programa_.DireccionInvitacion;
+            if (invitacion.isEmpty() && encontrados_ && !encontrados_->Vacia()) {
                 const auto eleccion = ElegirServidorEnRed();
                 if (!eleccion) return;
                 // One that left just as it was chosen: the address is asked for instead.
@@ -411,7 +413,7 @@ void VentanaJuego::ConectarCliente(bool local) {
             } else {
                 const auto respuesta =
                     PedirTexto(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
-                               QStringLiteral("Conectar"), QString());
+                               QStringLiteral("Conectar"), invitacion);
                 if (!respuesta) return;
                 direccion = *respuesta;
                 programa_.DireccionServidor = direccion;

@@ -318,6 +318,25 @@ TEST(SaludoJunto, ElClienteLeeElNombreYElPrimerTurnoDeUnTexto) {
     EXPECT_FALSE(dialogos.Pendientes());
 }
 
+// ---- An invitation ----
+
+// Opened from an invitation, "CONECTAR" offers the link's address.
+TEST(Invitacion, LaPreguntaDeLaDireccionProponeLaDeLaInvitacion) {
+    QTcpServer escucha;
+    ASSERT_TRUE(escucha.listen(QHostAddress::LocalHost, 0));
+    DialogosGuion dialogos(QStringLiteral("cliente"));
+    Programa programa{false, escucha.serverPort(), {}};
+    programa.DireccionInvitacion = QStringLiteral("127.0.0.1");
+    QPointer<FormTER> c = new FormTER(ServiciosPrueba(programa, dialogos));
+    c->show();
+    dialogos.Agregar(Pregunta(QStringLiteral("¿Con qué ordenador desea conectar? Introduzca su IP: "),
+                              QStringLiteral("Conectar"), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")));
+    QTest::mouseClick(Controles(c).CbConectar, Qt::LeftButton);
+    EXPECT_TRUE(EsperarHasta([&] { return escucha.hasPendingConnections(); }));
+    delete c;
+    EXPECT_FALSE(dialogos.Pendientes());
+}
+
 // ---- Keyboard ----
 
 TEST(TecladoMarco, IntroEnElBotonEnfocadoLoPulsa) {
