@@ -7,6 +7,7 @@ namespace quintaval {
 
 class Descubrimiento;
 class Dialogos;
+class MapeoPuerto;
 class Reproductores;
 class Transporte;
 struct Programa;
@@ -26,6 +27,9 @@ struct Servicios {
     std::function<std::unique_ptr<Reproductores>()> CrearSonidos;
     // What the window's link runs on; TCP when empty. It must outlive the window.
     Transporte* Red = nullptr;
+    // Opening a listening window's port on the home router; none: it is not tried.
+    // It must outlive the window.
+    MapeoPuerto* Mapeo = nullptr;
     // Longest a client's attempt to connect may take before it is given up, in ms.
     int EsperaConexionMs = 15000;
     // Called once the window has closed; true when the whole program should end.
