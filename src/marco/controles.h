@@ -21,6 +21,8 @@ public:
           CbConectar(v.CbConectar),
           TbCli1(v.TbCli1),
           TbServ1(v.TbServ1),
+          LbDireccion(v.LbDireccion),
+          CbInvitacion(v.CbInvitacion),
           TBEstado(v.TBEstado),
           TBMensajes(v.TBMensajes),
           FG1(v.FG1),
@@ -40,6 +42,8 @@ public:
     QPushButton* const CbConectar;
     QPlainTextEdit* const TbCli1;
     QPlainTextEdit* const TbServ1;
+    QLabel* const LbDireccion;
+    QPushButton* const CbInvitacion;
     QLineEdit* const TBEstado;
     QPlainTextEdit* const TBMensajes;
     Rejilla* const FG1;

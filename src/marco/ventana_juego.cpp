@@ -1,14 +1,17 @@
 #include "marco/ventana_juego.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTime>
@@ -18,8 +21,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "comun/invitacion.h"
 #include "comun/mensajes_marco.h"
 #include "platform/botones.h"
+#include "platform/direcciones_propias.h"
 #include "platform/rejilla.h"
 #include "platform/sonido.h"
 #include "platform/texto.h"
@@ -73,6 +78,17 @@ private:
 QString Clave(EtiquetaMarco e) { return Q(TextoEtiqueta(e)); }
 
 QString ConNombre(QString plantilla, const QString& nombre) { return plantilla.replace(QStringLiteral("{N}"), nombre); }
+
+// A text from the router, on one line and of a length to read.
+QString TextoDeFuera(const std::string& texto) {
+    QString limpio = Q(texto).left(300);
+    for (QChar& c : limpio)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    limpio = limpio.trimmed();
+    while (limpio.endsWith(u'.')) limpio.chop(1);
+    return limpio;
+}
 
 quint32 SemillaDelReloj() {
     const QTime ahora = QTime::currentTime();
@@ -163,7 +179,19 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     }
     FrServidor = new QGroupBox(QStringLiteral("SERVIDOR"));
     TbServ1 = CajaAyuda(TextoAyudaServidor());
-    (new QVBoxLayout(FrServidor))->addWidget(TbServ1);
+    LbDireccion = new QLabel;
+    // Addresses and reasons come from the router: never read as markup.
+    LbDireccion->setTextFormat(Qt::PlainText);
+    LbDireccion->setWordWrap(true);
+    LbDireccion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CbInvitacion = new QPushButton(QStringLiteral("Copiar invitación"));
+    CbInvitacion->setEnabled(false);
+    {
+        auto* d = new QVBoxLayout(FrServidor);
+        d->addWidget(TbServ1);
+        d->addWidget(LbDireccion);
+        d->addWidget(CbInvitacion, 0, Qt::AlignLeft);
+    }
 
     FrJuego = new QWidget;
     TBEstado = new QLineEdit;
@@ -188,6 +216,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     TBMensajes->setMaximumBlockCount(MaximoLineasLog);
     connect(CBConLocal, &QPushButton::clicked, this, [this] { ConectarCliente(true); });
     connect(CbConectar, &QPushButton::clicked, this, [this] { ConectarCliente(false); });
+    connect(CbInvitacion, &QPushButton::clicked, this, [this] { CopiarInvitacion(); });
     AgregarRejilla(FG1);
     rejillaActiva_ = FG1;
     ConectarAtendido(&Winsock1, &Conexion::SolicitudConexion, [this](int id) { AceptarConexion(id); });
@@ -214,6 +243,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
             });
         } else {
             Anunciar();
+            DarDireccion();
         }
     } else {
         estado_.MiIndice = 1;
@@ -230,6 +260,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
 Interfaz& VentanaJuego::InterfazJuego() { return *interfaz_; }
 
 VentanaJuego::~VentanaJuego() {
+    licenciaMapeo_.reset();
     if (qApp) qApp->removeEventFilter(this);
 }
 
@@ -482,6 +513,98 @@ void VentanaJuego::Anunciar() {
         {nombre, Winsock1.PuertoLocal(), Textos().Etiqueta, QStringLiteral(QUINTAVAL_VERSION), VersionProtocolo});
 }
 
+void VentanaJuego::DarDireccion() {
+    const int puerto = Winsock1.PuertoLocal();
+    const std::vector<DireccionPropia> propias = DireccionesPropias();
+    if (propias.empty()) {
+        textoPropias_ = QStringLiteral(
+            "Este ordenador no está conectado a ninguna red: solo se puede jugar entre dos "
+            "ventanas de este mismo ordenador, con «CONEXIÓN LOCAL».");
+    } else {
+        QStringList lista;
+        for (const DireccionPropia& d : propias)
+            lista << (d.Privada ? Q(d.Texto) + QStringLiteral(" (en la red local)") : Q(d.Texto));
+        textoPropias_ = propias.size() == 1
+                            ? QStringLiteral("El otro jugador debe conectar con la dirección %1 y el puerto %2.")
+                                  .arg(lista.front())
+                                  .arg(puerto)
+                            : QStringLiteral(
+                                  "El otro jugador debe conectar con una de estas direcciones y el puerto "
+                                  "%1: %2.")
+                                  .arg(puerto)
+                                  .arg(lista.join(QStringLiteral(", ")));
+        // The list is sorted global first.
+        direccionInvitacion_ = Q(propias.front().Texto);
+        puertoInvitacion_ = puerto;
+    }
+    if (servicios_.Mapeo) {
+        textoMapeo_ = QStringLiteral("Pidiendo al router que abra el puerto %1…").arg(puerto);
+        // The licence goes with the window, and no answer comes after it.
+        licenciaMapeo_ =
+            servicios_.Mapeo->Abrir(puerto, [ventana = QPointer<VentanaJuego>(this)](const ResultadoMapeo& resultado) {
+                if (ventana && !ventana->cerrada_) ventana->RecibirMapeo(resultado);
+            });
+    }
+    MostrarDireccion();
+}
+
+void VentanaJuego::RecibirMapeo(const ResultadoMapeo& resultado) {
+    const int puerto = Winsock1.PuertoLocal();
+    const QString externa = Q(resultado.DireccionExterna);
+    // What the router says is read as any invitation is before it is offered.
+    const std::vector<std::string> etiqueta{S(Textos().Etiqueta)};
+    const bool valida =
+        resultado.PuertoExterno >= 1 && resultado.PuertoExterno <= 65535 &&
+        LeerInvitacion(TextoInvitacion(resultado.DireccionExterna, resultado.PuertoExterno, etiqueta[0]), etiqueta)
+            .Valor.has_value();
+    if (resultado.Abierto && valida) {
+        textoMapeo_ = QStringLiteral(
+                          "Para jugar desde Internet, el otro jugador debe conectar con la dirección %1 y "
+                          "el puerto %2.")
+                          .arg(externa)
+                          .arg(resultado.PuertoExterno);
+        direccionInvitacion_ = externa;
+        puertoInvitacion_ = resultado.PuertoExterno;
+    } else {
+        const QString motivo = resultado.Abierto ? QStringLiteral("el router ha dado una dirección que no es válida")
+                                                 : TextoDeFuera(resultado.Motivo);
+        textoMapeo_ =
+            motivo.isEmpty()
+                ? QStringLiteral("No se ha podido abrir el puerto %1 en el router.").arg(puerto)
+                : QStringLiteral("No se ha podido abrir el puerto %1 en el router: %2.").arg(puerto).arg(motivo);
+        if (resultado.DireccionCompartida)
+            textoMapeo_ += u'\n' + QStringLiteral(
+                                       "La dirección de Internet del router es privada o compartida con "
+                                       "otros clientes de su proveedor: esta conexión no puede recibir "
+                                       "partidas desde Internet. Para jugar desde fuera, abra el puerto "
+                                       "%1 a mano en el router que da a Internet (o pida a su proveedor "
+                                       "una dirección propia), o usen los dos una VPN.")
+                                       .arg(puerto);
+    }
+    // An invitation copied before may name another address now.
+    textoCopiada_.clear();
+    MostrarDireccion();
+}
+
+void VentanaJuego::MostrarDireccion() {
+    QStringList lineas;
+    for (const QString* parte : {&textoMapeo_, &textoPropias_, &textoCopiada_})
+        if (!parte->isEmpty()) lineas << *parte;
+    LbDireccion->setText(lineas.join(u'\n'));
+    CbInvitacion->setEnabled(!direccionInvitacion_.isEmpty());
+}
+
+void VentanaJuego::CopiarInvitacion() {
+    if (cerrada_ || direccionInvitacion_.isEmpty()) return;
+    const QString enlace = Q(TextoInvitacion(S(direccionInvitacion_), puertoInvitacion_, S(Textos().Etiqueta)));
+    QGuiApplication::clipboard()->setText(
+        enlace + u'\n' + QStringLiteral("Dirección: %1, puerto: %2").arg(direccionInvitacion_).arg(puertoInvitacion_));
+    // The status line is hidden until the game starts: the panel says it too.
+    textoCopiada_ = QStringLiteral("Invitación copiada: %1").arg(enlace);
+    EstablecerEstado(textoCopiada_);
+    MostrarDireccion();
+}
+
 void VentanaJuego::AceptarConexion(int idSolicitud) {
     // One window serves one connection; requests that come while one is being
     // asked about wait, in case the one asked about is abandoned.
@@ -549,6 +672,7 @@ void VentanaJuego::CerrarJuego() {
     cerrada_ = true;
     if (esperaActiva_) esperaActiva_->quit();
     anuncio_.reset();
+    licenciaMapeo_.reset();
     if (encontrados_) encontrados_->Parar();
     Winsock1.Cerrar();
     // The game list first, so that the program never sees itself without a window.

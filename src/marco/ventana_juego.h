@@ -21,6 +21,7 @@
 #include "platform/conexion.h"
 #include "platform/descubrimiento.h"
 #include "platform/dialogos.h"
+#include "platform/mapeo.h"
 #include "platform/programa.h"
 #include "platform/servicios.h"
 #include "platform/teclas.h"
@@ -28,6 +29,7 @@
 class QBoxLayout;
 class QEventLoop;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -101,6 +103,9 @@ protected:
     QPushButton* CbConectar = nullptr;
     QPlainTextEdit* TbCli1 = nullptr;
     QPlainTextEdit* TbServ1 = nullptr;
+    // Under the server's help: the address and port to give the other player.
+    QLabel* LbDireccion = nullptr;
+    QPushButton* CbInvitacion = nullptr;
     QLineEdit* TBEstado = nullptr;
     QPlainTextEdit* TBMensajes = nullptr;
     Rejilla* FG1 = nullptr;
@@ -201,6 +206,12 @@ private:
 
     void AceptarConexion(int idSolicitud);
     void Anunciar();
+    // What a listening window's player must give the other one: the router's
+    // address when a mapping service opens the port, the machine's own otherwise.
+    void DarDireccion();
+    void RecibirMapeo(const ResultadoMapeo& resultado);
+    void MostrarDireccion();
+    void CopiarInvitacion();
     // "CONECTAR"'s list of the servers found; nullopt when the user left it or
     // the window closed.
     std::optional<EleccionLista> ElegirServidorEnRed();
@@ -248,6 +259,16 @@ private:
     std::deque<Mensaje> enEspera_;
     std::unique_ptr<AnuncioRed> anuncio_;
     std::unique_ptr<ServidoresEncontrados> encontrados_;
+    // Held while the window listens or plays: the router keeps the port open.
+    std::unique_ptr<LicenciaMapeo> licenciaMapeo_;
+    // The server panel's line, in parts: the router's answer, the own
+    // addresses, the last invitation copied.
+    QString textoMapeo_;
+    QString textoPropias_;
+    QString textoCopiada_;
+    // What an invitation names; no address when there is none to give.
+    QString direccionInvitacion_;
+    int puertoInvitacion_ = 0;
     bool envioCompletado_ = false;
     // The address a client's attempt is calling; empty when none is under way.
     QString intento_;
