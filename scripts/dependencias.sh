@@ -1,13 +1,17 @@
 # shellcheck shell=bash disable=SC2034  # the package lists are used by the scripts that source this one
 # Sourced by the other scripts: installs the Debian packages the build needs.
 PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugins qt6-multimedia-dev qt6-translations-l10n fonts-liberation
-          libgtest-dev libavahi-client-dev)
+          libgtest-dev libavahi-client-dev libminiupnpc-dev libnatpmp-dev)
 # Only for the tests: the validators of the desktop entry and the software-centre
 # metadata, man, which checks the manual page, and a private D-Bus, an Avahi
 # daemon, its browser and `ip` for the discovery test, which runs them in a
 # network namespace of its own; `nft`, with which the lost-link test silences
-# the game's port in a namespace of its own.
-PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db dbus-daemon avahi-daemon avahi-utils iproute2 nftables)
+# the game's port in a namespace of its own; miniupnpd (its nftables build) and
+# upnpc for the port-mapping test, which runs its own router in namespaces of its
+# own (Debian installs miniupnpd's service disabled and does not start it unless
+# debconf is told to).
+PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db dbus-daemon avahi-daemon avahi-utils iproute2 nftables
+                  miniupnpd miniupnpd-nftables miniupnpc)
 # For the package, and for the test that makes one: dpkg-shlibdeps and the `file`
 # it needs to find the binary's libraries, and lintian, Debian's package checker.
 PAQUETES_PAQUETE=(dpkg-dev file lintian)

@@ -117,10 +117,12 @@ int main(int argc, char* argv[]) {
     quintaval::DialogosQt dialogos;
     // Before the launcher, so that it outlives every window announced through it.
     quintaval::DescubrimientoDeModulo redLocal(&quintaval::ModuloRedDelPrograma);
+    quintaval::MapeoDeModulo mapeo(&quintaval::ModuloRedDelPrograma);
     quintaval::Servicios servicios;
     servicios.Valores = &programa;
     servicios.Cajas = &dialogos;
     servicios.RedLocal = &redLocal;
+    servicios.Mapeo = &mapeo;
     quintaval::Lanzador lanzador(servicios);
 
     // Start-up check for tests and benchmarks: report the first window and leave.

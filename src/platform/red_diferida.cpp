@@ -79,6 +79,25 @@ private:
     std::unique_ptr<BusquedaCruda> cruda_;
 };
 
+// ---- Port mapping ----
+
+ResultadoMapeo Resultado(const RespuestaMapeoRed& r) {
+    ResultadoMapeo m;
+    m.Abierto = r.Abierto;
+    m.DireccionExterna = r.DireccionExterna.toStdString();
+    m.PuertoExterno = r.PuertoExterno;
+    m.Motivo = r.Motivo.toStdString();
+    m.DireccionCompartida = r.DireccionCompartida;
+    return m;
+}
+
+class LicenciaDeModulo final : public LicenciaMapeo {
+public:
+    std::unique_ptr<LicenciaMapeoRed> Cruda;
+    // What the answer without the module is scheduled on: gone with the licence, it never comes.
+    QObject Contexto;
+};
+
 }  // namespace
 
 // ---- The module ----
@@ -155,6 +174,28 @@ std::unique_ptr<AnuncioRed> DescubrimientoDeModulo::Anunciar(const DatosAnuncio&
 
 std::unique_ptr<BusquedaRed> DescubrimientoDeModulo::Buscar(const QString& tipo) {
     return std::make_unique<BusquedaDeModulo>(Crudo(), tipo);
+}
+
+// ---- MapeoDeModulo ----
+
+MapeoDeModulo::MapeoDeModulo(FuenteModuloRed fuente) : fuente_(std::move(fuente)) {}
+
+std::unique_ptr<LicenciaMapeo> MapeoDeModulo::Abrir(int puerto, std::function<void(const ResultadoMapeo&)> alTerminar) {
+    auto licencia = std::make_unique<LicenciaDeModulo>();
+    QString motivo;
+    if (ModuloRed* red = fuente_ ? fuente_(motivo) : nullptr) {
+        licencia->Cruda =
+            red->MapeoRouter().Abrir(puerto, [alTerminar = std::move(alTerminar)](const RespuestaMapeoRed& r) {
+                if (alTerminar) alTerminar(Resultado(r));
+            });
+    } else {
+        QTimer::singleShot(0, &licencia->Contexto, [alTerminar = std::move(alTerminar), motivo] {
+            ResultadoMapeo m;
+            m.Motivo = motivo.toStdString();
+            if (alTerminar) alTerminar(m);
+        });
+    }
+    return licencia;
 }
 
 // ---- The default ----

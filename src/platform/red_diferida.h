@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/mapeo.h"
 #include "red/modulo_red.h"
 #include "red/red_local.h"
 
@@ -56,6 +57,18 @@ private:
     FuenteModuloRed fuente_;
     bool buscado_ = false;
     std::unique_ptr<DescubrimientoCrudo> crudo_;
+};
+
+// The module's port mapping on the home router. Without the module nothing is
+// opened, and the answer says why.
+class MapeoDeModulo : public MapeoPuerto {
+public:
+    explicit MapeoDeModulo(FuenteModuloRed fuente);
+
+    std::unique_ptr<LicenciaMapeo> Abrir(int puerto, std::function<void(const ResultadoMapeo&)> alTerminar) override;
+
+private:
+    FuenteModuloRed fuente_;
 };
 
 // TCP through the program's network module: what a connection given no transport runs on.

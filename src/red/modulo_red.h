@@ -1,8 +1,9 @@
 #pragma once
 
 // What the network module and the program hand each other, the one header both
-// sides include. The module holds Qt Network and the DNS-SD client, so that the
-// program maps neither until a window listens, connects or browses. Only plain
+// sides include. The module holds Qt Network, the DNS-SD client and the
+// port-mapping libraries, so that the program maps none of them until a window
+// listens, connects or browses. Only plain
 // interfaces cross: a class of ours with a meta-object, defined on both sides,
 // would be two classes to Qt.
 #include <QByteArray>
@@ -16,7 +17,7 @@ inline constexpr const char* NombreModuloRed = "libquintaval_red.so";
 // What the module exports: `ModuloRed* QuintavalCrearRed(int version)`, null for
 // any other version of these interfaces (a stale module beside a newer program).
 inline constexpr const char* FabricaModuloRed = "QuintavalCrearRed";
-inline constexpr int VersionModuloRed = 3;
+inline constexpr int VersionModuloRed = 4;
 
 // ---- Streams ----
 
@@ -172,13 +173,42 @@ public:
     virtual std::unique_ptr<BusquedaCruda> Buscar(const QString& tipo, AvisosBusqueda& avisos) = 0;
 };
 
+// ---- Port mapping ----
+
+// What the home router answered about one listening port, already checked.
+struct RespuestaMapeoRed {
+    bool Abierto = false;
+    QString DireccionExterna;  // dotted IPv4
+    int PuertoExterno = 0;
+    QString Motivo;                    // why not, in plain Spanish, when not open
+    bool DireccionCompartida = false;  // the router's own address is private or shared (100.64/10)
+};
+
+// Holds the mapping: renewed while it lives, deleted when it goes.
+class LicenciaMapeoRed {
+public:
+    virtual ~LicenciaMapeoRed() = default;
+};
+
+// UPnP-IGD, then NAT-PMP, off the UI thread.
+class MapeoRouterRed {
+public:
+    virtual ~MapeoRouterRed() = default;
+    // Returns at once; `alTerminar` runs once on the thread that called, from its
+    // event loop, unless the licence is gone by then.
+    virtual std::unique_ptr<LicenciaMapeoRed> Abrir(int puerto,
+                                                    std::function<void(const RespuestaMapeoRed&)> alTerminar) = 0;
+};
+
 // ---- The module ----
 
-// Everything the module makes: TCP streams and listeners, and DNS-SD clients.
+// Everything the module makes: TCP streams and listeners, DNS-SD clients and
+// port mappings on the home router.
 class ModuloRed : public Transporte {
 public:
     // Each one a client of the DNS-SD daemon of its own.
     virtual std::unique_ptr<DescubrimientoCrudo> NuevoDescubrimiento() = 0;
+    virtual MapeoRouterRed& MapeoRouter() = 0;
 };
 
 }  // namespace quintaval

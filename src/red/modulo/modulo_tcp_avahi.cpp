@@ -1,6 +1,7 @@
 #include "red/modulo/modulo_tcp_avahi.h"
 
 #include "red/modulo/descubrimiento_avahi.h"
+#include "red/modulo/mapeo_router.h"
 #include "red/modulo/transporte_tcp.h"
 
 namespace quintaval {
@@ -14,6 +15,7 @@ public:
     std::unique_ptr<DescubrimientoCrudo> NuevoDescubrimiento() override {
         return std::make_unique<DescubrimientoAvahi>();
     }
+    MapeoRouterRed& MapeoRouter() override { return MapeoRouterDelModulo(); }
 };
 
 }  // namespace
