@@ -14,6 +14,13 @@
 #include "platform/red_diferida.h"
 #include "quintaval_version.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// libminiupnpc (the network module) reads an HTTP header's length with strtol on
+// a buffer that is not NUL-terminated but always holds "\r\n" after the digits;
+// ASan's strict_string_checks would read on to the buffer's end.
+extern "C" const char* __asan_default_suppressions() { return "interceptor_via_lib:libminiupnpc.so\n"; }
+#endif
+
 namespace {
 
 namespace ayuda = quintaval::ayuda;
