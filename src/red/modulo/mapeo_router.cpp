@@ -39,6 +39,7 @@ struct Compartido {
 
 class Upnp {
 public:
+    explicit Upnp(int lease) : lease_(lease) {}
     ~Upnp() {
         if (conUrls_) FreeUPNPUrls(&urls_);
     }
@@ -103,7 +104,7 @@ public:
     }
 
     bool Abierto() const { return abierto_; }
-    seconds Renovacion() const { return seconds(LeaseMapeoS / 2); }
+    seconds Renovacion() const { return seconds(std::max(1, lease_ / 2)); }
     void Renovar() {
         if (const int codigo = Pedir(); codigo != UPNPCOMMAND_SUCCESS)
             qWarning("No se ha podido renovar el puerto en el router: %s", qUtf8Printable(MotivoErrorUpnp(codigo)));
@@ -116,7 +117,7 @@ public:
 
 private:
     int Pedir() {
-        const std::string lease = std::to_string(LeaseMapeoS);
+        const std::string lease = std::to_string(lease_);
         return UPNP_AddPortMapping(urls_.controlURL, datos_.first.servicetype, puerto_.c_str(), puerto_.c_str(), lan_,
                                    "Quintaval", "TCP", nullptr, lease.c_str());
     }
@@ -127,13 +128,14 @@ private:
     bool conUrls_ = false;
     bool abierto_ = false;
     std::string puerto_;
+    int lease_;
 };
 
 // ---- NAT-PMP ----
 
 class NatPmp {
 public:
-    explicit NatPmp(const std::atomic<bool>& fin) : fin_(fin) {}
+    NatPmp(const std::atomic<bool>& fin, int lease) : fin_(fin), pedido_(lease), lease_(lease) {}
     ~NatPmp() {
         if (iniciado_) closenatpmp(&n_);
     }
@@ -163,7 +165,7 @@ public:
         }
         privado_ = static_cast<uint16_t>(puerto);
         publico_ = privado_;
-        codigo = Pedir(LeaseMapeoS, resp);
+        codigo = Pedir(pedido_, resp);
         if (codigo < 0) {
             r.Motivo = DelRouter(codigo) ? MotivoNatPmp(codigo) : Texto(MotivoSinRouter);
             return r;
@@ -181,10 +183,10 @@ public:
     }
 
     bool Abierto() const { return abierto_; }
-    seconds Renovacion() const { return seconds(std::max(30, lease_ / 2)); }
+    seconds Renovacion() const { return seconds(std::max(1, lease_ / 2)); }
     void Renovar() {
         natpmpresp_t resp{};
-        if (Pedir(LeaseMapeoS, resp) >= 0 && Valida(resp))
+        if (Pedir(pedido_, resp) >= 0 && Valida(resp))
             Tomar(resp);
         else
             qWarning("No se ha podido renovar el puerto en el router (NAT-PMP)");
@@ -213,7 +215,8 @@ private:
 
     void Tomar(const natpmpresp_t& resp) {
         publico_ = resp.pnu.newportmapping.mappedpublicport;
-        lease_ = static_cast<int>(std::min<uint32_t>(resp.pnu.newportmapping.lifetime, LeaseMapeoS));
+        // The router may grant less than asked; never more is taken.
+        lease_ = static_cast<int>(std::min<uint32_t>(resp.pnu.newportmapping.lifetime, static_cast<uint32_t>(pedido_)));
         abierto_ = true;
     }
 
@@ -256,16 +259,17 @@ private:
     bool abierto_ = false;
     uint16_t privado_ = 0;
     uint16_t publico_ = 0;
-    int lease_ = LeaseMapeoS;
+    int pedido_;
+    int lease_;
 };
 
 // ---- The licence ----
 
 class Licencia final : public LicenciaMapeoRed {
 public:
-    Licencia(int puerto, std::function<void(const RespuestaMapeoRed&)> alTerminar)
+    Licencia(int puerto, int lease, std::function<void(const RespuestaMapeoRed&)> alTerminar)
         : alTerminar_(std::move(alTerminar)), c_(std::make_shared<Compartido>()) {
-        hilo_ = std::thread(&Licencia::Trabajar, c_, puerto, &contexto_, this);
+        hilo_ = std::thread(&Licencia::Trabajar, c_, puerto, lease, &contexto_, this);
     }
 
     ~Licencia() override {
@@ -290,7 +294,7 @@ public:
 private:
     // `contexto` and `yo` are only used while the licence lives: under the
     // lock, before `fin`; what is posted dies with the context.
-    static void Trabajar(std::shared_ptr<Compartido> c, int puerto, QObject* contexto, Licencia* yo) {
+    static void Trabajar(std::shared_ptr<Compartido> c, int puerto, int lease, QObject* contexto, Licencia* yo) {
         auto avisar = [&](RespuestaMapeoRed r) {
             std::lock_guard bloqueo(c->m);
             if (c->fin) return;
@@ -317,14 +321,14 @@ private:
             RespuestaMapeoRed r;
             r.Motivo = QStringLiteral("el puerto %1 no es válido").arg(puerto);
             avisar(r);
-        } else if (Upnp upnp; upnp.Buscar()) {
+        } else if (Upnp upnp(lease); upnp.Buscar()) {
             // A licence dropped during the search wants no mapping made after it.
             if (!c->fin) {
                 avisar(upnp.Abrir(puerto));
                 if (upnp.Abierto()) mantener(upnp);
             }
         } else if (!c->fin) {
-            NatPmp natpmp(c->fin);
+            NatPmp natpmp(c->fin, lease);
             RespuestaMapeoRed r;
             if (auto respuesta = natpmp.Abrir(puerto))
                 r = *respuesta;
@@ -348,10 +352,14 @@ private:
 
 class MapeoMiniupnpNatpmp final : public MapeoRouterRed {
 public:
+    explicit MapeoMiniupnpNatpmp(int lease) : lease_(lease) {}
     std::unique_ptr<LicenciaMapeoRed> Abrir(int puerto,
                                             std::function<void(const RespuestaMapeoRed&)> alTerminar) override {
-        return std::make_unique<Licencia>(puerto, std::move(alTerminar));
+        return std::make_unique<Licencia>(puerto, lease_, std::move(alTerminar));
     }
+
+private:
+    int lease_;
 };
 
 }  // namespace
@@ -398,8 +406,12 @@ QString MotivoErrorUpnp(int codigo) {
 }
 
 MapeoRouterRed& MapeoRouterDelModulo() {
-    static MapeoMiniupnpNatpmp mapeo;
+    static MapeoMiniupnpNatpmp mapeo(LeaseMapeoS);
     return mapeo;
+}
+
+std::unique_ptr<MapeoRouterRed> NuevoMapeoRouter(int leaseS) {
+    return std::make_unique<MapeoMiniupnpNatpmp>(std::max(1, leaseS));
 }
 
 }  // namespace quintaval

@@ -31,6 +31,9 @@ inline constexpr int EsperaCierreMs = 2000;
 // Lease asked for, in seconds; renewed at half of it.
 inline constexpr int LeaseMapeoS = 3600;
 
+// The module's, with LeaseMapeoS.
 MapeoRouterRed& MapeoRouterDelModulo();
+// With a lease of its own (tests, where an hour is too long to see a renewal).
+std::unique_ptr<MapeoRouterRed> NuevoMapeoRouter(int leaseS);
 
 }  // namespace quintaval

@@ -2,9 +2,10 @@
 // own, the server's LAN; a router with nftables masquerade running its own
 // miniupnpd; a client on the router's WAN side, whose addresses lead nowhere
 // else), a listening port is opened through UPnP-IGD and through NAT-PMP, the
-// client reaches it through the router, and dropping the licence takes the
-// mapping away again; with no router answering, nothing opens and nothing waits
-// longer than its bound. Without root, or without the tools, it is skipped.
+// client reaches it through the router, a short lease is renewed before it runs
+// out, and dropping the licence takes the mapping away again; with no router
+// answering, nothing opens and nothing waits longer than its bound. Without
+// root, or without the tools, it is skipped.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -189,7 +190,7 @@ public:
                                   "uuid=3c6f7a2e-1b2c-4d5e-8f90-0123456789ab\n"
                                   "upnp_table_name=filter\nupnp_nat_table_name=filter\n"
                                   "upnp_forward_chain=miniupnpd\nupnp_nat_chain=prerouting_miniupnpd\n"
-                                  "upnp_nat_postrouting_chain=postrouting_miniupnpd\n"
+                                  "upnp_nat_postrouting_chain=postrouting_miniupnpd\nmin_lifetime=1\n"
                                   "allow 1024-65535 192.168.77.0/24 1024-65535\ndeny 0-65535 0.0.0.0/0 0-65535\n")
                        .arg(conUpnp ? QStringLiteral("yes") : QStringLiteral("no"))
                        .toUtf8());
@@ -302,6 +303,29 @@ TEST_P(ConRouter, ElPuertoSeAbreMientrasViveLaLicencia) {
     EXPECT_LT(reloj.elapsed(), EsperaCierreMs + 2000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Reenvios().contains(regla); }, Plazo)) << Reenvios().toStdString();
     EXPECT_FALSE(ClienteLlega(puerto));
+}
+
+TEST_P(ConRouter, LaLicenciaRenuevaElPuertoAntesDeQueCaduque) {
+    Miniupnpd router;
+    ASSERT_TRUE(router.Arrancar(GetParam())) << router.Registro().toStdString();
+    const int puerto = escucha.serverPort();
+    const QString regla = QStringLiteral("dport %1").arg(puerto);
+    // Short enough to see the router expire it, renewed halfway with seconds to spare.
+    constexpr int Lease = 8;
+    const auto corto = NuevoMapeoRouter(Lease);
+
+    std::optional<RespuestaMapeoRed> visto;
+    auto licencia = corto->Abrir(puerto, [&](const RespuestaMapeoRed& r) { visto = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visto.has_value(); }, Plazo));
+    ASSERT_TRUE(visto->Abierto) << visto->Motivo.toStdString() << "\n" << router.Registro().toStdString();
+
+    // Without renewals the router would have dropped it twice over by now.
+    QTest::qWait(Lease * 2500);
+    EXPECT_TRUE(Reenvios().contains(regla)) << router.Registro().toStdString();
+    EXPECT_TRUE(ClienteLlega(puerto));
+
+    licencia.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Reenvios().contains(regla); }, Plazo)) << Reenvios().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(MapeoRouter, ConRouter, testing::Values(true, false),
