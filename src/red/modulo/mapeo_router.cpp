@@ -71,7 +71,8 @@ public:
         const bool valido = igd == 1;
 #endif
         freeUPNPDevlist(lista);
-        conUrls_ = igd != 0;
+        // Newer versions may also answer a negative error, with nothing set.
+        conUrls_ = igd > 0;
         return valido && urls_.controlURL && lan_[0];
     }
 
