@@ -92,6 +92,25 @@ TEST_P(EnlaceCallado, AmbosLadosAvisanUnaVezDeQueSeHaPerdidoLaConexion) {
     EXPECT_EQ(d.cierresCliente, 1);
 }
 
+// A live link where nobody sends anything, for many rounds of probes: the
+// kernel answers them, so a player who only thinks is never cut off.
+TEST(EnlaceVivo, UnOtroJugadorQueSoloPiensaNoSeCorta) {
+    if (const QString motivo = RedPropia(); !motivo.isEmpty()) GTEST_SKIP() << motivo.toStdString();
+    EstablecerLatidoTcp({1, 1, 2, 3000});
+    DosVentanas d{NuevoTER, NuevoTER, &ModuloTcpAvahi()};
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    // Eight times what a dead link needs to be noticed with these settings.
+    QTest::qWait(8000);
+    ASSERT_FALSE(d.servidor.isNull());
+    ASSERT_FALSE(d.cliente.isNull());
+    EXPECT_EQ(d.cierresServidor, 0);
+    EXPECT_EQ(d.cierresCliente, 0);
+    // And the game goes on.
+    Pulsar(d.servidor, 4);
+    EXPECT_TRUE(EsperarHasta([&] { return Controles(d.cliente).FG1->TextoMatriz(4) == QStringLiteral("X"); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cortes, EnlaceCallado,
                          testing::Values(CasoCorte{"AmbosEsperan", false}, CasoCorte{"ConJugadaSinConfirmar", true}),
                          [](const testing::TestParamInfo<CasoCorte>& c) { return std::string(c.param.nombre); });
