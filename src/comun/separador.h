@@ -83,8 +83,6 @@ public:
     Corte Cortar(std::string_view llegada);
 
     const std::string& Retenido() const { return retenido_; }
-    // What is held is a whole message that the next arrival may still continue.
-    bool RetenidoEntero() const { return tipoRetenido_ != nullptr; }
     std::size_t RetencionMaxima() const { return retencionMaxima_; }
 
 private:

@@ -18,11 +18,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <type_traits>
 #include <utility>
 
 #include "comun/invitacion.h"
 #include "comun/mensajes_marco.h"
+#include "comun/temporal.h"
 #include "platform/botones.h"
 #include "platform/direcciones_propias.h"
 #include "platform/rejilla.h"
@@ -58,21 +58,6 @@ QPlainTextEdit* CajaAyuda(const QString& texto) {
     caja->setFocusPolicy(Qt::NoFocus);
     return caja;
 }
-
-// A value set for the length of a scope, whatever leaves it.
-template <typename T>
-class Temporal {
-public:
-    Temporal(T& variable, std::type_identity_t<T> valor)
-        : variable_(variable), antes_(std::exchange(variable, std::move(valor))) {}
-    ~Temporal() { variable_ = std::move(antes_); }
-    Temporal(const Temporal&) = delete;
-    Temporal& operator=(const Temporal&) = delete;
-
-private:
-    T& variable_;
-    T antes_;
-};
 
 // A frame keyword as sent.
 QString Clave(EtiquetaMarco e) { return Q(TextoEtiqueta(e)); }
@@ -301,8 +286,8 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
     if (cerrada_) return;
     // A handler that runs while a box is open is caused by its own event, not by
     // the message that opened the box.
-    const std::string causa = std::exchange(causa_, std::string());
-    const bool causaRepetida = std::exchange(causaRepetida_, false);
+    const Temporal causa(causa_, std::string());
+    const Temporal causaRepetida(causaRepetida_, false);
     ++profundidad_;
     try {
         manejador();
@@ -312,8 +297,6 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
             CerrarJuego();
         }
     }
-    causa_ = causa;
-    causaRepetida_ = causaRepetida;
     // Deleting earlier would pull the window from under a handler still on the stack.
     if (--profundidad_ == 0 && cerrada_) deleteLater();
 }
@@ -726,10 +709,9 @@ void VentanaJuego::AtenderEnEspera() {
 }
 
 void VentanaJuego::Despachar(const Mensaje& m) {
-    const std::string anterior = std::exchange(causa_, std::string(m.Clave()));
+    const Temporal causa(causa_, std::string(m.Clave()));
     // An earlier message of this arrival already showed its box of this kind.
-    const bool repetidaAntes =
-        std::exchange(causaRepetida_, cajasDeLaLlegada_ && cajasDeLaLlegada_->count(std::string(m.Clave())) > 0);
+    const Temporal repetida(causaRepetida_, cajasDeLaLlegada_ && cajasDeLaLlegada_->count(causa_) > 0);
     const std::optional<EtiquetaMarco> etiqueta = EtiquetaDe(m);
     if (!etiqueta) {
         // No game message counts before both sides know who starts, unless
@@ -749,8 +731,6 @@ void VentanaJuego::Despachar(const Mensaje& m) {
             break;
         }
     }
-    causa_ = anterior;
-    causaRepetida_ = repetidaAntes;
 }
 
 const std::vector<Mensaje>& VentanaJuego::MensajesDeLaLlegada() const {

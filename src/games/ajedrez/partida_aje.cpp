@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comun/temporal.h"
 #include "comun/texto_vb.h"
 
 namespace quintaval::ajedrez {
@@ -11,19 +12,6 @@ namespace {
 constexpr std::string_view NoEsSuTurno = "No es su turno de mover";
 constexpr std::string_view HaPerdido = "Ha perdido la partida. Pulse sobre el tablero para continuar.";
 constexpr std::string_view HaGanado = "Ha ganado la partida, pulse en el tablero para continuar.";
-
-// Sets a flag for the length of a scope, whatever leaves it.
-class Bandera {
-public:
-    explicit Bandera(bool& b) : b_(b), antes_(b) { b_ = true; }
-    ~Bandera() { b_ = antes_; }
-    Bandera(const Bandera&) = delete;
-    Bandera& operator=(const Bandera&) = delete;
-
-private:
-    bool& b_;
-    bool antes_;
-};
 
 // The player who has the colour, given who has White.
 int TieneElColor(int jugadorBlancas, int color) { return color == 0 ? jugadorBlancas : 1 - jugadorBlancas; }
@@ -128,7 +116,7 @@ void PartidaAje::Pulsar(Casilla c) {
         }
         MovimientoHecho hecho;
         {
-            const Bandera enCurso(moviendo_);
+            const Temporal enCurso(moviendo_, true);
             hecho = MoverSeleccionada(c);
         }
         if (hecho.Hecha.Resultado == ResultadoJugada::ReyEnJaque) {
@@ -289,7 +277,7 @@ bool PartidaAje::RecibirSolTablas() {
     Respuesta respuesta = Respuesta::No;
     const int tablero = tableros_;
     {
-        const Bandera abierta(preguntandoTablas_);
+        const Temporal abierta(preguntandoTablas_, true);
         respuesta =
             interfaz_.Preguntar("El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?",
                                 Botones::SiNo, "Quintaval - ajedrez");
@@ -335,7 +323,7 @@ bool PartidaAje::RecibirCargPartida(const Mensaje& mensaje) {
     }
     Respuesta respuesta = Respuesta::No;
     {
-        const Bandera abierta(preguntandoReanudar_);
+        const Temporal abierta(preguntandoReanudar_, true);
         respuesta = interfaz_.Preguntar(estado_.NombreOtro() + " desea reanudar la partida " + fichero +
                                             " . ¿Quiere usted también continuar jugando esa partida?",
                                         Botones::SiNo, "Reanudar partida");
