@@ -249,6 +249,11 @@ VentanaJuego::~VentanaJuego() {
     if (qApp) qApp->removeEventFilter(this);
 }
 
+void VentanaJuego::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::PaletteChange || evento->type() == QEvent::ApplicationPaletteChange) SeguirPaleta();
+}
+
 void VentanaJuego::showEvent(QShowEvent* evento) {
     if (!tecladoInstalado_) {
         tecladoInstalado_ = true;

@@ -135,6 +135,8 @@ protected:
     // A key (desktop code) anywhere in the window, before its controls see it;
     // true consumes it. By default any key brings the keyboard back to FG1.
     virtual bool TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores);
+    // The palette changed, as when the desktop switches theme: the board's own colours follow it.
+    virtual void SeguirPaleta() {}
     // ---- What the frame offers ----
 
     // Runs an event handler: keeps the window alive until the outermost handler
@@ -178,6 +180,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
 
 private:
     class InterfazMarco;

@@ -25,6 +25,16 @@ QColor ColorDesdeBGR(qint32 bgr, const QPalette& paleta) {
     return QColor(int(valor & 0xFFu), int((valor >> 8) & 0xFFu), int((valor >> 16) & 0xFFu));
 }
 
+bool PaletaOscura(const QPalette& paleta) {
+    // What the boards draw on by default against what they write with by default.
+    return paleta.color(QPalette::Active, QPalette::Base).lightness() <
+           paleta.color(QPalette::Active, QPalette::Text).lightness();
+}
+
+qint32 ColorSegunPaleta(const ColorTablero& color, const QPalette& paleta) {
+    return PaletaOscura(paleta) ? color.Oscuro : color.Claro;
+}
+
 int TwipsAPixeles(int twips, double dpi) { return int(std::lround(double(twips) * dpi / 1440.0)); }
 
 void PintarComoSeleccion(QWidget* control) {

@@ -12,6 +12,21 @@ constexpr qint32 ColorSistemaSeleccionFondo = qint32(0x8000000Du);
 constexpr qint32 ColorSistemaSeleccionTexto = qint32(0x8000000Eu);
 // The face of buttons and headers.
 constexpr qint32 ColorSistemaBoton = qint32(0x8000000Fu);
+// The text of a window's controls.
+constexpr qint32 ColorSistemaTexto = qint32(0x80000008u);
+
+// A board colour: the design's on a light desktop, and the one that keeps its
+// meaning readable on a dark desktop. Either may be a system colour.
+struct ColorTablero {
+    qint32 Claro;
+    qint32 Oscuro;
+};
+
+// Whether the palette is a dark one: light text on a dark ground. Decided here only.
+bool PaletaOscura(const QPalette& paleta);
+
+// The value of a board colour for the palette the board is drawn in.
+qint32 ColorSegunPaleta(const ColorTablero& color, const QPalette& paleta);
 
 bool EsColorSistema(qint32 bgr);
 

@@ -118,16 +118,27 @@ void Rejilla::EstablecerTextoCelda(int fila, int columna, const QString& texto) 
     update(RectanguloCelda(fila, columna));
 }
 
-void Rejilla::EstablecerColorTextoCelda(qint32 bgr) {
-    if (!Valida(fila_, columna_)) return;
-    celdas_[Indice(fila_, columna_)].colorTexto = bgr;
-    update(RectanguloCelda(fila_, columna_));
+void Rejilla::EstablecerColorTextoCelda(qint32 bgr) { EstablecerColorTextoCelda(fila_, columna_, bgr); }
+void Rejilla::EstablecerColorFondoCelda(qint32 bgr) { EstablecerColorFondoCelda(fila_, columna_, bgr); }
+
+void Rejilla::EstablecerColorTextoCelda(int fila, int columna, qint32 bgr) {
+    if (!Valida(fila, columna)) return;
+    celdas_[Indice(fila, columna)].colorTexto = bgr;
+    update(RectanguloCelda(fila, columna));
 }
 
-void Rejilla::EstablecerColorFondoCelda(qint32 bgr) {
-    if (!Valida(fila_, columna_)) return;
-    celdas_[Indice(fila_, columna_)].colorFondo = bgr;
-    update(RectanguloCelda(fila_, columna_));
+void Rejilla::EstablecerColorFondoCelda(int fila, int columna, qint32 bgr) {
+    if (!Valida(fila, columna)) return;
+    celdas_[Indice(fila, columna)].colorFondo = bgr;
+    update(RectanguloCelda(fila, columna));
+}
+
+QColor Rejilla::ColorTextoVisto(int fila, int columna) const {
+    return Color(ColorTextoCelda(fila, columna), ColorTextoRejilla());
+}
+
+QColor Rejilla::ColorFondoVisto(int fila, int columna) const {
+    return Color(ColorFondoCelda(fila, columna), ColorFondoRejilla());
 }
 
 void Rejilla::EstablecerAlineacionCelda(Qt::Alignment alineacion) {
@@ -291,11 +302,19 @@ void Rejilla::paintEvent(QPaintEvent* evento) {
     }
 
     if (marcaFoco_ && hasFocus() && Valida(fila_, columna_)) {
-        const Celda& actual = celdas_[Indice(fila_, columna_)];
-        QPen pluma(Color(actual.colorTexto, textoRejilla), 1, Qt::DotLine);
-        pintor.setPen(pluma);
-        pintor.setBrush(Qt::NoBrush);
-        pintor.drawRect(RectanguloCelda(fila_, columna_).adjusted(1, 1, -2, -2));
+        // Two rings side by side, black outside white: whatever the cell's
+        // colour, one of them stands out from it.
+        const QRect celda = RectanguloCelda(fila_, columna_);
+        const auto anillo = [&](int dentro, const QColor& color) {
+            const QRect r = celda.adjusted(dentro, dentro, -dentro, -dentro);
+            if (r.width() < 3 || r.height() < 3) return;
+            pintor.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+            pintor.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+            pintor.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), color);
+            pintor.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), color);
+        };
+        anillo(1, Qt::black);
+        anillo(2, Qt::white);
     }
 }
 

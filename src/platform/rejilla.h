@@ -48,6 +48,12 @@ public:
     void EstablecerAlineacionCelda(Qt::Alignment alineacion);
     qint32 ColorTextoCelda(int fila, int columna) const;
     qint32 ColorFondoCelda(int fila, int columna) const;
+    // Any cell, without moving the current one: a board recoloured for a new palette.
+    void EstablecerColorTextoCelda(int fila, int columna, qint32 bgr);
+    void EstablecerColorFondoCelda(int fila, int columna, qint32 bgr);
+    // The colours cell (fila, columna) is painted in, the grid's and the palette's defaults resolved.
+    QColor ColorTextoVisto(int fila, int columna) const;
+    QColor ColorFondoVisto(int fila, int columna) const;
 
     void EstablecerAnchoColumna(int columna, int twips);
     void EstablecerAltoFila(int fila, int twips);
@@ -60,8 +66,8 @@ public:
 
     bool PuedeTomarFoco() const;
     void DarFoco();
-    // The dotted mark on the current cell while the grid has the focus; on by
-    // default, off for a board whose current cell shows nothing of its own.
+    // The mark on the current cell while the grid has the focus, a dark and a
+    // light ring that show on any background; on by default.
     void EstablecerMarcaFoco(bool visible);
     bool MarcaFoco() const { return marcaFoco_; }
 
