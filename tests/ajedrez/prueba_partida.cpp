@@ -133,14 +133,14 @@ TEST_F(PartidaAje, ElTableroSeVeConSusColoresYCabeceras) {
     FormAje* s = S();
     // Bottom-left a1 and top-right h8, both light.
     EXPECT_EQ(Controles(s).FG1->TextoCelda(8, 1), QStringLiteral("TB"));
-    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(8, 1), FormAje::ColorClaro);
+    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(8, 1), FormAje::Colores::CasillaClara.Claro);
     EXPECT_EQ(Controles(s).FG1->TextoCelda(1, 8), QStringLiteral("tn"));
-    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(1, 8), FormAje::ColorClaro);
-    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(8, 2), FormAje::ColorOscuro);
+    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(1, 8), FormAje::Colores::CasillaClara.Claro);
+    EXPECT_EQ(Controles(s).FG1->ColorFondoCelda(8, 2), FormAje::Colores::CasillaOscura.Claro);
     EXPECT_EQ(TextoEn(s, "e1"), QStringLiteral("RB"));
     EXPECT_EQ(TextoEn(s, "d8"), QStringLiteral("dn"));
     EXPECT_EQ(Controles(s).FG1->ColorTextoCelda(1, 4), 0);
-    EXPECT_EQ(Controles(s).FG1->ColorTextoCelda(8, 5), FormAje::ColorBlanco);
+    EXPECT_EQ(Controles(s).FG1->ColorTextoCelda(8, 5), FormAje::Colores::Blancas.Claro);
     EXPECT_EQ(Controles(s).FG1->TextoCelda(0, 1), QStringLiteral("A"));
     EXPECT_EQ(Controles(s).FG1->TextoCelda(8, 0), QStringLiteral("1"));
     EXPECT_EQ(ControlesAje(s).TBReloj->text(), QStringLiteral("00:00 / 00:00"));
@@ -154,7 +154,7 @@ TEST_F(PartidaAje, ElTableroSeVeConSusColoresYCabeceras) {
     EXPECT_EQ(Controles(c).FG1->TextoCelda(8, 1), QStringLiteral("tn"));
     EXPECT_EQ(Controles(c).FG1->TextoCelda(0, 1), QStringLiteral("H"));
     EXPECT_EQ(Controles(c).FG1->TextoCelda(8, 0), QStringLiteral("8"));
-    EXPECT_EQ(Controles(c).FG1->ColorFondoCelda(8, 1), FormAje::ColorClaro);
+    EXPECT_EQ(Controles(c).FG1->ColorFondoCelda(8, 1), FormAje::Colores::CasillaClara.Claro);
     // F2 turns it back; the status line follows the cursor.
     Controles(c).FG1->DarFoco();
     QTest::keyClick(Controles(c).FG1, Qt::Key_F2);

@@ -82,7 +82,7 @@ TEST_F(Combate, ElAguaPasaElTurnoEnLosDosLados) {
     EXPECT_EQ(Enviado(d), "Jug|22A");
     EXPECT_EQ(d.Sonidos, std::vector<Sonido>{Sonido::Agua});
     EXPECT_EQ(d.Cambios.size(), 1u);
-    EXPECT_EQ(d.Cambios[0].Color, ColorAzul);
+    EXPECT_EQ(d.Cambios[0].Tiro, Marca::Agua);
     EXPECT_EQ(partidaTirador.TurnoActual, 1);
     ASSERT_TRUE(recibido);
     EXPECT_TRUE(recibido->PasaTurno);

@@ -165,9 +165,9 @@ TEST_F(PartidaBAR, PartidaEnteraConRevanchaYMarcador) {
     const auto celdas = CeldasFlota();
     for (size_t i = 0; i + 1 < celdas.size(); ++i) Disparo(S(), C(), celdas[i].first, celdas[i].second);
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(1, 1), QStringLiteral("impacto"));
-    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(1, 1), bar::ColorRojo);
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(1, 1), FormBAR::Colores::Impacto.Claro);
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(2, 6), QStringLiteral("Agua"));  // around the carrier
-    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(2, 6), bar::ColorAzul);
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(2, 6), FormBAR::Colores::Agua.Claro);
     EXPECT_EQ(ControlesBAR(C()).FG2->TextoCelda(1, 1), QStringLiteral("*"));
     EXPECT_EQ(sonidosServidor.size(), 2);  // the side that fires hears only water
     EXPECT_EQ(sonidosCliente.mid(0, 6), (QStringList{"1:Impacto.wav", "1:Impacto.wav", "1:Impacto.wav", "1:Impacto.wav",

@@ -208,11 +208,11 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     MismoTablero();
     // Own pieces by name in the army's colour, the other army hidden.
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(S()->FilaRejilla(FZ()), 1), QStringLiteral("Minador"));
-    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(S()->FilaRejilla(FZ()), 1), FormEstratega::ColorRojo);
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(S()->FilaRejilla(FZ()), 1), FormEstratega::Colores::Rojo.Claro);
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(S()->FilaRejilla(FZ() + 3), 1), QStringLiteral("*"));
-    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(S()->FilaRejilla(FZ() + 3), 1), FormEstratega::ColorAzul);
+    EXPECT_EQ(Controles(S()).FG1->ColorTextoCelda(S()->FilaRejilla(FZ() + 3), 1), FormEstratega::Colores::Azul.Claro);
     EXPECT_EQ(Controles(C()).FG1->TextoCelda(C()->FilaRejilla(FZ()), NC()), QStringLiteral("Bandera"));
-    EXPECT_EQ(Controles(C()).FG1->ColorTextoCelda(C()->FilaRejilla(FZ()), NC()), FormEstratega::ColorAzul);
+    EXPECT_EQ(Controles(C()).FG1->ColorTextoCelda(C()->FilaRejilla(FZ()), NC()), FormEstratega::Colores::Azul.Claro);
 
     Pulsar(C(), k.colTeniente, FZ());
     EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("No es su turno de jugar."));
@@ -237,7 +237,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("El Teniente encuentra una bomba y muere."));
     EXPECT_EQ(S()->Reglas().Valor(b, FZ()), 13);
     EXPECT_EQ(Controles(C()).FG1->TextoCelda(C()->FilaRejilla(FZ() + 3), t), QStringLiteral("Bomba"));
-    EXPECT_EQ(Controles(C()).FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t), FormEstratega::ColorRojo);
+    EXPECT_EQ(Controles(C()).FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t), FormEstratega::Colores::Rojo.Claro);
     Jugar(S(), cs, FZ() + 1, cs, FZ() + 2, mueve(Ana, Casilla(cc, FZ() + 2), Casilla(cc, FZ() + 1)));
     Jugar(C(), cc, FZ(), cc, FZ() + 1,
           Luis + QStringLiteral(" ataca con un Capitán de ") + Casilla(cs, FZ() + 3) +

@@ -6,6 +6,7 @@
 #include "games/ajedrez/partida_aje.h"
 #include "games/ajedrez/visor_reloj.h"
 #include "marco/ventana_juego.h"
+#include "platform/colores.h"
 
 class QAction;
 class QLineEdit;
@@ -32,10 +33,17 @@ public:
     // The game as it stands: position, clocks, modes, selection.
     const ajedrez::PartidaAje& Reglas() const { return *partida_; }
 
-    // Back colours of the grid cells: dark when row + column is even.
-    static constexpr qint32 ColorOscuro = 5600139;
-    static constexpr qint32 ColorClaro = 8235725;
-    static constexpr qint32 ColorBlanco = 16777215;
+    // Back colours of the grid cells (dark when row + column is even), the pieces'
+    // text and the headers'. White and black text both reach 4.5:1 only on a
+    // ground of middle lightness, so on a dark desktop the two browns share one
+    // lightness and differ in hue: a grey walnut and an orange caramel.
+    struct Colores {
+        static constexpr ColorTablero CasillaOscura{5600139, 0x556F8C};  // RGB(139, 115, 85); dark RGB(140, 111, 85)
+        static constexpr ColorTablero CasillaClara{8235725, 0x2864AC};   // RGB(205, 170, 125); dark RGB(172, 100, 40)
+        static constexpr ColorTablero Blancas{16777215, 16777215};
+        static constexpr ColorTablero Negras{0, 0};  // the grid's text colour, black
+        static constexpr ColorTablero Cabecera{0, ColorSistemaTexto};
+    };
 
     // The default folder of the file dialogs.
     static QString CarpetaPorDefecto();
@@ -92,6 +100,9 @@ private:
     void PrepararCuadricula();
     void EscribirCabeceras();
     void DibujarCasilla(int col, int fila);
+    void PintarColores(int col, int fila);
+    void SeguirPaleta() override;
+    qint32 Color(const ColorTablero& color) const { return ColorSegunPaleta(color, palette()); }
     void AlEntrarCelda();
     void MostrarRelojes();
     void ActualizarMenus();

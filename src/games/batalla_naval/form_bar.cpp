@@ -121,9 +121,7 @@ void FormBAR::Disponer() {
     TBBarcos->setLineWrapMode(QPlainTextEdit::NoWrap);
     TBBarcos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TBBarcos->setFont(Fuente({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, 8.25));
-    QPalette paleta = TBBarcos->palette();
-    paleta.setColor(QPalette::Base, ColorDesdeBGR(ColorFondoBarcos));
-    TBBarcos->setPalette(paleta);
+    PintarBarcos();
 
     TBEstado->setAlignment(Qt::AlignCenter);
     PintarComoSeleccion(TBEstado);
@@ -166,7 +164,10 @@ void FormBAR::PintarCeldas(bar::Mar mar, const std::vector<bar::Celda>& celdas) 
         if (!bar::ReglasBAR::EnTablero(celda.Col, celda.Fila)) continue;
         rejilla->EstablecerCeldaActual(celda.Fila, celda.Col);
         rejilla->EstablecerTexto(Q(celda.Texto));
-        if (celda.Color) rejilla->EstablecerColorTextoCelda(*celda.Color);
+        if (celda.Tiro) {
+            rejilla->EstablecerColorTextoCelda(ColorDe(*celda.Tiro));
+            marcas_[mar == bar::Mar::Principal ? 0 : 1][size_t(celda.Fila * LadoRejilla + celda.Col)] = celda.Tiro;
+        }
     }
     rejilla->EstablecerCeldaActual(fila, columna);
     dibujando_ = false;
@@ -176,6 +177,34 @@ void FormBAR::VaciarMar(bar::Mar mar) {
     Rejilla* rejilla = RejillaDe(mar);
     for (int f = 1; f <= bar::Lado; ++f)
         for (int c = 1; c <= bar::Lado; ++c) rejilla->EstablecerTextoCelda(f, c, {});
+}
+
+qint32 FormBAR::ColorDe(bar::Marca marca) const {
+    return ColorSegunPaleta(marca == bar::Marca::Agua ? Colores::Agua : Colores::Impacto, palette());
+}
+
+void FormBAR::PintarBarcos() {
+    // From the window's palette, since the box's own holds the colours of the last one.
+    QPalette ventana = palette();
+    QPalette paleta = ventana;
+    const qint32 fondo = ColorSegunPaleta(Colores::FondoBarcos, ventana);
+    const qint32 texto = ColorSegunPaleta(Colores::TextoBarcos, ventana);
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        ventana.setCurrentColorGroup(grupo);
+        paleta.setColor(grupo, QPalette::Base, ColorDesdeBGR(fondo, ventana));
+        paleta.setColor(grupo, QPalette::Text, ColorDesdeBGR(texto, ventana));
+    }
+    TBBarcos->setPalette(paleta);
+}
+
+void FormBAR::SeguirPaleta() {
+    PintarBarcos();
+    PintarComoSeleccion(TBEstado);
+    for (int i = 0; i < 2; ++i)
+        for (size_t celda = 0; celda < marcas_[size_t(i)].size(); ++celda)
+            if (const auto& marca = marcas_[size_t(i)][celda])
+                (i == 0 ? FG1 : FG2)
+                    ->EstablecerColorTextoCelda(int(celda) / LadoRejilla, int(celda) % LadoRejilla, ColorDe(*marca));
 }
 
 void FormBAR::MostrarBarcos(std::string_view texto) { TBBarcos->setPlainText(Q(texto)); }
@@ -200,6 +229,7 @@ void FormBAR::ReiniciarTablero() {
                 rejilla->EstablecerColorTextoCelda(0);
                 rejilla->EstablecerAlineacionCelda(Qt::AlignLeft | Qt::AlignVCenter);
             }
+    marcas_ = {};
     FG1->EstablecerCeldaActual(1, 1);
     dibujando_ = false;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "games/batalla_naval/partida_bar.h"
 #include "marco/ventana_juego.h"
+#include "platform/colores.h"
 #include "platform/reproductor.h"
 
 class QPlainTextEdit;
@@ -27,7 +30,14 @@ public:
 
     static constexpr int Mp1 = 1;
     static constexpr int MP2 = 2;
-    static constexpr int ColorFondoBarcos = 16777192;
+    // The shots' marks on the seas and the fleet box. On a dark desktop the marks
+    // lighten and the box darkens, each keeping its hue.
+    struct Colores {
+        static constexpr ColorTablero Agua{16711680, 0xFFAA6E};         // RGB(0, 0, 255); dark RGB(110, 170, 255)
+        static constexpr ColorTablero Impacto{255, 0x6E6EFF};           // RGB(255, 0, 0); dark RGB(255, 110, 110)
+        static constexpr ColorTablero FondoBarcos{16777192, 0x383000};  // RGB(232, 255, 255); dark RGB(0, 48, 56)
+        static constexpr ColorTablero TextoBarcos{ColorSistemaTexto, 0xFFFFFF};
+    };
     static QString AvisoSinSonido() { return QStringLiteral("No se pueden reproducir los sonidos."); }
 
 protected:
@@ -55,11 +65,16 @@ private:
     Rejilla* RejillaDe(bar::Mar mar) const { return mar == bar::Mar::Principal ? FG1 : FG2; }
     void AlEntrarCelda();
     void SinSonido();
+    void SeguirPaleta() override;
+    void PintarBarcos();
+    qint32 ColorDe(bar::Marca marca) const;
 
     std::unique_ptr<Reproductores> reproductores_;
     bar::PartidaBAR partida_;
     bool avisoSonido_ = false;
     bool dibujando_ = false;
+    // What a shot found on each cell (row × 11 + column) of FG1 and FG2, for a new palette.
+    std::array<std::array<std::optional<bar::Marca>, 121>, 2> marcas_{};
 };
 
 const DescriptorJuego& DescriptorBatallaNaval();

@@ -231,7 +231,7 @@ Disparo ReglasBAR::Disparar(int c, int r, const EstadoPartida& partida) {
         res.Resultado = ResultadoDisparo::Agua;
         res.Sonidos.push_back(Sonido::Agua);
         disparos_[size_t(c)][size_t(r)] = CodigoAgua;
-        res.Cambios.push_back({c, r, "Agua", ColorAzul});
+        res.Cambios.push_back({c, r, "Agua", Marca::Agua});
         res.Informe = {c, r, false};
         // Fired on the own turn: the water hands it to the other player.
         res.PasaTurno = true;
@@ -239,7 +239,7 @@ Disparo ReglasBAR::Disparar(int c, int r, const EstadoPartida& partida) {
         return res;
     }
     disparos_[size_t(c)][size_t(r)] = CodigoImpacto;
-    res.Cambios.push_back({c, r, "impacto", ColorRojo});
+    res.Cambios.push_back({c, r, "impacto", Marca::Impacto});
     res.Informe = {c, r, true};
     Barco& b = barcos_[size_t(k)];
     const int p = Posicion(k, c, r);
@@ -261,7 +261,7 @@ Disparo ReglasBAR::Disparar(int c, int r, const EstadoPartida& partida) {
         for (int y = b.Coor[2] - 1; y <= b.Coor[4] + 1; ++y)
             if (EnTablero(x, y) && disparos_[size_t(x)][size_t(y)] == 0) {
                 disparos_[size_t(x)][size_t(y)] = CodigoAgua;
-                res.Cambios.push_back({x, y, "Agua", ColorAzul});
+                res.Cambios.push_back({x, y, "Agua", Marca::Agua});
             }
     --barcosEnemigos_;
     res.EstadoBarcos = true;
@@ -293,7 +293,7 @@ std::optional<Recepcion> ReglasBAR::RecibirDisparo(const InformeDisparo& informe
     Barco& b = barcos_[size_t(k)];
     texto += ": Impacto en un " + b.NombreCorto();
     res.Sonidos.push_back(Sonido::Impacto);
-    res.Cambios.push_back({c, r, "*", ColorRojo});
+    res.Cambios.push_back({c, r, "*", Marca::Impacto});
     const int q = Posicion(k, c, r);
     if (q != 0 && b.Intactas[size_t(q)]) {
         b.Intactas[size_t(q)] = false;

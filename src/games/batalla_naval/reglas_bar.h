@@ -19,10 +19,8 @@ inline constexpr int PrimerEnemigo = 11;  // enemy slot of own slot i is 10 + i
 inline constexpr int CodigoAgua = 20;
 inline constexpr int CodigoImpacto = 21;
 
-// Blue-green-red colour values of the marks.
-inline constexpr int ColorNegro = 0;
-inline constexpr int ColorAzul = 16711680;
-inline constexpr int ColorRojo = 255;
+// What a shot found on a cell, which the view shows in its own colour.
+enum class Marca { Agua, Impacto };
 
 // Sounds: 1 water, 2 impact, 3 sunk.
 enum class Sonido { Agua = 1, Impacto = 2, Hundido = 3 };
@@ -45,12 +43,13 @@ struct Hueco {
     int Ocupado = 0;
 };
 
-// One cell of a grid to rewrite (column, row 1..10); Color is applied when set.
+// One cell of a grid to rewrite (column, row 1..10); when Tiro is set, the cell
+// takes the look of what the shot found, else it keeps its look.
 struct Celda {
     int Col = 0;
     int Fila = 0;
     std::string Texto;
-    std::optional<int> Color;
+    std::optional<Marca> Tiro;
 };
 
 // Where a text goes: status line, OK message box, or log line.

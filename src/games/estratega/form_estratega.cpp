@@ -53,7 +53,7 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const Servicios&
     const auto& ed = Ed();
     FG1->EstablecerDimensiones(ed.NumFilas + 1, ed.NumColumnas + 1);
     FG1->EstablecerFijas(1, 1);
-    FG1->EstablecerColorTexto(0);
+    FG1->EstablecerColorTexto(Color(Colores::Texto));
     // Small enough for "Comandante" to fit the narrower cells of the full board.
     FG1->EstablecerTamanoFuente(ed.AnchoColumna >= 1100 ? 8.0 : 7.5);
     FG1->EstablecerAnchoColumna(0, TamanoCabecera);
@@ -77,22 +77,33 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const Servicios&
 void FormEstratega::PintarActual(int c, int r) {
     const int v = partida_.Valor(c, r);
     FG1->EstablecerAlineacionCelda(Qt::AlignCenter);
-    if (v == estratega::Agua) {
-        FG1->EstablecerColorFondoCelda(ColorAgua);
-        return;
+    if (v == 0) FG1->EstablecerTexto({});
+    if (v != estratega::Agua && v != 0) {
+        const int rango = estratega::Rango(v);
+        if (partida_.EsPropia(v) || rango == estratega::BombaExplotada)
+            FG1->EstablecerTexto(Q(estratega::NombreRango(rango)));
+        else
+            FG1->EstablecerTexto(QStringLiteral("*"));
     }
-    if (v == 0) {
-        FG1->EstablecerTexto({});
-        FG1->EstablecerColorTextoCelda(0);
-        return;
-    }
-    const qint32 color = estratega::Dueno(v) == 0 ? ColorRojo : ColorAzul;
-    const int rango = estratega::Rango(v);
-    if (partida_.EsPropia(v) || rango == estratega::BombaExplotada)
-        FG1->EstablecerTexto(Q(estratega::NombreRango(rango)));
+    PintarColores(c, r);
+}
+
+// The colours of (c, r)'s value; water keeps its text colour, land its background.
+void FormEstratega::PintarColores(int c, int r) {
+    const int v = partida_.Valor(c, r);
+    const int fila = FilaRejilla(r);
+    if (v == estratega::Agua)
+        FG1->EstablecerColorFondoCelda(fila, c, Color(Colores::Agua));
     else
-        FG1->EstablecerTexto(QStringLiteral("*"));
-    FG1->EstablecerColorTextoCelda(color);
+        FG1->EstablecerColorTextoCelda(fila, c,
+                                       v == 0 ? 0 : Color(estratega::Dueno(v) == 0 ? Colores::Rojo : Colores::Azul));
+}
+
+void FormEstratega::SeguirPaleta() {
+    FG1->EstablecerColorTexto(Color(Colores::Texto));
+    PintarComoSeleccion(TBEstado);
+    for (int c = 1; c <= Ed().NumColumnas; ++c)
+        for (int r = 1; r <= Ed().NumFilas; ++r) PintarColores(c, r);
 }
 
 void FormEstratega::DibujarTablero() {

@@ -2,6 +2,7 @@
 
 #include "games/estratega/partida_estratega.h"
 #include "marco/ventana_juego.h"
+#include "platform/colores.h"
 
 namespace quintaval {
 
@@ -18,10 +19,15 @@ public:
     // Grid row of board row r: row 1 is at the bottom.
     int FilaRejilla(int r) const { return Ed().NumFilas + 1 - r; }
 
-    // Army colours and water, blue-green-red.
-    static constexpr qint32 ColorRojo = 112;                       // RGB(112, 0, 0)
-    static constexpr qint32 ColorAzul = 112 << 16;                 // RGB(0, 0, 112)
-    static constexpr qint32 ColorAgua = (139 << 16) | (139 << 8);  // RGB(0, 139, 139)
+    // Army colours, water and the text of headers and empty land, blue-green-red.
+    // On a dark desktop the armies lighten and the water darkens.
+    struct Colores {
+        static constexpr ColorTablero Rojo{112, 0x7878FF};        // RGB(112, 0, 0); dark RGB(255, 120, 120)
+        static constexpr ColorTablero Azul{112 << 16, 0xFFAA82};  // RGB(0, 0, 112); dark RGB(130, 170, 255)
+        static constexpr ColorTablero Agua{(139 << 16) | (139 << 8),
+                                           0x646400};  // RGB(0, 139, 139); dark RGB(0, 100, 100)
+        static constexpr ColorTablero Texto{0, ColorSistemaTexto};
+    };
 
 protected:
     void ReiniciarTablero() override { partida_.Reiniciar(); }
@@ -36,6 +42,9 @@ private:
     void DibujarTablero() override;
     void DibujarCasillas(int c1, int r1, int c2, int r2) override;
     void PintarActual(int c, int r);
+    void PintarColores(int c, int r);
+    void SeguirPaleta() override;
+    qint32 Color(const ColorTablero& color) const { return ColorSegunPaleta(color, palette()); }
     void MostrarCasilla();
     void EnfocarTablero();
 

@@ -7,13 +7,6 @@ namespace quintaval {
 namespace {
 constexpr int LadoCasilla = 900;  // twips
 
-// Text colour of a cell holding t; 0 (the grid's default) when it holds no mark.
-qint32 ColorDe(char t) {
-    for (int j = 0; j < 2; ++j)
-        if (t == ter::Marca[size_t(j)]) return FormTER::ColorFicha[size_t(j)];
-    return 0;
-}
-
 TextosJuego TextosTresEnRaya() {
     TextosJuego t =
         TextosBase(QStringLiteral("TER"), QStringLiteral("QUINTAVAL - TRES EN RAYA"), QStringLiteral(" - Tres en raya"),
@@ -38,12 +31,19 @@ const DescriptorJuego& DescriptorTresEnRaya() {
     return juego;
 }
 
+// Text colour of a cell holding t; 0 (the grid's default) when it holds no mark.
+qint32 FormTER::ColorDe(char t) const {
+    for (int j = 0; j < 2; ++j)
+        if (t == ter::Marca[size_t(j)]) return Color(Colores::Ficha[size_t(j)]);
+    return 0;
+}
+
 FormTER::FormTER(const Servicios& servicios, QWidget* padre)
     : VentanaJuego(DescriptorTresEnRaya(), servicios, padre), partida_(Partida(), InterfazJuego(), *this) {
     FG1->EstablecerDimensiones(3, 3);
     FG1->EstablecerTamanoFuente(18);
-    FG1->EstablecerColorFondo(0);
-    FG1->EstablecerColorTexto(0);
+    FG1->EstablecerColorFondo(Color(Colores::Fondo));
+    FG1->EstablecerColorTexto(Color(Colores::Fondo));
     for (int i = 0; i < 3; ++i) {
         FG1->EstablecerAnchoColumna(i, LadoCasilla);
         FG1->EstablecerAltoFila(i, LadoCasilla);
@@ -54,8 +54,8 @@ FormTER::FormTER(const Servicios& servicios, QWidget* padre)
 }
 
 void FormTER::AlEntrarCelda() {
-    FG1->EstablecerColorFondoCelda(Rejilla::ColorSeleccionFondo);
-    FG1->EstablecerColorTextoCelda(Rejilla::ColorSeleccionTexto);
+    FG1->EstablecerColorFondoCelda(Color(Colores::SeleccionFondo));
+    FG1->EstablecerColorTextoCelda(Color(Colores::SeleccionTexto));
 }
 
 void FormTER::AlSalirCelda() {
@@ -77,8 +77,24 @@ void FormTER::ReiniciarTablero() {
     for (int i = 0; i < ter::NumCasillas; ++i) {
         FG1->EstablecerCeldaActual(i / 3, i % 3);
         FG1->EstablecerTexto(QString(QChar(ter::CasillaVacia)));
-        FG1->EstablecerColorFondo(0);
-        FG1->EstablecerColorTexto(0);
+        FG1->EstablecerColorFondo(Color(Colores::Fondo));
+        FG1->EstablecerColorTexto(Color(Colores::Fondo));
+    }
+}
+
+void FormTER::SeguirPaleta() {
+    FG1->EstablecerColorFondo(Color(Colores::Fondo));
+    FG1->EstablecerColorTexto(Color(Colores::Fondo));
+    for (int i = 0; i < ter::NumCasillas; ++i) {
+        const int fila = i / 3;
+        const int columna = i % 3;
+        const bool actual = fila == FG1->Fila() && columna == FG1->Columna();
+        const QString t = FG1->TextoMatriz(i);
+        FG1->EstablecerColorFondoCelda(fila, columna, actual ? Color(Colores::SeleccionFondo) : 0);
+        FG1->EstablecerColorTextoCelda(fila, columna,
+                                       actual          ? Color(Colores::SeleccionTexto)
+                                       : t.size() == 1 ? ColorDe(t[0].toLatin1())
+                                                       : 0);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "games/tres_en_raya/partida_ter.h"
 #include "marco/ventana_juego.h"
+#include "platform/colores.h"
 
 namespace quintaval {
 
@@ -15,7 +16,15 @@ public:
 
     const ter::ReglasTER& Reglas() const { return partida_.Reglas(); }
 
-    static constexpr std::array<qint32, 2> ColorFicha{255, 65280};
+    // The board's colours. Its black ground suits both desktops; on a dark one
+    // the selected cell is a deep blue that both marks and white read on.
+    struct Colores {
+        static constexpr std::array<ColorTablero, 2> Ficha{ColorTablero{255, 0x8787FF}, ColorTablero{65280, 65280}};
+        // The empty mark is written in the ground's colour: it shows nothing.
+        static constexpr ColorTablero Fondo{0, 0};
+        static constexpr ColorTablero SeleccionFondo{ColorSistemaSeleccionFondo, 0x783C14};
+        static constexpr ColorTablero SeleccionTexto{ColorSistemaSeleccionTexto, 0xFFFFFF};
+    };
 
 protected:
     void ReiniciarTablero() override;
@@ -28,6 +37,9 @@ private:
     void PintarCasilla(int i) override;
     void AlEntrarCelda();
     void AlSalirCelda();
+    void SeguirPaleta() override;
+    qint32 Color(const ColorTablero& color) const { return ColorSegunPaleta(color, palette()); }
+    qint32 ColorDe(char t) const;
 
     ter::PartidaTER partida_;
 };
