@@ -121,8 +121,9 @@ TEST_F(AspectoBAR, ElRegistroMuestraSusDosUltimasLineasEnteras) {
     EXPECT_LE(Controles(cliente).TBEstado->geometry().bottom(), ControlesBAR(cliente).FRJuego->height());
 }
 
-// The current cell of FG1 has no mark of its own, not even while FG1 has the focus.
-TEST_F(AspectoBAR, LaCeldaActualDelTableroNoLlevaMarca) {
+// The current cell of FG1 shows where the keyboard is while FG1 has it, and
+// only then; FG2 never takes the keyboard.
+TEST_F(AspectoBAR, LaCeldaActualDelTableroLlevaLaMarcaSoloConElTeclado) {
     Empezar();
     Rejilla* fg1 = Controles(cliente).FG1;
     cliente->activateWindow();
@@ -131,14 +132,22 @@ TEST_F(AspectoBAR, LaCeldaActualDelTableroNoLlevaMarca) {
     ASSERT_TRUE(fg1->hasFocus());
     QTest::keyClick(fg1, Qt::Key_Right);
     ASSERT_EQ(fg1->Columna(), 2);
-    const QImage imagen = fg1->grab().toImage();
-    const QRect celda = fg1->RectanguloCelda(fg1->Fila(), fg1->Columna());
-    const QColor fondo = imagen.pixelColor(fg1->RectanguloCelda(5, 5).center());
-    int marcados = 0;
-    for (int y = celda.top(); y <= celda.bottom(); ++y)
-        for (int x = celda.left(); x <= celda.right(); ++x) marcados += imagen.pixelColor(x, y) != fondo;
-    EXPECT_EQ(marcados, 0);
+    // Pixels of the empty current cell that are not its background.
+    const auto marcados = [fg1] {
+        const QImage imagen = fg1->grab().toImage();
+        const QRect celda = fg1->RectanguloCelda(fg1->Fila(), fg1->Columna());
+        const QColor fondo = fg1->ColorFondoVisto(fg1->Fila(), fg1->Columna());
+        int n = 0;
+        for (int y = celda.top(); y <= celda.bottom(); ++y)
+            for (int x = celda.left(); x <= celda.right(); ++x) n += imagen.pixelColor(x, y) != fondo;
+        return n;
+    };
+    EXPECT_GT(marcados(), 20);
     EXPECT_EQ(Controles(cliente).TBEstado->text(), QStringLiteral("B1 "));
+    Controles(cliente).TBMensajes->setFocus();
+    ASSERT_FALSE(fg1->hasFocus());
+    EXPECT_EQ(marcados(), 0);
+    EXPECT_EQ(ControlesBAR(cliente).FG2->focusPolicy(), Qt::NoFocus);
 }
 
 }  // namespace

@@ -83,10 +83,8 @@ FormBAR::FormBAR(const Servicios& servicios, QWidget* padre)
     Disponer();
     PrepararRejilla(FG1, CeldaFG1);
     PrepararRejilla(FG2, CeldaFG2);
-    // FG2 only shows; the keyboard stays on FG1, whose current cell has no mark:
-    // entering a cell only names it on the status line.
+    // FG2 only shows; the keyboard stays on FG1.
     FG2->setFocusPolicy(Qt::NoFocus);
-    FG1->EstablecerMarcaFoco(false);
     ConectarAtendido(FG1, &Rejilla::EntrarCelda, [this] { AlEntrarCelda(); });
     if (reproductores_) reproductores_->AlFallar = [this] { SinSonido(); };
     ReiniciarTablero();
