@@ -85,17 +85,19 @@ void FormTER::ReiniciarTablero() {
 void FormTER::SeguirPaleta() {
     FG1->EstablecerColorFondo(Color(Colores::Fondo));
     FG1->EstablecerColorTexto(Color(Colores::Fondo));
-    for (int i = 0; i < ter::NumCasillas; ++i) {
-        const int fila = i / 3;
-        const int columna = i % 3;
-        const bool actual = fila == FG1->Fila() && columna == FG1->Columna();
-        const QString t = FG1->TextoMatriz(i);
-        FG1->EstablecerColorFondoCelda(fila, columna, actual ? Color(Colores::SeleccionFondo) : 0);
-        FG1->EstablecerColorTextoCelda(fila, columna,
-                                       actual          ? Color(Colores::SeleccionTexto)
-                                       : t.size() == 1 ? ColorDe(t[0].toLatin1())
-                                                       : 0);
-    }
+    // Each cell keeps its role, a mark's or the selection's, in the new palette's value.
+    const ColorTablero papeles[] = {Colores::Ficha[0], Colores::Ficha[1], Colores::SeleccionFondo,
+                                    Colores::SeleccionTexto};
+    const auto seguir = [&](qint32 valor) {
+        for (const ColorTablero& papel : papeles)
+            if (valor == papel.Claro || valor == papel.Oscuro) return Color(papel);
+        return valor;
+    };
+    for (int fila = 0; fila < 3; ++fila)
+        for (int columna = 0; columna < 3; ++columna) {
+            FG1->EstablecerColorFondoCelda(fila, columna, seguir(FG1->ColorFondoCelda(fila, columna)));
+            FG1->EstablecerColorTextoCelda(fila, columna, seguir(FG1->ColorTextoCelda(fila, columna)));
+        }
 }
 
 bool FormTER::TeclaVentana(int codigo, Qt::KeyboardModifiers modificadores) {
