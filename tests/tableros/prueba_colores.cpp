@@ -23,6 +23,7 @@
 #include "games/tres_en_raya/form_ter.h"
 #include "launcher/juegos.h"
 #include "platform/rejilla.h"
+#include "support/paleta_oscura.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -39,30 +40,6 @@ double Contraste(const QColor& a, const QColor& b) {
     const double la = Luminancia(a);
     const double lb = Luminancia(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A dark desktop palette as a dark Fusion theme gives it.
-QPalette PaletaOscura() {
-    QPalette p;
-    const QColor blanco(255, 255, 255);
-    p.setColor(QPalette::Window, QColor(53, 53, 53));
-    p.setColor(QPalette::WindowText, blanco);
-    p.setColor(QPalette::Base, QColor(42, 42, 42));
-    p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
-    p.setColor(QPalette::Text, blanco);
-    p.setColor(QPalette::Button, QColor(53, 53, 53));
-    p.setColor(QPalette::ButtonText, blanco);
-    p.setColor(QPalette::Light, QColor(80, 80, 80));
-    p.setColor(QPalette::Midlight, QColor(66, 66, 66));
-    p.setColor(QPalette::Mid, QColor(40, 40, 40));
-    p.setColor(QPalette::Dark, QColor(30, 30, 30));
-    p.setColor(QPalette::Shadow, QColor(20, 20, 20));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, blanco);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
-    return p;
 }
 
 // A colour of today's light design: fixed, or a role of the desktop's palette.

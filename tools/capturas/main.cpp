@@ -1,5 +1,6 @@
 // Usage: capturas [GoogleTest options] [FOLDER]   (default: the project's docs/)
-// Writes FOLDER/<game>.png for every game the program registers.
+// Writes FOLDER/<game>.png for every game the program registers, and
+// FOLDER/batalla_naval_oscuro.png: the naval server window on a dark desktop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,10 +12,12 @@
 #include <QPixmap>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 #include "aperturas.h"
 #include "launcher/juegos.h"
 #include "platform/ficheros.h"
+#include "support/paleta_oscura.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -73,32 +76,60 @@ QImage Juntar(const QPixmap& servidor, const QString& rotuloServidor, const QPix
     return imagen;
 }
 
-}  // namespace
-
-class Captura : public testing::TestWithParam<size_t> {};
-
-TEST_P(Captura, JuegaLaAperturaYGuardaLasDosVentanas) {
-    const DescriptorJuego& juego = *Juegos()[GetParam()];
-    const capturas::Apertura* apertura = nullptr;
-    for (const capturas::Apertura& a : capturas::Aperturas())
-        if (a.Titulo == juego.NombreLista) apertura = &a;
-    DosVentanas d(juego.Crear);
-    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
-    if (apertura && apertura->Guion) apertura->Guion(d);
-    ASSERT_TRUE(d.Conectar());
-    if (apertura && apertura->Jugar) apertura->Jugar(d);
-    if (HasFatalFailure()) return;
-    QTest::qWait(100);  // the last repaints
-
-    const QImage imagen =
-        Juntar(d.servidor->grab(), QStringLiteral("Servidor: Ana"), d.cliente->grab(), QStringLiteral("Cliente: Luis"));
-    const QString fichero = QDir(Carpeta).filePath(QString::fromStdString(NombreFichero(juego.NombreLista)) + ".png");
+// Writes the picture as FOLDER/<nombre>.png and names the file on the output.
+void Guardar(const QImage& imagen, const std::string& nombre) {
+    const QString fichero = QDir(Carpeta).filePath(QString::fromStdString(nombre) + ".png");
     QByteArray png;
     QBuffer memoria(&png);
     ASSERT_TRUE(memoria.open(QIODevice::WriteOnly) && imagen.save(&memoria, "PNG"));
     const ResultadoEscritura escrito = EscribirFichero(fichero, png);
     ASSERT_TRUE(escrito.Hecha) << fichero.toStdString() << ": " << escrito.Motivo.toStdString();
     std::printf("%s\n", qPrintable(fichero));
+}
+
+// Both windows after the game's opening; null when it could not be played.
+std::unique_ptr<DosVentanas> JugarApertura(const DescriptorJuego& juego) {
+    const capturas::Apertura* apertura = nullptr;
+    for (const capturas::Apertura& a : capturas::Aperturas())
+        if (a.Titulo == juego.NombreLista) apertura = &a;
+    auto d = std::make_unique<DosVentanas>(juego.Crear);
+    d->GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    if (apertura && apertura->Guion) apertura->Guion(*d);
+    if (!d->Conectar()) {
+        ADD_FAILURE() << "sin conexión";
+        return nullptr;
+    }
+    if (apertura && apertura->Jugar) apertura->Jugar(*d);
+    if (testing::Test::HasFatalFailure()) return nullptr;
+    QTest::qWait(100);  // the last repaints
+    return d;
+}
+
+}  // namespace
+
+class Captura : public testing::TestWithParam<size_t> {};
+
+TEST_P(Captura, JuegaLaAperturaYGuardaLasDosVentanas) {
+    const DescriptorJuego& juego = *Juegos()[GetParam()];
+    const auto d = JugarApertura(juego);
+    ASSERT_TRUE(d);
+    Guardar(Juntar(d->servidor->grab(), QStringLiteral("Servidor: Ana"), d->cliente->grab(),
+                   QStringLiteral("Cliente: Luis")),
+            NombreFichero(juego.NombreLista));
+}
+
+// The naval battle's opening on a dark desktop: the server's window alone.
+TEST(CapturaOscura, BatallaNaval) {
+    const DescriptorJuego* naval = nullptr;
+    for (const DescriptorJuego* juego : Juegos())
+        if (juego->NombreLista == QStringLiteral("BATALLA NAVAL")) naval = juego;
+    ASSERT_TRUE(naval);
+    const QPalette clara = QApplication::palette();
+    QApplication::setPalette(PaletaOscura());
+    const auto d = JugarApertura(*naval);
+    if (d) Guardar(d->servidor->grab().toImage(), NombreFichero(naval->NombreLista) + "_oscuro");
+    QApplication::setPalette(clara);
+    ASSERT_TRUE(d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Juegos, Captura, testing::ValuesIn(JuegosConVentana()),
