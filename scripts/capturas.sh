@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the screenshot program and regenerates the
 # README's pictures: docs/<game>.png for every game that has a window, showing a
-# server and a client window after the game's first moves.
+# server and a client window after the game's first moves, and
+# docs/batalla_naval_oscuro.png, the naval server window on a dark desktop.
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
