@@ -382,6 +382,35 @@ TEST_F(RejillaPrueba, ElDibujoResuelveLosColoresDeCeldaYDeRejilla) {
     EXPECT_EQ(pixel(1, 1), QColor(255, 0, 0));
 }
 
+// A board recoloured for a new palette: any cell takes colours without moving
+// the current one, and reads back as it is painted.
+TEST_F(RejillaPrueba, UnaCeldaCualquieraSeColoreaSinMoverLaActual) {
+    const QPalette paleta = rejilla.palette();
+    rejilla.EstablecerCeldaActual(0, 0);
+    sucesos.clear();
+    rejilla.EstablecerColorTextoCelda(2, 1, 255);
+    rejilla.EstablecerColorFondoCelda(2, 1, 65280);
+    rejilla.EstablecerColorFondoCelda(1, 2, Rejilla::ColorSeleccionFondo);
+    rejilla.EstablecerColorTextoCelda(3, 0, 255);  // outside: nothing
+    rejilla.EstablecerColorFondoCelda(-1, 0, 255);
+    EXPECT_TRUE(sucesos.isEmpty());
+    EXPECT_EQ(rejilla.Fila(), 0);
+    EXPECT_EQ(rejilla.Columna(), 0);
+    EXPECT_EQ(rejilla.ColorTextoCelda(2, 1), 255);
+    EXPECT_EQ(rejilla.ColorTextoVisto(2, 1), QColor(255, 0, 0));
+    EXPECT_EQ(rejilla.ColorFondoVisto(2, 1), QColor(0, 255, 0));
+    EXPECT_EQ(rejilla.ColorFondoVisto(1, 2), paleta.color(QPalette::Highlight));
+    // A cell left at 0 reads the grid's colour, the palette's until one is set.
+    EXPECT_EQ(rejilla.ColorTextoVisto(0, 0), paleta.color(QPalette::Text));
+    EXPECT_EQ(rejilla.ColorFondoVisto(0, 0), paleta.color(QPalette::Base));
+    rejilla.EstablecerColorTexto(0);
+    rejilla.EstablecerColorFondo(16711680);
+    EXPECT_EQ(rejilla.ColorTextoVisto(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(rejilla.ColorFondoVisto(0, 0), QColor(0, 0, 255));
+    const QImage imagen = rejilla.grab().toImage();
+    EXPECT_EQ(imagen.pixelColor(rejilla.RectanguloCelda(2, 1).topLeft() + QPoint(2, 2)), QColor(0, 255, 0));
+}
+
 // Counts the pixels of a cell that are not the background, split by colour.
 struct Tinta {
     int rojos = 0;
@@ -450,6 +479,33 @@ TEST(Colores, LosNumerosAzulVerdeRojoSeVuelvenColores) {
     for (const auto& [bgr, color] : casos) {
         SCOPED_TRACE(bgr);
         EXPECT_EQ(ColorDesdeBGR(bgr, paleta), color);
+    }
+}
+
+// Dark is light text on a dark ground where the boards draw, whatever the window's frame.
+TEST(Colores, UnaPaletaEsOscuraCuandoSeEscribeClaroSobreFondoOscuro) {
+    const struct {
+        const char* nombre;
+        QColor base, texto, ventana;
+        bool oscura;
+    } casos[] = {
+        {"clara", Qt::white, Qt::black, QColor(239, 239, 239), false},
+        {"oscura", QColor(42, 42, 42), Qt::white, QColor(53, 53, 53), true},
+        {"alto contraste oscuro", Qt::black, Qt::white, Qt::black, true},
+        {"alto contraste claro", Qt::white, Qt::black, Qt::white, false},
+        {"gris claro con texto gris", QColor(200, 200, 200), QColor(90, 90, 90), QColor(200, 200, 200), false},
+        {"marco oscuro, campos claros", Qt::white, Qt::black, QColor(40, 40, 40), false},
+        {"marco claro, campos oscuros", QColor(30, 30, 30), QColor(230, 230, 230), Qt::white, true},
+    };
+    const ColorTablero color{255, 65280};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QPalette paleta;
+        paleta.setColor(QPalette::Base, caso.base);
+        paleta.setColor(QPalette::Text, caso.texto);
+        paleta.setColor(QPalette::Window, caso.ventana);
+        EXPECT_EQ(PaletaOscura(paleta), caso.oscura);
+        EXPECT_EQ(ColorSegunPaleta(color, paleta), caso.oscura ? 65280 : 255);
     }
 }
 
