@@ -18,6 +18,7 @@
 #include "comun/separador.h"
 #include "marco/juego.h"
 #include "marco/textos_juego.h"
+#include "platform/colores.h"
 #include "platform/conexion.h"
 #include "platform/descubrimiento.h"
 #include "platform/dialogos.h"
@@ -168,6 +169,9 @@ protected:
 
     // Asks "¿Desea jugar otra partida?" and runs the replay steps.
     void PreguntarOtraPartida();
+
+    // A colour of the game's board table in the window's palette, light or dark.
+    qint32 ColorDeTablero(const ColorTablero& color) const { return ColorSegunPaleta(color, palette()); }
 
     QBoxLayout* DisposicionJuego() const { return disposicionJuego_; }
     // The window's generator, seeded from the clock at creation.

@@ -185,8 +185,8 @@ void FormAje::EscribirCabeceras() {
         const int letra = TableroGirado ? 64 + 9 - i : 64 + i;
         FG1->EstablecerTextoCelda(0, i, QString(QChar(letra)));
         FG1->EstablecerTextoCelda(i, 0, QString::number(TableroGirado ? i : 9 - i));
-        FG1->EstablecerColorTextoCelda(0, i, Color(Colores::Cabecera));
-        FG1->EstablecerColorTextoCelda(i, 0, Color(Colores::Cabecera));
+        FG1->EstablecerColorTextoCelda(0, i, ColorDeTablero(Colores::Cabecera));
+        FG1->EstablecerColorTextoCelda(i, 0, ColorDeTablero(Colores::Cabecera));
     }
 }
 
@@ -203,16 +203,17 @@ void FormAje::PintarColores(int col, int fila) {
     const int codigo = partida_->Posicion().Tablero[col][fila];
     FG1->EstablecerColorFondoCelda(
         celda.Fila, celda.Columna,
-        Color((celda.Fila + celda.Columna) % 2 == 0 ? Colores::CasillaOscura : Colores::CasillaClara));
-    FG1->EstablecerColorTextoCelda(celda.Fila, celda.Columna, Color(codigo >= 10 ? Colores::Negras : Colores::Blancas));
+        ColorDeTablero((celda.Fila + celda.Columna) % 2 == 0 ? Colores::CasillaOscura : Colores::CasillaClara));
+    FG1->EstablecerColorTextoCelda(celda.Fila, celda.Columna,
+                                   ColorDeTablero(codigo >= 10 ? Colores::Negras : Colores::Blancas));
 }
 
 void FormAje::SeguirPaleta() {
     // Before the board is set up there is nothing to recolour.
     if (!partida_ || FG1->Filas() < 9) return;
     for (int i = 1; i <= 8; ++i) {
-        FG1->EstablecerColorTextoCelda(0, i, Color(Colores::Cabecera));
-        FG1->EstablecerColorTextoCelda(i, 0, Color(Colores::Cabecera));
+        FG1->EstablecerColorTextoCelda(0, i, ColorDeTablero(Colores::Cabecera));
+        FG1->EstablecerColorTextoCelda(i, 0, ColorDeTablero(Colores::Cabecera));
     }
     for (int col = 1; col <= 8; ++col)
         for (int fila = 1; fila <= 8; ++fila) PintarColores(col, fila);

@@ -102,7 +102,6 @@ private:
     void DibujarCasilla(int col, int fila);
     void PintarColores(int col, int fila);
     void SeguirPaleta() override;
-    qint32 Color(const ColorTablero& color) const { return ColorSegunPaleta(color, palette()); }
     void AlEntrarCelda();
     void MostrarRelojes();
     void ActualizarMenus();

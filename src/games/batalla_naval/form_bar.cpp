@@ -178,7 +178,7 @@ void FormBAR::VaciarMar(bar::Mar mar) {
 }
 
 qint32 FormBAR::ColorDe(bar::Marca marca) const {
-    return ColorSegunPaleta(marca == bar::Marca::Agua ? Colores::Agua : Colores::Impacto, palette());
+    return ColorDeTablero(marca == bar::Marca::Agua ? Colores::Agua : Colores::Impacto);
 }
 
 void FormBAR::PintarBarcos() {

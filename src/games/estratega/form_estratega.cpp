@@ -53,7 +53,7 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const Servicios&
     const auto& ed = Ed();
     FG1->EstablecerDimensiones(ed.NumFilas + 1, ed.NumColumnas + 1);
     FG1->EstablecerFijas(1, 1);
-    FG1->EstablecerColorTexto(Color(Colores::Texto));
+    FG1->EstablecerColorTexto(ColorDeTablero(Colores::Texto));
     // Small enough for "Comandante" to fit the narrower cells of the full board.
     FG1->EstablecerTamanoFuente(ed.AnchoColumna >= 1100 ? 8.0 : 7.5);
     FG1->EstablecerAnchoColumna(0, TamanoCabecera);
@@ -77,8 +77,9 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const Servicios&
 void FormEstratega::PintarActual(int c, int r) {
     const int v = partida_.Valor(c, r);
     FG1->EstablecerAlineacionCelda(Qt::AlignCenter);
-    if (v == 0) FG1->EstablecerTexto({});
-    if (v != estratega::Agua && v != 0) {
+    if (v == 0) {
+        FG1->EstablecerTexto({});
+    } else if (v != estratega::Agua) {
         const int rango = estratega::Rango(v);
         if (partida_.EsPropia(v) || rango == estratega::BombaExplotada)
             FG1->EstablecerTexto(Q(estratega::NombreRango(rango)));
@@ -93,14 +94,14 @@ void FormEstratega::PintarColores(int c, int r) {
     const int v = partida_.Valor(c, r);
     const int fila = FilaRejilla(r);
     if (v == estratega::Agua)
-        FG1->EstablecerColorFondoCelda(fila, c, Color(Colores::Agua));
+        FG1->EstablecerColorFondoCelda(fila, c, ColorDeTablero(Colores::Agua));
     else
-        FG1->EstablecerColorTextoCelda(fila, c,
-                                       v == 0 ? 0 : Color(estratega::Dueno(v) == 0 ? Colores::Rojo : Colores::Azul));
+        FG1->EstablecerColorTextoCelda(
+            fila, c, v == 0 ? 0 : ColorDeTablero(estratega::Dueno(v) == 0 ? Colores::Rojo : Colores::Azul));
 }
 
 void FormEstratega::SeguirPaleta() {
-    FG1->EstablecerColorTexto(Color(Colores::Texto));
+    FG1->EstablecerColorTexto(ColorDeTablero(Colores::Texto));
     PintarComoSeleccion(TBEstado);
     for (int c = 1; c <= Ed().NumColumnas; ++c)
         for (int r = 1; r <= Ed().NumFilas; ++r) PintarColores(c, r);

@@ -22,10 +22,12 @@ public:
     // Army colours, water and the text of headers and empty land, blue-green-red.
     // On a dark desktop the armies lighten and the water darkens.
     struct Colores {
-        static constexpr ColorTablero Rojo{112, 0x7878FF};        // RGB(112, 0, 0); dark RGB(255, 120, 120)
-        static constexpr ColorTablero Azul{112 << 16, 0xFFAA82};  // RGB(0, 0, 112); dark RGB(130, 170, 255)
-        static constexpr ColorTablero Agua{(139 << 16) | (139 << 8),
-                                           0x646400};  // RGB(0, 139, 139); dark RGB(0, 100, 100)
+        // RGB(112, 0, 0); dark RGB(255, 120, 120)
+        static constexpr ColorTablero Rojo{112, 0x7878FF};
+        // RGB(0, 0, 112); dark RGB(130, 170, 255)
+        static constexpr ColorTablero Azul{112 << 16, 0xFFAA82};
+        // RGB(0, 139, 139); dark RGB(0, 100, 100)
+        static constexpr ColorTablero Agua{(139 << 16) | (139 << 8), 0x646400};
         static constexpr ColorTablero Texto{0, ColorSistemaTexto};
     };
 
@@ -44,7 +46,6 @@ private:
     void PintarActual(int c, int r);
     void PintarColores(int c, int r);
     void SeguirPaleta() override;
-    qint32 Color(const ColorTablero& color) const { return ColorSegunPaleta(color, palette()); }
     void MostrarCasilla();
     void EnfocarTablero();
 

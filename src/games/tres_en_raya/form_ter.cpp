@@ -34,7 +34,7 @@ const DescriptorJuego& DescriptorTresEnRaya() {
 // Text colour of a cell holding t; 0 (the grid's default) when it holds no mark.
 qint32 FormTER::ColorDe(char t) const {
     for (int j = 0; j < 2; ++j)
-        if (t == ter::Marca[size_t(j)]) return Color(Colores::Ficha[size_t(j)]);
+        if (t == ter::Marca[size_t(j)]) return ColorDeTablero(Colores::Ficha[size_t(j)]);
     return 0;
 }
 
@@ -42,8 +42,8 @@ FormTER::FormTER(const Servicios& servicios, QWidget* padre)
     : VentanaJuego(DescriptorTresEnRaya(), servicios, padre), partida_(Partida(), InterfazJuego(), *this) {
     FG1->EstablecerDimensiones(3, 3);
     FG1->EstablecerTamanoFuente(18);
-    FG1->EstablecerColorFondo(Color(Colores::Fondo));
-    FG1->EstablecerColorTexto(Color(Colores::Fondo));
+    FG1->EstablecerColorFondo(ColorDeTablero(Colores::Fondo));
+    FG1->EstablecerColorTexto(ColorDeTablero(Colores::Fondo));
     for (int i = 0; i < 3; ++i) {
         FG1->EstablecerAnchoColumna(i, LadoCasilla);
         FG1->EstablecerAltoFila(i, LadoCasilla);
@@ -54,8 +54,8 @@ FormTER::FormTER(const Servicios& servicios, QWidget* padre)
 }
 
 void FormTER::AlEntrarCelda() {
-    FG1->EstablecerColorFondoCelda(Color(Colores::SeleccionFondo));
-    FG1->EstablecerColorTextoCelda(Color(Colores::SeleccionTexto));
+    FG1->EstablecerColorFondoCelda(ColorDeTablero(Colores::SeleccionFondo));
+    FG1->EstablecerColorTextoCelda(ColorDeTablero(Colores::SeleccionTexto));
 }
 
 void FormTER::AlSalirCelda() {
@@ -77,20 +77,20 @@ void FormTER::ReiniciarTablero() {
     for (int i = 0; i < ter::NumCasillas; ++i) {
         FG1->EstablecerCeldaActual(i / 3, i % 3);
         FG1->EstablecerTexto(QString(QChar(ter::CasillaVacia)));
-        FG1->EstablecerColorFondo(Color(Colores::Fondo));
-        FG1->EstablecerColorTexto(Color(Colores::Fondo));
+        FG1->EstablecerColorFondo(ColorDeTablero(Colores::Fondo));
+        FG1->EstablecerColorTexto(ColorDeTablero(Colores::Fondo));
     }
 }
 
 void FormTER::SeguirPaleta() {
-    FG1->EstablecerColorFondo(Color(Colores::Fondo));
-    FG1->EstablecerColorTexto(Color(Colores::Fondo));
+    FG1->EstablecerColorFondo(ColorDeTablero(Colores::Fondo));
+    FG1->EstablecerColorTexto(ColorDeTablero(Colores::Fondo));
     // Each cell keeps its role, a mark's or the selection's, in the new palette's value.
     const ColorTablero papeles[] = {Colores::Ficha[0], Colores::Ficha[1], Colores::SeleccionFondo,
                                     Colores::SeleccionTexto};
     const auto seguir = [&](qint32 valor) {
         for (const ColorTablero& papel : papeles)
-            if (valor == papel.Claro || valor == papel.Oscuro) return Color(papel);
+            if (valor == papel.Claro || valor == papel.Oscuro) return ColorDeTablero(papel);
         return valor;
     };
     for (int fila = 0; fila < 3; ++fila)

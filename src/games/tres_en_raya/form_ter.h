@@ -38,7 +38,6 @@ private:
     void AlEntrarCelda();
     void AlSalirCelda();
     void SeguirPaleta() override;
-    qint32 Color(const ColorTablero& color) const { return ColorSegunPaleta(color, palette()); }
     qint32 ColorDe(char t) const;
 
     ter::PartidaTER partida_;
