@@ -31,4 +31,29 @@ inline QPalette PaletaOscura() {
     return p;
 }
 
+// Another dark desktop, a cooler one as KDE's dark theme gives it.
+inline QPalette PaletaOscuraFria() {
+    QPalette p;
+    const QColor claro(252, 252, 252);
+    const QColor gris(110, 113, 117);
+    p.setColor(QPalette::Window, QColor(42, 46, 50));
+    p.setColor(QPalette::WindowText, claro);
+    p.setColor(QPalette::Base, QColor(27, 30, 32));
+    p.setColor(QPalette::AlternateBase, QColor(35, 38, 41));
+    p.setColor(QPalette::Text, claro);
+    p.setColor(QPalette::Button, QColor(49, 54, 59));
+    p.setColor(QPalette::ButtonText, claro);
+    p.setColor(QPalette::Light, QColor(64, 70, 76));
+    p.setColor(QPalette::Midlight, QColor(55, 60, 66));
+    p.setColor(QPalette::Mid, QColor(36, 40, 44));
+    p.setColor(QPalette::Dark, QColor(24, 27, 29));
+    p.setColor(QPalette::Shadow, QColor(17, 19, 21));
+    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    p.setColor(QPalette::HighlightedText, claro);
+    p.setColor(QPalette::PlaceholderText, gris);
+    for (const auto papel : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, papel, gris);
+    return p;
+}
+
 }  // namespace quintaval::pruebas

@@ -113,7 +113,7 @@ protected:
             ADD_FAILURE() << "sin juego " << juego.toStdString();
             return nullptr;
         }
-        CambiarPaleta(EmpiezaOscuro() ? PaletaOscura() : clara_);
+        CambiarPaleta(EmpiezaOscuro() ? oscura_ : clara_);
         auto d = std::make_unique<DosVentanas>(descriptor->Crear);
         d->GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
         if (apertura->Guion) apertura->Guion(*d);
@@ -126,24 +126,19 @@ protected:
     }
 
     // The colours of every kind, in the palette the windows were made in, then
-    // after the desktop switches to the other palette and back.
+    // as the desktop switches to the other palettes and back.
     void RevisarColores(const std::vector<Tipo>& tipos) {
         ASSERT_FALSE(tipos.empty());
-        const QPalette oscura = PaletaOscura();
-        const auto oscuras = [&] { RevisarOscuras(tipos); };
-        const auto claras = [&] { RevisarClaras(tipos); };
-        if (EmpiezaOscuro()) {
-            oscuras();
-            CambiarPaleta(clara_);
-            claras();
-            CambiarPaleta(oscura);
-            oscuras();
-        } else {
-            claras();
-            CambiarPaleta(oscura);
-            oscuras();
-            CambiarPaleta(clara_);
-            claras();
+        const QPalette fria = PaletaOscuraFria();
+        const std::vector<const QPalette*> orden =
+            EmpiezaOscuro() ? std::vector<const QPalette*>{&oscura_, &clara_, &fria, &oscura_}
+                            : std::vector<const QPalette*>{&clara_, &oscura_, &fria, &clara_};
+        for (size_t i = 0; i < orden.size(); ++i) {
+            if (i > 0) CambiarPaleta(*orden[i]);
+            if (orden[i] == &clara_)
+                RevisarClaras(tipos);
+            else
+                RevisarOscuras(tipos, orden[i] == &fria ? " (oscura fría)" : " (oscura)");
         }
     }
 
@@ -166,9 +161,9 @@ protected:
         }
     }
 
-    void RevisarOscuras(const std::vector<Tipo>& tipos) {
+    void RevisarOscuras(const std::vector<Tipo>& tipos, const char* paleta) {
         for (const Tipo& t : tipos) {
-            SCOPED_TRACE(t.nombre + " (oscura)");
+            SCOPED_TRACE(t.nombre + paleta);
             if (!t.conTexto) continue;
             const double razon = Contraste(t.Texto(), t.Fondo());
             if (t.oculto)
@@ -178,14 +173,18 @@ protected:
         }
     }
 
-    // The keyboard's mark on each kind it can stand on, in both palettes: what
+    // The keyboard's mark on each kind it can stand on, in every palette: what
     // focus adds to the cell runs along its four sides at 3:1 from its ground.
     void RevisarMarca(const std::vector<Tipo>& tipos) {
-        for (const bool oscura : {false, true}) {
-            CambiarPaleta(oscura ? PaletaOscura() : clara_);
+        const struct {
+            QPalette paleta;
+            const char* nombre;
+        } paletas[] = {{clara_, " (clara)"}, {oscura_, " (oscura)"}, {PaletaOscuraFria(), " (oscura fría)"}};
+        for (const auto& p : paletas) {
+            CambiarPaleta(p.paleta);
             for (const Tipo& t : tipos) {
                 if (!t.foco) continue;
-                SCOPED_TRACE(t.nombre + (oscura ? " (oscura)" : " (clara)"));
+                SCOPED_TRACE(t.nombre + p.nombre);
                 RevisarMarcaEn(*t.rejilla, t.fila, t.columna);
             }
         }
@@ -218,6 +217,7 @@ protected:
     }
 
     QPalette clara_;
+    const QPalette oscura_ = PaletaOscura();
 };
 
 // A cell of a grid, with its kind's name and its light design.
