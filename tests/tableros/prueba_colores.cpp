@@ -1,7 +1,7 @@
 // Every kind of cell of every board, found by playing each game's opening in two
-// windows, read back in the desktop's light palette and in a dark one: the light
-// look stays the design's, the dark one reads at 4.5:1, and the keyboard's mark
-// stands out from every cell in both.
+// windows, read back in the desktop's light palette and in dark ones: the light
+// look stays the design's, the dark ones read at 4.5:1, and the keyboard's mark
+// stands out from every cell in all.
 #include <gtest/gtest.h>
 
 #include <QApplication>
