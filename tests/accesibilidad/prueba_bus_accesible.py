@@ -368,7 +368,7 @@ try:
     ventanas.stdin.write(b"fin\n")
     ventanas.stdin.close()
     try:
-        ventanas.wait(timeout=20)
+        comprobar(ventanas.wait(timeout=20) == 0, f"las ventanas acaban con {ventanas.returncode}")
     except subprocess.TimeoutExpired:
         fallos.append("las ventanas no se cierran")
 except (RuntimeError, dbus.DBusException) as e:

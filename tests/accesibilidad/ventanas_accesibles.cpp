@@ -20,6 +20,13 @@
 #include "marco/controles.h"
 #include "platform/rejilla.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// libxkbcommon-x11, reading the X server's keymap, copies each name with
+// strndup and its length from a buffer that is not NUL-terminated there;
+// ASan's strict_string_checks would read on to the buffer's end.
+extern "C" const char* __asan_default_suppressions() { return "interceptor_via_lib:libxkbcommon-x11.so\n"; }
+#endif
+
 using namespace quintaval;
 using namespace quintaval::pruebas;
 
