@@ -4,8 +4,10 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QVariant>
 
 #include "platform/rejilla.h"
 
@@ -267,6 +269,10 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto) {
 
 QAccessible::UpdateHandler siguiente = nullptr;
 
+// On a grid: the index of the cell last told focused, and whether a telling is queued.
+constexpr const char* CeldaDicha = "quintaval_celda_dicha";
+constexpr const char* AvisoPendiente = "quintaval_aviso_pendiente";
+
 void Filtrar(QAccessibleEvent* evento);
 
 void Pasar(QAccessibleEvent* evento) {
@@ -301,8 +307,10 @@ void Filtrar(QAccessibleEvent* evento) {
     if (evento->type() == QAccessible::Focus && evento->child() < 0)
         if (auto* rejilla = qobject_cast<Rejilla*>(objeto);
             rejilla && rejilla->Filas() > 0 && rejilla->Columnas() > 0) {
+            const int indice = rejilla->Fila() * rejilla->Columnas() + rejilla->Columna();
+            rejilla->setProperty(CeldaDicha, indice);
             QAccessibleEvent celda(rejilla, QAccessible::Focus);
-            celda.setChild(rejilla->Fila() * rejilla->Columnas() + rejilla->Columna());
+            celda.setChild(indice);
             Pasar(&celda);
             return;
         }
@@ -331,6 +339,7 @@ void InstalarAccesibilidad() {
 }
 
 void NombrarCajaLectura(QWidget* caja, const QString& nombre, std::function<QString()> texto) {
+    InstalarAccesibilidad();
     caja->setAccessibleName(nombre);
     Marcar(caja).texto = std::move(texto);
     // An interface made before the mark is not the read-only one.
@@ -339,7 +348,10 @@ void NombrarCajaLectura(QWidget* caja, const QString& nombre, std::function<QStr
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(hecha));
 }
 
-void SilenciarCaja(QWidget* caja) { Marcar(caja).silenciosa = true; }
+void SilenciarCaja(QWidget* caja) {
+    InstalarAccesibilidad();
+    Marcar(caja).silenciosa = true;
+}
 
 RetenerAvisos::RetenerAvisos(std::initializer_list<QWidget*> cajas) {
     for (QWidget* caja : cajas) {
@@ -364,10 +376,24 @@ void AvisarTexto(QWidget* caja, int posicion, const QString& quitado, const QStr
 }
 
 void AvisarCeldaActual(Rejilla& rejilla) {
-    if (!rejilla.hasFocus()) return;
-    QAccessibleEvent evento(&rejilla, QAccessible::Focus);
-    evento.setChild(rejilla.Fila() * rejilla.Columnas() + rejilla.Columna());
-    Avisar(&evento);
+    // A game redrawing its board walks the current cell over many cells; the
+    // reader is told once, of the cell where the walk ends, after it.
+    if ((!siguiente && !QAccessible::isActive()) || !rejilla.hasFocus() || rejilla.property(AvisoPendiente).toBool())
+        return;
+    rejilla.setProperty(AvisoPendiente, true);
+    QMetaObject::invokeMethod(
+        &rejilla,
+        [r = &rejilla] {
+            r->setProperty(AvisoPendiente, false);
+            if (!r->hasFocus() || r->Filas() == 0 || r->Columnas() == 0) return;
+            const int indice = r->Fila() * r->Columnas() + r->Columna();
+            if (r->property(CeldaDicha) == QVariant(indice)) return;
+            r->setProperty(CeldaDicha, indice);
+            QAccessibleEvent evento(r, QAccessible::Focus);
+            evento.setChild(indice);
+            Avisar(&evento);
+        },
+        Qt::QueuedConnection);
 }
 
 void AvisarCeldaCambiada(Rejilla& rejilla, int fila, int columna) {

@@ -134,26 +134,46 @@ TEST_F(RejillaAccesible, LaCeldaActualEsLaEnfocadaYSigueALasFlechas) {
     EXPECT_TRUE(Celda(1, 1)->state().focused);
     Sucesos.clear();
 
+    // Told once the key is handled, as the event loop goes on.
+    const auto contar = [this] {
+        QCoreApplication::processEvents();
+        return Grabacion::Cuantos(QAccessible::Focus, rejilla);
+    };
     QTest::keyClick(rejilla, Qt::Key_Right);
-    EXPECT_EQ(Grabacion::Cuantos(QAccessible::Focus, rejilla, 1 * 5 + 2), 1);
     EXPECT_TRUE(Celda(1, 2)->state().focused);
     EXPECT_FALSE(Celda(1, 1)->state().focused);
+    ASSERT_EQ(contar(), 1);
+    EXPECT_EQ(Grabacion::Cuantos(QAccessible::Focus, rejilla, 1 * 5 + 2), 1);
     QTest::keyClick(rejilla, Qt::Key_Down);
+    ASSERT_EQ(contar(), 2);
     EXPECT_EQ(Grabacion::Cuantos(QAccessible::Focus, rejilla, 2 * 5 + 2), 1);
     EXPECT_EQ(Tabla()->focusChild(), Celda(2, 2));
 
     // The headers are not reached, so no focus moves.
-    Sucesos.clear();
     rejilla->EstablecerCeldaActual(1, 1);
+    ASSERT_EQ(contar(), 3);
     QTest::keyClick(rejilla, Qt::Key_Up);
     QTest::keyClick(rejilla, Qt::Key_Left);
-    EXPECT_EQ(Grabacion::Cuantos(QAccessible::Focus, rejilla), 1);  // the move to (1, 1) alone
+    EXPECT_EQ(contar(), 3);
+
+    // A redraw that walks the current cell over the board and leaves it on
+    // (3, 4) tells that cell alone; one that comes back tells nothing.
+    Sucesos.clear();
+    for (int f = 1; f < 4; ++f)
+        for (int c = 1; c < 5; ++c) rejilla->EstablecerCeldaActual(f, c);
+    EXPECT_EQ(contar(), 1);
+    EXPECT_EQ(Grabacion::Cuantos(QAccessible::Focus, rejilla, 3 * 5 + 4), 1);
+    rejilla->EstablecerCeldaActual(1, 1);
+    rejilla->EstablecerCeldaActual(3, 4);
+    EXPECT_EQ(contar(), 1);
 
     // Without the focus the current cell moves silently and none is focused.
     rejilla->clearFocus();
     Sucesos.clear();
     rejilla->EstablecerCeldaActual(3, 4);
-    EXPECT_EQ(Grabacion::Cuantos(QAccessible::Focus, rejilla), 0);
+    rejilla->EstablecerCeldaActual(2, 2);
+    rejilla->EstablecerCeldaActual(3, 4);
+    EXPECT_EQ(contar(), 0);
     EXPECT_EQ(Tabla()->focusChild(), nullptr);
     EXPECT_FALSE(Celda(3, 4)->state().focused);
     EXPECT_TRUE(Celda(3, 4)->state().selected);
