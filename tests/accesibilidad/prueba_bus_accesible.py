@@ -247,15 +247,17 @@ def revisar_ventana(lector, ventana, quien, orden):
         jugadas = lector.texto(por_nombre["Jugadas"])
         comprobar("1. e2-e4, e7-e5" in jugadas, f"{quien}: las jugadas dicen «{jugadas}»")
 
-    # The focused cell follows the arrows, with a focus event for each cell.
-    focos.clear()
-    orden(f"tecla {'servidor' if quien == 'Ana' else 'cliente'} Right")
+    # The focused cell follows the arrows, with a focus event for the cell.
+    ventana = "servidor" if quien == "Ana" else "cliente"
+    orden(f"tecla {ventana} Right")
     inicio = esperar(lambda: lector.enfocada(tablero), 10, f"{quien}: una casilla enfocada")
     filas, _ = lector.dimensiones(tablero)
-    orden(f"tecla {'servidor' if quien == 'Ana' else 'cliente'} Down")
-    abajo = (min(inicio[0] + 1, filas - 1), inicio[1])
-    if juego == "Ajedrez" and abajo == inicio:
-        orden(f"tecla {'servidor' if quien == 'Ana' else 'cliente'} Up")
+    focos.clear()
+    if inicio[0] + 1 < filas:
+        orden(f"tecla {ventana} Down")
+        abajo = (inicio[0] + 1, inicio[1])
+    else:
+        orden(f"tecla {ventana} Up")
         abajo = (inicio[0] - 1, inicio[1])
     try:
         esperar(lambda: lector.enfocada(tablero) == abajo, 10, f"{quien}: el foco en {abajo}")
