@@ -9,9 +9,11 @@ PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugin
 # the game's port in a namespace of its own; miniupnpd (its nftables build) and
 # upnpc for the port-mapping test, which runs its own router in namespaces of its
 # own (Debian installs miniupnpd's service disabled and does not start it unless
-# debconf is told to).
+# debconf is told to); an X server, the accessibility bus and Python's D-Bus
+# bindings for the test that reads the windows as a screen reader does, on a
+# display and buses of its own.
 PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db dbus-daemon avahi-daemon avahi-utils iproute2 nftables
-                  miniupnpd miniupnpd-nftables miniupnpc)
+                  miniupnpd miniupnpd-nftables miniupnpc xvfb at-spi2-core python3-dbus python3-gi)
 # For the package, and for the test that makes one: dpkg-shlibdeps and the `file`
 # it needs to find the binary's libraries, and lintian, Debian's package checker.
 PAQUETES_PAQUETE=(dpkg-dev file lintian)

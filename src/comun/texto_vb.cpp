@@ -64,4 +64,16 @@ std::string_view QuitarEspacios(std::string_view texto) {
 
 std::string LetraColumna(int columna) { return std::string(1, static_cast<char>(64 + columna)); }
 
+std::string CasillaHablada(std::string_view nombre, std::string_view contenido) {
+    while (!contenido.empty() && contenido.front() == ' ') contenido.remove_prefix(1);
+    std::string texto(nombre);
+    if (contenido.empty()) return texto;
+    texto += ", ";
+    const size_t inicio = texto.size();
+    texto += contenido;
+    // Every word the boards use starts with an ASCII letter.
+    if (texto[inicio] >= 'A' && texto[inicio] <= 'Z') texto[inicio] = char(texto[inicio] - 'A' + 'a');
+    return texto;
+}
+
 }  // namespace quintaval

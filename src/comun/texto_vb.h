@@ -28,4 +28,9 @@ std::string_view QuitarEspacios(std::string_view texto);
 // The letter of a board column as the games write it: 1 is "A".
 std::string LetraColumna(int columna);
 
+// What a screen reader says for a board cell: its name, then what it holds as
+// the status line words it, starting in lower case ("E4, peón blanco"); the
+// name alone when it holds nothing.
+std::string CasillaHablada(std::string_view nombre, std::string_view contenido);
+
 }  // namespace quintaval

@@ -23,6 +23,7 @@
 #include "comun/invitacion.h"
 #include "comun/mensajes_marco.h"
 #include "comun/temporal.h"
+#include "platform/accesibilidad.h"
 #include "platform/botones.h"
 #include "platform/direcciones_propias.h"
 #include "platform/rejilla.h"
@@ -56,6 +57,7 @@ QPlainTextEdit* CajaAyuda(const QString& texto) {
     caja->setReadOnly(true);
     caja->setPlainText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     caja->setFocusPolicy(Qt::NoFocus);
+    NombrarCajaLectura(caja, QStringLiteral("Ayuda"));
     return caja;
 }
 
@@ -184,7 +186,10 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     TBMensajes = new QPlainTextEdit;
     TBMensajes->setReadOnly(true);
     TBMensajes->setMinimumWidth(260);
+    NombrarCajaLectura(TBEstado, QStringLiteral("Estado"));
+    NombrarCajaLectura(TBMensajes, QStringLiteral("Mensajes"));
     FG1 = new Rejilla;
+    FG1->setAccessibleName(QStringLiteral("Tablero"));
     {
         auto* d = new QVBoxLayout(FrJuego);
         d->setContentsMargins(0, 0, 0, 0);
@@ -270,6 +275,7 @@ void VentanaJuego::AgregarMensaje(const QString& texto) {
     QTextCursor cursor(TBMensajes->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n") + linea);
+    if (lineasDelOtro_) *lineasDelOtro_ += QStringLiteral("\n") + linea;
     const int fin = cursor.position();
     cursor.setPosition(fin - int(linea.size()));
     cursor.setPosition(fin, QTextCursor::KeepAnchor);
@@ -703,6 +709,24 @@ void VentanaJuego::ProcesarMensaje(const QString& texto) {
     }
 }
 
+// A screen reader hears the other player's move once, when it is all written:
+// the log lines it added, or else the new status line, instead of every line
+// and status change on the way.
+void VentanaJuego::RecibirDelOtro(const Mensaje& m) {
+    QString anuncio;
+    const QString estadoAntes = TBEstado->text();
+    {
+        const RetenerAvisos retener({TBEstado, TBMensajes});
+        const Temporal escritas(lineasDelOtro_, &anuncio);
+        RecibirMensaje(m);
+    }
+    if (cerrada_) return;
+    if (!anuncio.isEmpty())
+        AvisarTexto(TBMensajes, int(TBMensajes->toPlainText().size() - anuncio.size()), QString(), anuncio);
+    else if (TBEstado->text() != estadoAntes)
+        AvisarTexto(TBEstado, 0, estadoAntes, TBEstado->text());
+}
+
 void VentanaJuego::AtenderEnEspera() {
     // Messages that waited are read apart from the arrival that may be open around them.
     const Temporal apartados(cajasDeLaLlegada_, nullptr);
@@ -721,7 +745,7 @@ void VentanaJuego::Despachar(const Mensaje& m) {
     if (!etiqueta) {
         // No game message counts before both sides know who starts, unless
         // its kind says it may come that early.
-        if (estado_.PrimerTurnoResuelto || m.Tipo->AntesDelPrimerTurno) RecibirMensaje(m);
+        if (estado_.PrimerTurnoResuelto || m.Tipo->AntesDelPrimerTurno) RecibirDelOtro(m);
     } else {
         switch (*etiqueta) {
         case EtiquetaMarco::SolicitudAceptada: break;  // read apart, before the text is handed over

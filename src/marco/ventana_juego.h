@@ -226,6 +226,7 @@ private:
     void ProcesarMensaje(const QString& texto);
     void RecibirAceptacion(const std::string& etiqueta);
     void Despachar(const Mensaje& mensaje);
+    void RecibirDelOtro(const Mensaje& mensaje);
     void AtenderEnEspera();
     void ReiniciarPartida();
     void IniciarSesion();
@@ -286,6 +287,8 @@ private:
     QEventLoop* esperaActiva_ = nullptr;
     int profundidad_ = 0;
     bool cerrada_ = false;
+    // The log lines written while the other player's move is read, told to a screen reader at its end.
+    QString* lineasDelOtro_ = nullptr;
     bool atendiendoSolicitud_ = false;
     bool sesionIniciada_ = false;
     bool despedidaRecibida_ = false;

@@ -1,5 +1,6 @@
 #include "platform/rejilla.h"
 
+#include "platform/accesibilidad.h"
 #include "platform/colores.h"
 #include "platform/teclas.h"
 
@@ -29,6 +30,7 @@ int TwipsValidos(int twips, int porDefecto) {
 }  // namespace
 
 Rejilla::Rejilla(QWidget* padre) : QWidget(padre) {
+    InstalarAccesibilidad();
     setFocusPolicy(Qt::StrongFocus);
     // paintEvent covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,6 +90,7 @@ void Rejilla::MoverA(int fila, int columna) {
     update(antes);
     update(RectanguloCelda(fila_, columna_));
     emit EntrarCelda();
+    if (vivo && Valida(fila_, columna_)) AvisarCeldaActual(*this);
 }
 
 bool Rejilla::Valida(int fila, int columna) const {
@@ -114,8 +117,17 @@ QString Rejilla::TextoCelda(int fila, int columna) const {
 
 void Rejilla::EstablecerTextoCelda(int fila, int columna, const QString& texto) {
     if (!Valida(fila, columna)) return;
-    celdas_[Indice(fila, columna)].texto = texto;
+    QString& actual = celdas_[Indice(fila, columna)].texto;
+    if (actual == texto) return;
+    actual = texto;
     update(RectanguloCelda(fila, columna));
+    AvisarCeldaCambiada(*this, fila, columna);
+}
+
+QString Rejilla::DescripcionCelda(int fila, int columna) const {
+    if (!Valida(fila, columna)) return QString();
+    if (!descripcion_ || fila < filasFijas_ || columna < columnasFijas_) return TextoCelda(fila, columna);
+    return descripcion_(fila, columna);
 }
 
 void Rejilla::EstablecerColorTextoCelda(qint32 bgr) { EstablecerColorTextoCelda(fila_, columna_, bgr); }

@@ -5,6 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace quintaval {
@@ -27,6 +28,8 @@ public:
     void EstablecerFijas(int filas, int columnas);
     int Filas() const;
     int Columnas() const;
+    int FilasFijas() const { return filasFijas_; }
+    int ColumnasFijas() const { return columnasFijas_; }
 
     // Moving the current cell emits SalirCelda before and EntrarCelda after the change.
     int Fila() const;
@@ -70,6 +73,13 @@ public:
     // light ring that show on any background; on by default.
     void EstablecerMarcaFoco(bool visible);
     bool MarcaFoco() const { return marcaFoco_; }
+
+    // What a screen reader says for a cell ("E4, peón blanco"): the game's
+    // window gives the words of its board cells; header cells, and every cell
+    // while none is given, say their text.
+    using Descripcion = std::function<QString(int fila, int columna)>;
+    void EstablecerDescripcion(Descripcion descripcion) { descripcion_ = std::move(descripcion); }
+    QString DescripcionCelda(int fila, int columna) const;
 
     // Where cell (fila, columna) is drawn, in widget coordinates; lets tests click it.
     QRect RectanguloCelda(int fila, int columna) const;
@@ -130,6 +140,7 @@ private:
     int filaPulsada_ = -1;
     int columnaPulsada_ = -1;
     bool marcaFoco_ = true;
+    Descripcion descripcion_;
 };
 
 }  // namespace quintaval

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "platform/accesibilidad.h"
 #include "platform/ficheros.h"
 #include "platform/panel_guardado.h"
 #include "platform/rejilla.h"
@@ -114,6 +115,11 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     TBJugadas->setReadOnly(true);
     TBEntorno = new QPlainTextEdit;
     TBEntorno->setReadOnly(true);
+    // The clocks tell nothing as they tick; a screen reader reads them when asked.
+    NombrarCajaLectura(TBReloj, QStringLiteral("Relojes"), [this] { return TBReloj->text(); });
+    SilenciarCaja(TBReloj);
+    NombrarCajaLectura(TBJugadas, QStringLiteral("Jugadas"));
+    NombrarCajaLectura(TBEntorno, QStringLiteral("Situación"));
     for (QWidget* caja :
          {static_cast<QWidget*>(TBReloj), static_cast<QWidget*>(TBJugadas), static_cast<QWidget*>(TBEntorno)}) {
         caja->setFocusPolicy(Qt::ClickFocus);
@@ -130,6 +136,11 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     Timer1->setTimerType(Qt::PreciseTimer);
     ConectarAtendido(Timer1, &QTimer::timeout, [this] { MostrarRelojes(); });
     ConectarAtendido(FG1, &Rejilla::EntrarCelda, [this] { AlEntrarCelda(); });
+    // Row 0 and column 0 hold the headers.
+    FG1->EstablecerDescripcion([this](int fila, int columna) {
+        if (fila == 0 || columna == 0) return FG1->TextoCelda(fila, columna);
+        return Q(partida_->DescripcionCasilla(ajedrez::CasillaDeCelda({fila, columna}, TableroGirado)));
+    });
 
     // The window's load step.
     PrepararCuadricula();

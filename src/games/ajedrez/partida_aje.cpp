@@ -91,6 +91,12 @@ std::string PartidaAje::DescribirCasilla(Casilla c) const {
     return texto + " " + LetraColumna(c.Col) + std::to_string(c.Fila);
 }
 
+std::string PartidaAje::DescripcionCasilla(Casilla c) const {
+    if (!EnTablero(c.Col, c.Fila)) return {};
+    return CasillaHablada(LetraColumna(c.Col) + std::to_string(c.Fila),
+                          NombreConColor(posicion_.Tablero[c.Col][c.Fila]));
+}
+
 std::string PartidaAje::TextoF1() const {
     return "jugador: " + std::to_string(estado_.MiIndice) + " Turno actual:" + std::to_string(estado_.TurnoActual) +
            "; mueven: " + std::to_string(posicion_.ColorMueve);

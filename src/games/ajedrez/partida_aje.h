@@ -117,6 +117,8 @@ public:
 
     // The status text of the square under the cursor.
     std::string DescribirCasilla(Casilla casilla) const;
+    // The square for a screen reader, in the status line's words ("E4, peón blanco").
+    std::string DescripcionCasilla(Casilla casilla) const;
     std::string TextoF1() const;
 
 private:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/accesibilidad.h"
 #include "platform/colores.h"
 #include "platform/programa.h"
 #include "platform/rejilla.h"
@@ -86,6 +87,10 @@ FormBAR::FormBAR(const Servicios& servicios, QWidget* padre)
     // FG2 only shows; the keyboard stays on FG1.
     FG2->setFocusPolicy(Qt::NoFocus);
     ConectarAtendido(FG1, &Rejilla::EntrarCelda, [this] { AlEntrarCelda(); });
+    FG1->EstablecerDescripcion([this](int fila, int columna) { return Q(Reglas().DescripcionCasilla(columna, fila)); });
+    FG2->EstablecerDescripcion([this](int fila, int columna) { return Q(Reglas().DescripcionFlota(columna, fila)); });
+    FG2->setAccessibleName(QStringLiteral("Flota"));
+    NombrarCajaLectura(TBBarcos, QStringLiteral("Barcos"));
     if (reproductores_) reproductores_->AlFallar = [this] { SinSonido(); };
     ReiniciarTablero();
 }

@@ -198,17 +198,33 @@ std::string ReglasBAR::MostrarEstadoBarcos() const {
     return s;
 }
 
-std::string ReglasBAR::MostrarCasilla(int c, int r) const {
-    if (!EnTablero(c, r)) return {};
-    std::string s = LetraColumna(c) + std::to_string(r) + " ";
+std::string ReglasBAR::ContenidoCasilla(int c, int r) const {
     const int codigo = colocando_ ? tablero_[size_t(c)][size_t(r)] : disparos_[size_t(c)][size_t(r)];
     if ((codigo >= 1 && codigo <= NumBarcos) || (codigo >= PrimerEnemigo && codigo <= PrimerEnemigo + NumBarcos - 1))
-        s += barcos_[size_t(codigo)].NombreCorto();
-    else if (codigo == CodigoAgua)
-        s += "Agua";
-    else if (codigo == CodigoImpacto)
-        s += "Impacto";
-    return s;
+        return barcos_[size_t(codigo)].NombreCorto();
+    if (codigo == CodigoAgua) return "Agua";
+    if (codigo == CodigoImpacto) return "Impacto";
+    return {};
+}
+
+std::string ReglasBAR::MostrarCasilla(int c, int r) const {
+    if (!EnTablero(c, r)) return {};
+    return LetraColumna(c) + std::to_string(r) + " " + ContenidoCasilla(c, r);
+}
+
+std::string ReglasBAR::DescripcionCasilla(int c, int r) const {
+    if (!EnTablero(c, r)) return {};
+    return CasillaHablada(LetraColumna(c) + std::to_string(r), ContenidoCasilla(c, r));
+}
+
+std::string ReglasBAR::DescripcionFlota(int c, int r) const {
+    if (!EnTablero(c, r)) return {};
+    const std::string nombre = LetraColumna(c) + std::to_string(r);
+    const int k = tablero_[size_t(c)][size_t(r)];
+    if (k < 1 || k > NumBarcos || !barcos_[size_t(k)].Colocado) return nombre;
+    const int q = Posicion(k, c, r);
+    const bool tocada = q != 0 && !barcos_[size_t(k)].Intactas[size_t(q)];
+    return CasillaHablada(nombre, barcos_[size_t(k)].NombreCorto() + (tocada ? ", impacto" : ""));
 }
 
 int ReglasBAR::Posicion(int k, int c, int r) const {

@@ -141,6 +141,10 @@ public:
     std::string MostrarEstadoBarcos() const;
     // The cell status line for (c, r).
     std::string MostrarCasilla(int c, int r) const;
+    // FG1's cell (c, r) for a screen reader, in the status line's words ("C7, impacto").
+    std::string DescripcionCasilla(int c, int r) const;
+    // FG2's cell (c, r): the own ship there and whether the other player hit it ("B2, destructor, impacto").
+    std::string DescripcionFlota(int c, int r) const;
 
     // The local player fires at enemy cell (c, r); the turn and the end of the
     // game are the caller's to write.
@@ -188,6 +192,8 @@ public:
     bool Recibiendo() const { return recibiendo_; }
 
 private:
+    // What MostrarCasilla names after the cell.
+    std::string ContenidoCasilla(int c, int r) const;
     // Position of (c, r) inside the ship of slot k, 0 when outside it.
     int Posicion(int k, int c, int r) const;
 

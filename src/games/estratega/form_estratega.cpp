@@ -66,6 +66,8 @@ FormEstratega::FormEstratega(const estratega::Edicion& edicion, const Servicios&
         FG1->EstablecerAltoFila(FilaRejilla(r), ed.AltoFila);
         FG1->EstablecerTextoCelda(FilaRejilla(r), 0, QString::number(r));
     }
+    FG1->EstablecerDescripcion(
+        [this](int fila, int columna) { return Q(partida_.DescripcionCasilla(columna, Ed().NumFilas + 1 - fila)); });
     PintarComoSeleccion(TBEstado);
     ConectarAtendido(FG1, &Rejilla::EntrarCelda, [this] { MostrarCasilla(); });
     ReiniciarTablero();

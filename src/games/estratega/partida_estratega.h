@@ -66,6 +66,7 @@ public:
     void PonerValor(int c, int r, int v) { reglas_.PonerValor(c, r, v); }
     std::pair<int, int> Girar(int c, int r) const { return reglas_.Girar(c, r); }
     std::string TextoCasilla(int c, int r) const { return reglas_.TextoCasilla(c, r); }
+    std::string DescripcionCasilla(int c, int r) const { return reglas_.DescripcionCasilla(c, r); }
     // Both armies are in and the game is on.
     bool EnCombate() const { return listo_[0] && listo_[1] && !colocando_ && !estado_.PartidaTerminada; }
 

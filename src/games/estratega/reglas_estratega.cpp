@@ -241,18 +241,41 @@ std::optional<JugadaRival> ReglasEstratega::JugadaDelOtro(const Jugada& enviada,
 
 // ---- Display texts ----
 
-std::string ReglasEstratega::TextoCasilla(int c, int r) const {
+namespace {
+
+// The colour word after a name, as the status line agrees it.
+std::string PalabraColor(int v, const std::string& nombre) {
+    if (v == 0 || v == Agua) return {};
+    if (v >= 100) return " azul";
+    return nombre.front() == 'B' && nombre.back() == 'a' ? " roja" : " rojo";
+}
+
+}  // namespace
+
+std::string ReglasEstratega::NombreEnCasilla(int c, int r) const {
     const int v = Valor(c, r);
-    std::string nombre, color;
-    if (v == Agua) {
-        nombre = "Agua";
-    } else if (v != 0) {
-        if (EsPropia(v) || Rango(v) == BombaExplotada) nombre = Nom(Rango(v));
-        color = v < 100 ? " rojo" : " azul";
-        if (!nombre.empty() && nombre.front() == 'B' && nombre.back() == 'a' && color.back() == 'o') color = " roja";
-    }
+    if (v == Agua) return "Agua";
+    if (v != 0 && (EsPropia(v) || Rango(v) == BombaExplotada)) return std::string(Nom(Rango(v)));
+    return {};
+}
+
+std::string ReglasEstratega::TextoCasilla(int c, int r) const {
+    const std::string nombre = NombreEnCasilla(c, r);
+    std::string color = PalabraColor(Valor(c, r), nombre.empty() ? "?" : nombre);
     if (!color.empty()) color += " . ";
     return nombre + color + NombreCasilla(c, r);
+}
+
+std::string ReglasEstratega::DescripcionCasilla(int c, int r) const {
+    const int v = Valor(c, r);
+    std::string nombre = NombreEnCasilla(c, r);
+    std::string color = PalabraColor(v, nombre.empty() ? "?" : nombre);
+    // A hidden piece says only that one is there.
+    if (nombre.empty() && v != 0) {
+        nombre = "Pieza";
+        color = v >= 100 ? " azul" : " roja";
+    }
+    return CasillaHablada(NombreCasilla(c, r), nombre + color);
 }
 
 }  // namespace quintaval::estratega

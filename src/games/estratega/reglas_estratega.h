@@ -102,6 +102,11 @@ public:
 
     // Status text of a cell.
     std::string TextoCasilla(int c, int r) const;
+    // The cell for a screen reader, in the status line's words ("A1, bandera azul");
+    // a hidden piece only says it is there ("C7, pieza azul").
+    std::string DescripcionCasilla(int c, int r) const;
+    // The rank name (or "Agua") the status line gives the cell; empty for a hidden piece or an empty cell.
+    std::string NombreEnCasilla(int c, int r) const;
 
 private:
     const Edicion* ed_;

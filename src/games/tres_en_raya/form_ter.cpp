@@ -1,6 +1,7 @@
 #include "games/tres_en_raya/form_ter.h"
 
 #include "platform/rejilla.h"
+#include "platform/texto.h"
 
 namespace quintaval {
 
@@ -49,6 +50,8 @@ FormTER::FormTER(const Servicios& servicios, QWidget* padre)
         FG1->EstablecerAltoFila(i, LadoCasilla);
     }
     for (int i = 0; i < ter::NumCasillas; ++i) FG1->EstablecerTextoMatriz(i, QString(QChar(ter::CasillaVacia)));
+    FG1->EstablecerDescripcion(
+        [this](int fila, int columna) { return Q(Reglas().DescripcionCasilla(fila * 3 + columna)); });
     connect(FG1, &Rejilla::EntrarCelda, this, &FormTER::AlEntrarCelda);
     connect(FG1, &Rejilla::SalirCelda, this, &FormTER::AlSalirCelda);
 }

@@ -1,5 +1,7 @@
 #include "games/tres_en_raya/reglas_ter.h"
 
+#include "comun/texto_vb.h"
+
 namespace quintaval::ter {
 
 void ReglasTER::Reiniciar() {
@@ -65,6 +67,13 @@ bool ReglasTER::HayTresEnRaya() {
     bool hay = false;
     for (const auto& l : Lineas) hay = ComprobarLinea(l[0], l[1], l[2]) || hay;
     return hay;
+}
+
+std::string ReglasTER::DescripcionCasilla(int i) const {
+    if (i < 0 || i >= NumCasillas) return {};
+    const char t = CasillaEn(i);
+    const std::string nombre = LetraColumna(i % 3 + 1) + std::to_string(i / 3 + 1);
+    return CasillaHablada(nombre, t == CasillaVacia ? std::string() : std::string("ficha ") + t);
 }
 
 }  // namespace quintaval::ter

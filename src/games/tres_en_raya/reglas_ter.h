@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace quintaval::ter {
 
@@ -46,6 +47,9 @@ public:
 
     char CasillaEn(int i) const { return i >= 0 && i < NumCasillas ? casillas_[std::size_t(i)] : CasillaVacia; }
     int MarcasEnTablero(int jugador) const;
+    // Cell i for a screen reader: its column letter and row from the top ("B3"),
+    // then the mark it holds ("B3, ficha X").
+    std::string DescripcionCasilla(int i) const;
 
     // The next click puts a mark down (placing, or a lifted mark in hand).
     bool FasePoner() const { return fasePoner_; }
