@@ -1,9 +1,6 @@
 // Standard FEN: writing, the strict reader, and telling it from the program's own text.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "ayudas.h"
 #include "games/ajedrez/fen_estandar.h"
 
@@ -19,29 +16,6 @@ TEST(FenEstandar, SeEscribeConLetrasInglesasYSeisCampos) {
     EXPECT_EQ(EscribirFenEstandar(p), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     Jugar(p, {{"e7", "e5"}, {"e1", "e2"}, {"e8", "e7"}});
     EXPECT_EQ(EscribirFenEstandar(p), "rnbq1bnr/ppppkppp/8/4p3/4P3/8/PPPPKPPP/RNBQ1BNR w - - 2 3");
-}
-
-// Every position of the perft cases and of the position-file tests.
-std::vector<std::string> PosicionesConocidas() {
-    std::vector<std::string> posiciones;
-    std::ifstream fichero(QUINTAVAL_CASOS_PERFT);
-    std::string linea;
-    while (std::getline(fichero, linea)) {
-        if (linea.empty() || linea[0] == '#') continue;
-        std::istringstream campos(linea);
-        int profundidad = 0;
-        uint64_t hojas = 0;
-        std::string posicion;
-        if (campos >> profundidad >> hojas && std::getline(campos >> std::ws, posicion)) posiciones.push_back(posicion);
-    }
-    for (const char* propia :
-         {"tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1",
-          "tcad1act/ppp1prpp/8/3pPp2/8/5C2/PPPP1PPP/TCADRAT1/N D - 3 4", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 12",
-          "4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", "t3r2t/8/8/8/8/8/8/T3R2T/N Rd - 0 1", "4r3/8/8/8/8/8/8/4R3/B Rr - 3 2",
-          "4r3/8/8/8/8/8/8/4R3/N - - 32767 1", "t3r3/P7/8/8/3p4/8/1p2P3/4R2T/B Rd - 0 20"}) {
-        posiciones.emplace_back(propia);
-    }
-    return posiciones;
 }
 
 TEST(FenEstandar, CadaPosicionConocidaVaYVuelve) {
