@@ -8,6 +8,8 @@
 #include "marco/ventana_juego.h"
 #include "platform/reproductor.h"
 
+class QAction;
+class QMenuBar;
 class QPlainTextEdit;
 
 namespace quintaval {
@@ -43,6 +45,9 @@ private:
     QWidget* FRJuego = nullptr;
     Rejilla* FG2 = nullptr;
     QPlainTextEdit* TBBarcos = nullptr;
+    QMenuBar* BarraMenus = nullptr;
+    // "Sonido": the three sounds on or off, kept in the user's settings.
+    QAction* MnuOpcSon = nullptr;
 
     void PintarCeldas(bar::Mar mar, const std::vector<bar::Celda>& celdas) override;
     void VaciarMar(bar::Mar mar) override;
@@ -55,6 +60,7 @@ private:
     Rejilla* RejillaDe(bar::Mar mar) const { return mar == bar::Mar::Principal ? FG1 : FG2; }
     void AlEntrarCelda();
     void SinSonido();
+    void AlternarSonido();
 
     std::unique_ptr<Reproductores> reproductores_;
     bar::PartidaBAR partida_;
