@@ -764,5 +764,23 @@ TEST_F(Sesion, UnTableroEditadoEsElPrincipioDelPgn) {
     EXPECT_NE(pgn.find("[White \"Luis\"]\n[Black \"Ana\"]"), std::string::npos) << pgn;
 }
 
+// The result the game's record ends with, by who has White.
+TEST_F(Sesion, ElResultadoDelPgnSigueAlColorDeCadaJugador) {
+    s_.Abandonar();  // this side has White
+    EXPECT_EQ(s_.Pgn().Resultado(), "0-1");
+    s_.NuevaPartida();
+    e_.PartidaTerminada = false;
+    EXPECT_EQ(s_.Pgn().Resultado(), "*");
+    s_.DarBlancas(0);
+    s_.Abandonar();  // now Black
+    EXPECT_EQ(s_.Pgn().Resultado(), "1-0");
+    s_.NuevaPartida();
+    e_.PartidaTerminada = false;
+    e_.TurnoActual = 1;
+    s_.SolicitarTablas();
+    Recibir("SolTablasSi|");
+    EXPECT_EQ(s_.Pgn().Resultado(), "1/2-1/2");
+}
+
 }  // namespace
 }  // namespace quintaval::ajedrez::pruebas
