@@ -14,6 +14,13 @@ PAQUETES=(cmake ninja-build g++ pkg-config libgl-dev qt6-base-dev qt6-qpa-plugin
 # display and buses of its own.
 PAQUETES_PRUEBAS=(desktop-file-utils appstream man-db dbus-daemon avahi-daemon avahi-utils iproute2 nftables
                   miniupnpd miniupnpd-nftables miniupnpc xvfb at-spi2-core python3-dbus python3-gi)
+# node and npm, with which the test set-up installs chess.js (pinned) into the
+# build folder to read the chess window's PGN and FEN back. Only when the commands
+# are missing: a node from elsewhere (NodeSource's) brings its own npm and
+# conflicts with Debian's.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    PAQUETES_PRUEBAS+=(nodejs npm)
+fi
 # For the package, and for the test that makes one: dpkg-shlibdeps and the `file`
 # it needs to find the binary's libraries, and lintian, Debian's package checker.
 PAQUETES_PAQUETE=(dpkg-dev file lintian)

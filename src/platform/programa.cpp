@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <limits>
 
@@ -14,6 +16,17 @@ namespace quintaval {
 
 namespace {
 const QString CarpetaPropia = QStringLiteral("quintaval");
+const QString ClaveSonido = QStringLiteral("BatallaNaval/Sonido");
+// A settings file is a few lines: anything bigger is not ours and is not read.
+constexpr qint64 AjustesMaximo = 64 * 1024;
+
+// Whether QSettings may open the file: missing, or a plain file of a sane size.
+// A named pipe would hold the program while it waits for a writer.
+bool AjustesLegibles(const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (!info.exists() && !info.isSymLink()) return true;
+    return info.isFile() && info.size() <= AjustesMaximo;
+}
 
 void Agregar(QStringList& carpetas, const QString& carpeta) {
     if (carpeta.isEmpty()) return;
@@ -55,6 +68,34 @@ QStringList CarpetasConfiguracion() {
 int LeerPuertoDe(const QStringList& carpetas) {
     const QString ruta = BuscarFichero(NombreFicheroPuerto, carpetas);
     return ruta.isEmpty() ? PuertoPorDefecto : LeerPuerto(QFileInfo(ruta).path());
+}
+
+QString FicheroAjustes() {
+    const QString usuario = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (usuario.isEmpty()) return {};
+    return QDir(usuario).filePath(CarpetaPropia + QStringLiteral("/ajustes.ini"));
+}
+
+bool SonidoActivado() {
+    const QString ruta = FicheroAjustes();
+    if (ruta.isEmpty() || !QFileInfo(ruta).isFile() || !AjustesLegibles(ruta)) return true;
+    const QSettings ajustes(ruta, QSettings::IniFormat);
+    if (ajustes.status() != QSettings::NoError) return true;
+    return ajustes.value(ClaveSonido).toString() != QStringLiteral("false");
+}
+
+bool GuardarSonidoActivado(bool activado) {
+    const QString ruta = FicheroAjustes();
+    if (ruta.isEmpty() || !AjustesLegibles(ruta) || !QDir().mkpath(QFileInfo(ruta).path())) return false;
+    {
+        // QSettings leaves a file it cannot parse as it is: this one holds nothing else worth keeping.
+        const QSettings leido(ruta, QSettings::IniFormat);
+        if (leido.status() == QSettings::FormatError) QFile::remove(ruta);
+    }
+    QSettings ajustes(ruta, QSettings::IniFormat);
+    ajustes.setValue(ClaveSonido, activado);
+    ajustes.sync();
+    return ajustes.status() == QSettings::NoError;
 }
 
 QStringList CarpetasDatos() {

@@ -36,6 +36,16 @@ QStringList CarpetasConfiguracion();
 // does; a bad file there is not skipped for a later one. The default when none has one.
 int LeerPuertoDe(const QStringList& carpetas);
 
+// The user's settings file, in the user's configuration folder
+// (~/.config/quintaval/ajustes.ini). It holds one thing: whether the naval battle
+// sounds.
+QString FicheroAjustes();
+// On unless the settings file says off; a missing, unreadable or broken file, or
+// something there that is not a plain file, leaves the sound on.
+bool SonidoActivado();
+// Kept for the next runs; false when it could not be written.
+bool GuardarSonidoActivado(bool activado);
+
 // Where data files (the naval battle's sounds) are looked for, in order: the
 // executable's folder, the installed data folder beside it (../share/quintaval),
 // then quintaval/ in each of the desktop's data folders (~/.local/share, /usr/share, ...).

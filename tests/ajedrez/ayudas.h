@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,5 +56,30 @@ inline void Jugar(PosicionAjedrez& p, std::initializer_list<std::pair<const char
         EXPECT_EQ(Mover(p, desde, hasta).Hecha.Resultado, ResultadoJugada::Aceptada) << desde << "-" << hasta;
     }
 }
+
+#ifdef QUINTAVAL_CASOS_PERFT
+// Every position of the perft cases and of the position-file tests.
+inline std::vector<std::string> PosicionesConocidas() {
+    std::vector<std::string> posiciones;
+    std::ifstream fichero(QUINTAVAL_CASOS_PERFT);
+    std::string linea;
+    while (std::getline(fichero, linea)) {
+        if (linea.empty() || linea[0] == '#') continue;
+        std::istringstream campos(linea);
+        int profundidad = 0;
+        uint64_t hojas = 0;
+        std::string posicion;
+        if (campos >> profundidad >> hojas && std::getline(campos >> std::ws, posicion)) posiciones.push_back(posicion);
+    }
+    for (const char* propia :
+         {"tcadract/pppppppp/8/8/8/8/PPPPPPPP/TCADRACT/B RDrd - 1 1",
+          "tcad1act/ppp1prpp/8/3pPp2/8/5C2/PPPP1PPP/TCADRAT1/N D - 3 4", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 12",
+          "4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", "t3r2t/8/8/8/8/8/8/T3R2T/N Rd - 0 1", "4r3/8/8/8/8/8/8/4R3/B Rr - 3 2",
+          "4r3/8/8/8/8/8/8/4R3/N - - 32767 1", "t3r3/P7/8/8/3p4/8/1p2P3/4R2T/B Rd - 0 20"}) {
+        posiciones.emplace_back(propia);
+    }
+    return posiciones;
+}
+#endif
 
 }  // namespace quintaval::ajedrez::pruebas

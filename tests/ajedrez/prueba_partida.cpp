@@ -1,132 +1,6 @@
 // Two real chess windows (or one and a bare socket) over loopback TCP, played
 // through the grid, the keys and the menus as a user would.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include "games/ajedrez/controles_aje.h"
-#include "games/ajedrez/form_aje.h"
-#include "platform/ficheros.h"
-#include "platform/rejilla.h"
-#include "platform/texto.h"
-#include "support/disco_pequeno.h"
-#include "support/dos_ventanas.h"
-#include "support/tuberia.h"
-
-using namespace quintaval;
-using namespace quintaval::pruebas;
-using ajedrez::Casilla;
-
-namespace {
-
-const QString App = TituloAplicacion;
-const QString Ganado = QStringLiteral("Ha ganado la partida, pulse en el tablero para continuar.");
-const QString Perdido = QStringLiteral("Ha perdido la partida. Pulse sobre el tablero para continuar.");
-const QString PreguntaOtra = QStringLiteral("¿Desea jugar otra partida?");
-const QString PreguntaTablas =
-    QStringLiteral("El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?");
-const QString TituloTablas = QStringLiteral("Quintaval - ajedrez");
-const QString Filtro = QStringLiteral("Notación FEN (*.fen);;Todos los archivos (*.*)");
-const QString PreguntaBandos = QStringLiteral("¿Quién juega con blancas?: 1=Yo, 2=El otro jugador");
-
-VentanaJuego* NuevoAje(const Servicios& s) { return new FormAje(s); }
-
-FormAje* Aje(const QPointer<VentanaJuego>& v) { return static_cast<FormAje*>(v.data()); }
-
-Casilla Sq(const char* nombre) { return {int16_t(nombre[0] - 'a' + 1), int16_t(nombre[1] - '0')}; }
-
-ajedrez::Celda CeldaDe(FormAje* v, const char* casilla) {
-    return ajedrez::CeldaDeCasilla(Sq(casilla), ControlesAje(v).TableroGirado);
-}
-
-QString TextoEn(FormAje* v, const char* casilla) {
-    const ajedrez::Celda c = CeldaDe(v, casilla);
-    return Controles(v).FG1->TextoCelda(c.Fila, c.Columna);
-}
-
-void Pulsar(FormAje* v, const char* casilla) {
-    const ajedrez::Celda c = CeldaDe(v, casilla);
-    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
-                      Controles(v).FG1->RectanguloCelda(c.Fila, c.Columna).center());
-}
-
-QString Jugadas(FormAje* v) { return ControlesAje(v).TBJugadas->toPlainText(); }
-
-// A player's score as the score box shows it.
-QString Puntos(FormAje* v, int jugador) { return Q(TextoPuntos(v->Partida().MediosPuntos[size_t(jugador)])); }
-
-QString Marcador(const QString& s, const QString& ms, const QString& c, const QString& mc, const QString& empieza) {
-    return QStringLiteral("Marcador actual: \r\n%1  %2 : %3 %4\r\nComenzará jugando %5").arg(s, ms, c, mc, empieza);
-}
-
-}  // namespace
-
-// Ana serves, Luis connects; who has White is agreed, the server settling it with
-// the client's answer already in.
-class PartidaAje : public testing::Test {
-protected:
-    DosVentanas d{NuevoAje};
-    FormAje* S() { return Aje(d.servidor); }
-    FormAje* C() { return Aje(d.cliente); }
-
-    void Empezar(bool blancasServidor) {
-        d.dialogosServidor.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
-        d.dialogosServidor.Agregar(
-            Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QStringLiteral("Ana")));
-        Paso turno = Pregunta(S()->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"),
-                              blancasServidor ? QStringLiteral("1") : QStringLiteral("2"));
-        turno.esperarHasta = [this] { return S()->Eleccion()[1] != -1; };
-        d.dialogosServidor.Agregar(turno);
-        d.GuionCliente(QStringLiteral("Luis"), blancasServidor ? QStringLiteral("2") : QStringLiteral("1"));
-        if (!blancasServidor) {
-            d.dialogosCliente.Agregar(
-                Caja(NombreFijo(QStringLiteral("Luis")) + QStringLiteral(",  realice su primer movimiento."), App));
-        }
-        ASSERT_TRUE(d.Conectar());
-        ASSERT_TRUE(
-            EsperarHasta([this] { return !d.dialogosCliente.Pendientes() && !d.dialogosServidor.Pendientes(); }));
-    }
-
-    // A move by clicks; waits until the other board shows the piece on its target.
-    void Mover(FormAje* quien, FormAje* otro, const char* desde, const char* hasta) {
-        Pulsar(quien, desde);
-        Pulsar(quien, hasta);
-        const QString pieza = TextoEn(quien, hasta);
-        ASSERT_FALSE(pieza.isEmpty()) << desde << "-" << hasta << ": "
-                                      << Controles(quien).TBEstado->text().toStdString();
-        ASSERT_TRUE(EsperarHasta([&] { return TextoEn(otro, hasta) == pieza && TextoEn(otro, desde).isEmpty(); }))
-            << desde << "-" << hasta;
-    }
-
-    void Terminadas() {
-        ASSERT_TRUE(EsperarHasta([this] {
-            return S()->Partida().PartidaTerminada && C()->Partida().PartidaTerminada &&
-                   !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
-        }));
-    }
-
-    // Both ask for another game; the server's click first.
-    void OtraPartida(const QString& marcador) {
-        d.dialogosServidor.Agregar(Caja(PreguntaOtra, QStringLiteral("Ajedrez"), Botones::SiNo, Respuesta::Si));
-        Pulsar(S(), "e4");
-        ASSERT_TRUE(EsperarHasta([this] { return C()->Partida().Seguir[0]; }));
-        d.dialogosCliente.Agregar(Caja(PreguntaOtra, QStringLiteral("Ajedrez"), Botones::SiNo, Respuesta::Si));
-        d.dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
-        d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
-        Pulsar(C(), "e4");
-        ASSERT_TRUE(EsperarHasta([this] {
-            return !S()->Partida().PartidaTerminada && !C()->Partida().PartidaTerminada &&
-                   !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
-        }));
-    }
-};
+#include "ventanas_aje.h"
 
 TEST_F(PartidaAje, ElTableroSeVeConSusColoresYCabeceras) {
     Empezar(true);
@@ -188,12 +62,7 @@ TEST_F(PartidaAje, UnaPartidaCortaTerminaAlAceptarElMate) {
     EXPECT_TRUE(C()->Reglas().Relojes().Encendido());
 
     // Accepting mate needs the own king attacked: refused for White, taken from Black.
-    d.dialogosCliente.Agregar(Caja(Perdido, App));
-    d.dialogosServidor.Agregar(
-        Caja(NombreFijo(QStringLiteral("Luis")) + QStringLiteral(" se ha declarado en jaque mate."), App));
-    d.dialogosServidor.Agregar(Caja(Ganado, App));
-    ControlesAje(C()).MnuOpcJaq->trigger();
-    Terminadas();
+    MateAceptado();
     // The mated player was on turn, so starts the next game, with White: the boards turn with the colours.
     OtraPartida(Marcador(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("0"),
                          QStringLiteral("Luis")));
@@ -239,14 +108,7 @@ TEST_F(PartidaAje, LasTablasRechazadasYAceptadasDanMedioPunto) {
 
     Mover(C(), S(), "e2", "e4");
     Mover(S(), C(), "e7", "e5");
-    d.dialogosServidor.Agregar(Caja(PreguntaTablas, TituloTablas, Botones::SiNo, Respuesta::Si));
-    d.dialogosServidor.Agregar(
-        Caja(QStringLiteral("La partida termina en tablas, pulse en el tablero para continuar."), App));
-    d.dialogosCliente.Agregar(Caja(QStringLiteral("El otro jugador ha aceptado su propuesta. La partida termina en "
-                                                  "tablas, pulse en el tablero para continuar."),
-                                   App));
-    ControlesAje(C()).MnuOpcSol->trigger();
-    Terminadas();
+    TablasAceptadas();
     EXPECT_EQ(Jugadas(S()), QStringLiteral("1. e2-e4, e7-e5\n y los jugadores acuerdan tablas."));
     EXPECT_EQ(Jugadas(C()), Jugadas(S()));
     OtraPartida(Marcador(QStringLiteral("Ana"), QStringLiteral("0,5"), QStringLiteral("Luis"), QStringLiteral("0,5"),
@@ -270,28 +132,10 @@ TEST_F(PartidaAje, LaPromocionElEnroqueYElAlPasoCruzanLaRed) {
     Empezar(true);
     // Both boards take a saved position through the resume exchange.
     QTemporaryDir carpeta;
-    const QString ruta = carpeta.filePath(QStringLiteral("final.fen"));
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("t3r3/P7/8/8/3p4/8/1p2P3/4R2T/B Rd - 0 20\r\n");
-    f.close();
-    d.dialogosServidor.Agregar(DialogoFichero(
-        TipoPaso::Abrir, {QStringLiteral("Abrir partida "), Filtro, FormAje::CarpetaPorDefecto(), QString()}, ruta));
-    d.dialogosServidor.Agregar(Caja(QStringLiteral("Se ha enviado a ") + NombreFijo(QStringLiteral("Luis")) +
-                                        QStringLiteral(" un mensaje preguntándole si desea continuar jugando contra "
-                                                       "usted la partida final.fen. Si responde que sí, se cargará "
-                                                       "automáticamente la partida."),
-                                    App));
-    d.dialogosCliente.Agregar(Caja(NombreFijo(QStringLiteral("Ana")) +
-                                       QStringLiteral(" desea reanudar la partida final.fen . ¿Quiere usted también "
-                                                      "continuar jugando esa partida?"),
-                                   QStringLiteral("Reanudar partida"), Botones::SiNo, Respuesta::Si));
-    d.dialogosServidor.Agregar(
-        Pregunta(PreguntaBandos, QStringLiteral("Asignación de bandos"), QString(), QStringLiteral("1")));
-    ControlesAje(S()).MnuArcAbr->trigger();
-    ASSERT_TRUE(EsperarHasta([this] {
-        return LineasLog(*C()).contains(QStringLiteral("Posición cargada. Usted juega con  negras. Mueven  blancas."));
-    }));
+    ReanudarFichero(carpeta.filePath(QStringLiteral("final.fen")), "t3r3/P7/8/8/3p4/8/1p2P3/4R2T/B Rd - 0 20\r\n",
+                    QStringLiteral("1"));
+    EXPECT_TRUE(
+        LineasLog(*C()).contains(QStringLiteral("Posición cargada. Usted juega con  negras. Mueven  blancas.")));
     EXPECT_EQ(TextoEn(C(), "a7"), QStringLiteral("PB"));
     EXPECT_EQ(TextoEn(C(), "a1"), QString());
 

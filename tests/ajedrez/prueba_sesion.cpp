@@ -724,5 +724,63 @@ TEST_F(Sesion, LaCasillaSeDescribeConSuFicha) {
     EXPECT_EQ(s_.TextoF1(), "jugador: 1 Turno actual:1; mueven: 0");
 }
 
+// A pasted standard FEN is offered as a file is, and what the other side receives is
+// the program's own text, which a copy that knows only that reads the same.
+TEST_F(Sesion, UnaPosicionPegadaViajaEnElTextoPropio) {
+    s_.OfrecerTexto("r3k2r/8/8/8/4pP2/8/8/R3K2R b Kq f3 0 30", "pegada del portapapeles");
+    EXPECT_EQ(p_.Enviados().back(), "cargpartida|pegada del portapapeles");
+    EXPECT_TRUE(s_.SolicitudPropiaPendiente());
+    p_.Textos = {"1"};
+    Recibir("cargpsi|");
+    const std::vector<std::string> enviados = p_.Enviados();
+    ASSERT_GE(enviados.size(), 3u);
+    EXPECT_EQ(enviados[1], "datospartida|t3r2t/8/8/8/4pP2/8/8/T3R2T/N Rd f3 0 30");
+    EXPECT_EQ(enviados[2], "cargpturnos|1 1 0");
+    EXPECT_EQ(Tablero(), "t3r2t/8/8/8/4pP2/8/8/T3R2T/N Rd f3 0 30");
+    EXPECT_EQ(s_.Posicion().AlPasoNegras, C("f3"));
+    // A text that is no position is refused here, before anything is sent.
+    p_.Dichos.clear();
+    s_.OfrecerTexto("4k3/8/8/8/8/8/8/4K3 w - - 0 0", "pegada del portapapeles");
+    EXPECT_TRUE(p_.Enviados().empty());
+    EXPECT_EQ(p_.Cajas(), (std::vector<std::string>{"La posición FEN no es válida: los medios movimientos deben ser un "
+                                                    "número de 0 a 32767 y la jugada uno de 1 a 32767. Continúa la "
+                                                    "partida actual."}));
+}
+
+// A board edited in free mode is where the game's record starts from.
+TEST_F(Sesion, UnTableroEditadoEsElPrincipioDelPgn) {
+    Jugar("e2", "e4");
+    EXPECT_EQ(s_.Pgn().Jugadas().size(), 1u);
+    p_.Respuestas = {Respuesta::Si};
+    p_.RespuestasSiNo = {true};
+    s_.AlternarModoLibre();
+    ASSERT_TRUE(s_.ModoLibre());
+    s_.Quitar(C("a7"));
+    EXPECT_TRUE(s_.Pgn().Jugadas().empty());
+    const std::string pgn = s_.TextoPgn("2027.01.03");
+    EXPECT_NE(pgn.find("[SetUp \"1\"]\n[FEN \"rnbqkbnr/1ppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\"]"),
+              std::string::npos)
+        << pgn;
+    EXPECT_NE(pgn.find("[White \"Luis\"]\n[Black \"Ana\"]"), std::string::npos) << pgn;
+}
+
+// The result the game's record ends with, by who has White.
+TEST_F(Sesion, ElResultadoDelPgnSigueAlColorDeCadaJugador) {
+    s_.Abandonar();  // this side has White
+    EXPECT_EQ(s_.Pgn().Resultado(), "0-1");
+    s_.NuevaPartida();
+    e_.PartidaTerminada = false;
+    EXPECT_EQ(s_.Pgn().Resultado(), "*");
+    s_.DarBlancas(0);
+    s_.Abandonar();  // now Black
+    EXPECT_EQ(s_.Pgn().Resultado(), "1-0");
+    s_.NuevaPartida();
+    e_.PartidaTerminada = false;
+    e_.TurnoActual = 1;
+    s_.SolicitarTablas();
+    Recibir("SolTablasSi|");
+    EXPECT_EQ(s_.Pgn().Resultado(), "1/2-1/2");
+}
+
 }  // namespace
 }  // namespace quintaval::ajedrez::pruebas

@@ -2,7 +2,11 @@
 // played through the grid with the mouse and the keyboard as a user would.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,10 +19,12 @@
 #include "ayudas.h"
 #include "games/batalla_naval/controles_bar.h"
 #include "games/batalla_naval/form_bar.h"
+#include "platform/programa.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/cliente_contra_peer.h"
 #include "support/dos_ventanas.h"
+#include "support/tuberia.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -103,6 +109,21 @@ protected:
         const int lineas = int(LineasLog(*otro).size());
         Pulsar(quien, c, r);
         ASSERT_TRUE(EsperarHasta([&] { return int(LineasLog(*otro).size()) > lineas; })) << "disparo " << c << "," << r;
+    }
+
+    // Both fleets placed and sent, the client's last: both sides are ready to fire.
+    void ColocarAmbas() {
+        for (int i = 0; i < 6; ++i) Colocar(S(), FlotaNormal[size_t(i)]);
+        d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+        d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
+        Colocar(S(), FlotaNormal[6]);
+        ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*C()).contains(OtroEsperando); }));
+        for (int i = 0; i < 6; ++i) Colocar(C(), FlotaNormal[size_t(i)]);
+        d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+        d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
+        d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
+        Colocar(C(), FlotaNormal[6]);
+        ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes(); }));
     }
 };
 
@@ -596,3 +617,112 @@ TEST_F(ClienteBAR, LosDisparosDelRivalSoloCuentanEnSuTurnoYElUltimoConHaganado) 
     EXPECT_EQ(ControlesBAR(cliente).FG2->TextoCelda(ultima.second, ultima.first), QStringLiteral("D"));
     EXPECT_EQ(Controles(cliente).TBMensajes->toPlainText(), QString());
 }
+
+// ---- The sound setting, in the test program's own configuration folder ----
+
+namespace {
+
+void Limpiar() {
+    const QFileInfo info(FicheroAjustes());
+    if (info.isDir()) {
+        QDir(info.filePath()).removeRecursively();
+    } else {
+        QFile::remove(info.filePath());
+    }
+}
+
+}  // namespace
+
+// Whatever a test leaves in the settings file is gone after it.
+class AjustesBAR : public testing::Test {
+protected:
+    void SetUp() override {
+        // The test program points the user's configuration folder at a folder of its own.
+        ASSERT_TRUE(FicheroAjustes().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + u'/')) << S(FicheroAjustes());
+        Limpiar();
+    }
+    void TearDown() override { Limpiar(); }
+    // A window of its own, not connected, that only reads the setting.
+    bool SonidoDeUnaVentanaNueva() {
+        Programa programa;
+        DialogosGuion dialogos{QStringLiteral("otra")};
+        const std::unique_ptr<FormBAR> v(new FormBAR(ServiciosPrueba(programa, dialogos)));
+        return ControlesBAR(v.get()).MnuOpcSon->isChecked();
+    }
+};
+
+class SonidoBAR : public PartidaBAR {
+protected:
+    void SetUp() override { Limpiar(); }
+    void TearDown() override { Limpiar(); }
+};
+
+TEST_F(SonidoBAR, SinSonidoNoSuenaNadaYSigueAsiAlVolverAAbrir) {
+    EXPECT_TRUE(ControlesBAR(S()).MnuOpcSon->isChecked());
+    ControlesBAR(S()).MnuOpcSon->trigger();
+    EXPECT_FALSE(ControlesBAR(S()).MnuOpcSon->isChecked());
+    EXPECT_FALSE(SonidoActivado());
+    Empezar();
+    ColocarAmbas();
+    Disparo(S(), C(), 10, 10);
+    Disparo(C(), S(), 10, 10);
+    EXPECT_EQ(sonidosServidor, QStringList());
+    EXPECT_EQ(sonidosCliente, (QStringList{"1:Agua.wav", "1:Agua.wav"}));
+    // Hits and sinkings are silenced too, on the side that hears them.
+    ControlesBAR(C()).MnuOpcSon->trigger();
+    sonidosCliente.clear();
+    for (const auto& [c, r] : {std::pair{1, 9}, std::pair{2, 9}}) Disparo(S(), C(), c, r);
+    EXPECT_EQ(sonidosCliente, QStringList());
+    EXPECT_TRUE(
+        LineasLog(*C()).contains(QStringLiteral("Disparo enemigo  en B9: Impacto en un Destructor, barco "
+                                                "hundido.")))
+        << LineasLog(*C()).join(u'\n').toStdString();
+}
+
+TEST_F(AjustesBAR, ElSonidoApagadoSeRecuerdaYSeVuelveAEncender) {
+    EXPECT_TRUE(SonidoDeUnaVentanaNueva());
+    {
+        Programa programa;
+        DialogosGuion dialogos{QStringLiteral("una")};
+        const std::unique_ptr<FormBAR> v(new FormBAR(ServiciosPrueba(programa, dialogos)));
+        ControlesBAR(v.get()).MnuOpcSon->trigger();
+    }
+    EXPECT_FALSE(SonidoDeUnaVentanaNueva());
+    QFile f(FicheroAjustes());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().trimmed(), QByteArray("[BatallaNaval]\nSonido=false"));
+    f.close();
+    EXPECT_TRUE(GuardarSonidoActivado(true));
+    EXPECT_TRUE(SonidoDeUnaVentanaNueva());
+}
+
+struct CasoAjustesRotos {
+    const char* nombre;
+    const char* contenido;  // nullptr: a folder of that name; "": a named pipe
+};
+
+class AjustesRotos : public AjustesBAR, public testing::WithParamInterface<CasoAjustesRotos> {};
+
+TEST_P(AjustesRotos, DejanElSonidoEncendido) {
+    const QString ruta = FicheroAjustes();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ruta).path()));
+    std::unique_ptr<Tuberia> tuberia;
+    if (!GetParam().contenido) {
+        ASSERT_TRUE(QDir().mkpath(ruta));
+    } else if (!*GetParam().contenido) {
+        tuberia = std::make_unique<Tuberia>(ruta);
+        ASSERT_TRUE(tuberia->Creada());
+    } else {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().contenido);
+    }
+    EXPECT_TRUE(SonidoDeUnaVentanaNueva());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ficheros, AjustesRotos,
+                         testing::Values(CasoAjustesRotos{"Basura", "\xff\xfe\x01[[[\n\x00==\n"},
+                                         CasoAjustesRotos{"GrupoSinCerrar", "[BatallaNaval\nSonido=false\n"},
+                                         CasoAjustesRotos{"ValorQueNoEsFalse", "[BatallaNaval]\nSonido=quiza\n"},
+                                         CasoAjustesRotos{"Carpeta", nullptr}, CasoAjustesRotos{"Tuberia", ""}),
+                         [](const testing::TestParamInfo<CasoAjustesRotos>& i) { return std::string(i.param.nombre); });

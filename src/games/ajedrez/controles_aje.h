@@ -24,6 +24,9 @@ public:
           MnuArcAbr(v.MnuArcAbr),
           MnuArcGua(v.MnuArcGua),
           MnuArcGuc(v.MnuArcGuc),
+          MnuArcPgn(v.MnuArcPgn),
+          MnuArcCop(v.MnuArcCop),
+          MnuArcPeg(v.MnuArcPeg),
           MnuArcSal(v.MnuArcSal),
           MnuOpcJaq(v.MnuOpcJaq),
           MnuOpcAba(v.MnuOpcAba),
@@ -47,6 +50,9 @@ public:
     QAction* const MnuArcAbr;
     QAction* const MnuArcGua;
     QAction* const MnuArcGuc;
+    QAction* const MnuArcPgn;
+    QAction* const MnuArcCop;
+    QAction* const MnuArcPeg;
     QAction* const MnuArcSal;
     QAction* const MnuOpcJaq;
     QAction* const MnuOpcAba;

@@ -1,5 +1,7 @@
 #include "games/ajedrez/posicion.h"
 
+#include "games/ajedrez/fen_estandar.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -17,20 +19,6 @@ int16_t CodigoDeLetra(char letra, std::string_view letras) {
         if (letra == letras[i] - 'A' + 'a') return static_cast<int16_t>(i + 11);
     }
     return 0;
-}
-
-bool EsEspacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::vector<std::string_view> Campos(std::string_view texto) {
-    std::vector<std::string_view> campos;
-    std::size_t i = 0;
-    while (i < texto.size()) {
-        while (i < texto.size() && EsEspacio(texto[i])) ++i;
-        const std::size_t inicio = i;
-        while (i < texto.size() && !EsEspacio(texto[i])) ++i;
-        if (i > inicio) campos.push_back(texto.substr(inicio, i - inicio));
-    }
-    return campos;
 }
 
 // Leading digits of the field, held within the 16-bit counters; otherwise the default.
@@ -52,6 +40,20 @@ ResultadoCarga Rechazo(const std::string& detalle) {
 }
 
 }  // namespace
+
+bool EsEspacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::vector<std::string_view> CamposDelTexto(std::string_view texto) {
+    std::vector<std::string_view> campos;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        while (i < texto.size() && EsEspacio(texto[i])) ++i;
+        const std::size_t inicio = i;
+        while (i < texto.size() && !EsEspacio(texto[i])) ++i;
+        if (i > inicio) campos.push_back(texto.substr(inicio, i - inicio));
+    }
+    return campos;
+}
 
 std::string PosicionAjedrez::GuardarPosicion() const {
     std::string texto;
@@ -154,7 +156,7 @@ ResultadoCarga PosicionAjedrez::CargarPosicion(std::string_view texto) {
         if (bando == 'N' || bando == 'n' || (ingles && (bando == 'B' || bando == 'b'))) colorMueve = 1;
         resto.remove_prefix(1);
     }
-    const std::vector<std::string_view> campos = Campos(resto);
+    const std::vector<std::string_view> campos = CamposDelTexto(resto);
     const auto campo = [&](std::size_t n) { return n < campos.size() ? campos[n] : std::string_view{}; };
 
     for (int c = 1; c <= 8; ++c) {

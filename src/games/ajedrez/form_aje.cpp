@@ -1,9 +1,11 @@
 #include "games/ajedrez/form_aje.h"
 
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "games/ajedrez/fen_estandar.h"
 #include "platform/accesibilidad.h"
 #include "platform/ficheros.h"
 #include "platform/panel_guardado.h"
@@ -29,6 +32,7 @@ constexpr int AnchoCasilla = 742;
 constexpr qint64 LineaMaxima = 4096;
 
 QString FiltroFen() { return QStringLiteral("Notación FEN (*.fen);;Todos los archivos (*.*)"); }
+QString FiltroPgn() { return QStringLiteral("Partida PGN (*.pgn);;Todos los archivos (*.*)"); }
 
 // The record and the summary use CR LF; the boxes show plain line breaks.
 QString Lineas(std::string_view texto) { return Q(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -87,6 +91,9 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     MnuArcAbr = Accion(archivo, QStringLiteral("&Abrir Partida..."), &FormAje::AbrirPartida);
     MnuArcGua = Accion(archivo, QStringLiteral("&Guardar partida"), &FormAje::GuardarPartida);
     MnuArcGuc = Accion(archivo, QStringLiteral("Guardar partida como... "), &FormAje::GuardarPartidaComo);
+    MnuArcPgn = Accion(archivo, QStringLiteral("Guardar como PG&N..."), &FormAje::GuardarComoPgn);
+    MnuArcCop = Accion(archivo, QStringLiteral("&Copiar posición (FEN)"), &FormAje::CopiarFen);
+    MnuArcPeg = Accion(archivo, QStringLiteral("&Pegar posición (FEN)"), &FormAje::PegarFen);
     MnuArcSal = Accion(archivo, QStringLiteral("&Salir Alt + F4"), &FormAje::Salir);
     QMenu* opciones = BarraMenus->addMenu(QStringLiteral("&Opciones"));
     MnuOpcJaq = Accion(opciones, QStringLiteral("&Aceptar Jaque Mate"), &FormAje::AceptarMate);
@@ -455,35 +462,77 @@ void FormAje::GuardarPartida() {
 }
 
 void FormAje::GuardarPartidaComo() {
-    OpcionesFichero opciones{QStringLiteral("Guardar partida como..."), FiltroFen(), CarpetaPorDefecto(), QString()};
-    if (ficheroActual_.isEmpty()) {
-        const int blancas = partida_->JugadorBlancas() & 1;
-        const QDate hoy = QDate::currentDate();
-        const QString nombre = NombreVisible(blancas) + QStringLiteral("-") + NombreVisible(1 - blancas) +
-                               QStringLiteral(" _ %1-%2-%3.fen").arg(hoy.day()).arg(hoy.month()).arg(hoy.year());
-        opciones.NombrePropuesto = NombreDeFichero(nombre);
+    if (const std::optional<QString> ruta = ElegirDondeGuardar(QStringLiteral("Guardar partida como..."), FiltroFen(),
+                                                               QStringLiteral(".fen"), ficheroActual_)) {
+        (void)GuardarPosicion(*ruta);
+    }
+}
+
+std::optional<QString> FormAje::ElegirDondeGuardar(const QString& titulo, const QString& filtro,
+                                                   const QString& extension, QString& ultimo) {
+    OpcionesFichero opciones{titulo, filtro, CarpetaPorDefecto(), QString()};
+    if (ultimo.isEmpty()) {
+        opciones.NombrePropuesto = NombrePropuesto(extension);
     } else {
-        const QFileInfo info(ficheroActual_);
+        const QFileInfo info(ultimo);
         opciones.Carpeta = info.absolutePath();
         opciones.NombrePropuesto = info.fileName();
     }
     std::optional<QString> ruta = GuardarFichero(opciones);
-    if (!ruta || ruta->isEmpty()) return;
+    if (!ruta || ruta->isEmpty()) return std::nullopt;
     // A name typed without an extension gets the one the filter offers.
-    if (QFileInfo(*ruta).suffix().isEmpty()) *ruta += QStringLiteral(".fen");
-    ficheroActual_ = *ruta;
-    (void)GuardarPosicion(*ruta);
+    if (QFileInfo(*ruta).suffix().isEmpty()) *ruta += extension;
+    ultimo = *ruta;
+    return ruta;
+}
+
+QString FormAje::NombrePropuesto(const QString& extension) const {
+    const int blancas = partida_->JugadorBlancas() & 1;
+    const QDate hoy = QDate::currentDate();
+    const QString nombre = NombreVisible(blancas) + QStringLiteral("-") + NombreVisible(1 - blancas) +
+                           QStringLiteral(" _ %1-%2-%3").arg(hoy.day()).arg(hoy.month()).arg(hoy.year()) + extension;
+    return NombreDeFichero(nombre);
 }
 
 bool FormAje::GuardarPosicion(const QString& ruta) {
-    const QByteArray texto = QByteArray::fromStdString(partida_->Posicion().GuardarPosicion()) + "\r\n";
-    const ResultadoEscritura escrito = EscribirFichero(ruta, texto);
+    return Escribir(ruta, QByteArray::fromStdString(partida_->Posicion().GuardarPosicion()) + "\r\n");
+}
+
+bool FormAje::GuardarPgn(const QString& ruta) {
+    const QString fecha = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    return Escribir(ruta, QByteArray::fromStdString(partida_->TextoPgn(S(fecha))));
+}
+
+bool FormAje::Escribir(const QString& ruta, const QByteArray& contenido) {
+    const ResultadoEscritura escrito = EscribirFichero(ruta, contenido);
     if (escrito.Hecha) return true;
     (void)InterfazJuego().Avisar("No se ha podido guardar la partida en " + S(QDir::toNativeSeparators(ruta)) + ": " +
                                      S(escrito.Motivo) +
                                      ". Si el archivo ya existía, sigue como estaba. La partida continúa.",
                                  {});
     return false;
+}
+
+void FormAje::GuardarComoPgn() {
+    if (const std::optional<QString> ruta =
+            ElegirDondeGuardar(QStringLiteral("Guardar como PGN"), FiltroPgn(), QStringLiteral(".pgn"), ficheroPgn_)) {
+        (void)GuardarPgn(*ruta);
+    }
+}
+
+void FormAje::CopiarFen() {
+    const QString fen = Q(ajedrez::EscribirFenEstandar(partida_->Posicion()));
+    QGuiApplication::clipboard()->setText(fen);
+    InterfazJuego().Estado("Posición copiada: " + S(fen));
+}
+
+void FormAje::PegarFen() {
+    QString texto = QGuiApplication::clipboard()->text().trimmed();
+    // One position is one line; what follows it is not part of it.
+    const qsizetype fin = texto.indexOf(u'\n');
+    if (fin >= 0) texto.truncate(fin);
+    if (texto.size() > LineaMaxima) texto.truncate(LineaMaxima);
+    ConPartida([&](ajedrez::PartidaAje& s) { s.OfrecerTexto(S(texto.trimmed()), S(NombrePegada())); });
 }
 
 }  // namespace quintaval

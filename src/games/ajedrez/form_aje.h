@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "games/ajedrez/partida_aje.h"
@@ -51,6 +52,10 @@ public:
     const QString& FicheroActual() const { return ficheroActual_; }
     // Writes the position atomically; false (after saying why) when it failed.
     bool GuardarPosicion(const QString& ruta);
+    // Writes the game so far as PGN, the same way.
+    bool GuardarPgn(const QString& ruta);
+    // What a pasted position is offered to the other player as.
+    static QString NombrePegada() { return QStringLiteral("pegada del portapapeles"); }
 
     void GirarTablero();
 
@@ -80,6 +85,9 @@ private:
     QAction* MnuArcAbr = nullptr;
     QAction* MnuArcGua = nullptr;
     QAction* MnuArcGuc = nullptr;
+    QAction* MnuArcPgn = nullptr;
+    QAction* MnuArcCop = nullptr;
+    QAction* MnuArcPeg = nullptr;
     QAction* MnuArcSal = nullptr;
     QAction* MnuOpcJaq = nullptr;
     QAction* MnuOpcAba = nullptr;
@@ -116,6 +124,17 @@ private:
     void AbrirPartida();
     void GuardarPartida();
     void GuardarPartidaComo();
+    void GuardarComoPgn();
+    void CopiarFen();
+    void PegarFen();
+    // The safe write of a file of the game; the same box for every failure.
+    bool Escribir(const QString& ruta, const QByteArray& contenido);
+    // The save dialog, proposing the last file of its kind (`ultimo`, then set to the
+    // choice) or the players' names; nullopt when cancelled.
+    std::optional<QString> ElegirDondeGuardar(const QString& titulo, const QString& filtro, const QString& extension,
+                                              QString& ultimo);
+    // "Ana-Luis _ 3-1-2027" plus the extension: the name the save dialogs propose first.
+    QString NombrePropuesto(const QString& extension) const;
     void Salir();
     void AceptarMate();
     void Abandonar();
@@ -132,6 +151,7 @@ private:
     bool primeraPartida_ = false;
     bool blancasPropias_ = true;  // the colour the board's orientation follows
     QString ficheroActual_;
+    QString ficheroPgn_;
 };
 
 const DescriptorJuego& DescriptorAjedrez();

@@ -4,6 +4,7 @@
 
 #include "comun/temporal.h"
 #include "comun/texto_vb.h"
+#include "games/ajedrez/fen_estandar.h"
 
 namespace quintaval::ajedrez {
 
@@ -79,6 +80,18 @@ void PartidaAje::NuevaPartida() {
     CancelarSeleccion();
     ofertaTablas_ = esperaDatos_ = esperaTurnos_ = false;
     rutaPartida_.clear();
+    textoOfrecido_.reset();
+    pgn_.Empezar(posicion_, false);
+}
+
+std::string PartidaAje::TextoPgn(std::string_view fecha) const {
+    const auto nombre = [this](int jugador) {
+        const std::string& n = estado_.Nombre[std::size_t(jugador & 1)];
+        const std::size_t inicio = n.find_first_not_of(' ');
+        if (inicio == std::string::npos) return std::string{};
+        return n.substr(inicio, n.find_last_not_of(' ') - inicio + 1);
+    };
+    return EscribirPgn(pgn_, {nombre(jugadorBlancas_), nombre(1 - jugadorBlancas_), std::string(fecha)});
 }
 
 std::string PartidaAje::DescribirCasilla(Casilla c) const {
@@ -187,6 +200,8 @@ void PartidaAje::CompletarMovimiento(const MovimientoHecho& hecho, bool remota) 
     estado_.PasarTurno();
     SeguirColor();
     if (movio == 0 && !relojes_.Encendido()) relojes_.Encender();
+    // The mover's clock stands still from now until its next turn: what the window shows.
+    pgn_.Anotar({hecho.Hecha.Origen, hecho.Hecha.Destino, hecho.Promocion}, relojes_.Segundos(movio), posicion_);
     vista_.DibujarTablero();
     vista_.PonerCursor(hecho.Hecha.Destino);
     interfaz_.Registrar(hecho.Anotada.Frase);
@@ -347,7 +362,8 @@ bool PartidaAje::RecibirCargPSi() {
     const std::string ruta = std::move(rutaPartida_);
     rutaPartida_.clear();
     interfaz_.Registrar("Se aceptó la solicitud, cargando la partida.");
-    const std::optional<std::string> linea = leer_(ruta);
+    std::optional<std::string> linea = textoOfrecido_ ? textoOfrecido_ : leer_(ruta);
+    textoOfrecido_.reset();
     PosicionAjedrez leida = posicion_;
     const ResultadoCarga carga = linea ? leida.CargarPosicion(*linea) : ResultadoCarga{};
     // Sent as this side writes it, not as the file has it: a peer that reads the side letter as the
@@ -385,6 +401,7 @@ bool PartidaAje::RecibirCargPSi() {
 bool PartidaAje::RecibirCargPNo() {
     if (rutaPartida_.empty()) return false;
     rutaPartida_.clear();
+    textoOfrecido_.reset();
     (void)Avisar(estado_.NombreOtro() +
                  " rechazó la solicitud de jugar la partida guardada en el disco. Continúa la partida actual.");
     return true;
@@ -420,6 +437,7 @@ bool PartidaAje::RecibirCargPTurnos(const Mensaje& mensaje) {
         // Both loaded the same text and read its side letter differently (a peer may take "b" for White):
         // the opener's reading is the one its turns were chosen for.
         posicion_.PonerColorMueve(turnos->ColorMueve);
+        Editado();
         vista_.Jugadas(posicion_.RegistroDeCarga(), true);
         interfaz_.Registrar("Los dos tableros no coincidían en el color que mueve; se sigue el del otro jugador.");
     }
@@ -445,6 +463,7 @@ bool PartidaAje::CargarTexto(const std::string& texto) {
         return false;
     }
     ++tableros_;
+    pgn_.Empezar(posicion_, true);
     // The old selection does not belong to this board.
     CancelarSeleccion();
     SeguirColor();
@@ -457,11 +476,13 @@ bool PartidaAje::CargarTexto(const std::string& texto) {
 void PartidaAje::Terminar(int ganador) {
     ofertaTablas_ = false;
     estado_.Terminar(ganador);
+    pgn_.Terminar(ganador == jugadorBlancas_ ? "1-0" : "0-1");
 }
 
 void PartidaAje::TerminarEnTablas() {
     ofertaTablas_ = false;
     estado_.Empatar();
+    pgn_.Terminar("1/2-1/2");
     vista_.Jugadas(" y los jugadores acuerdan tablas.", false);
 }
 
@@ -505,10 +526,26 @@ void PartidaAje::SolicitarTablas() {
         "de realizar cualquier otra acción.");
 }
 
+void PartidaAje::OfrecerTexto(std::string_view texto, const std::string& nombre) {
+    PosicionAjedrez leida = posicion_;
+    const ResultadoCarga carga = CargarTextoPegado(leida, texto);
+    if (!carga.Cargada) {
+        (void)Avisar(carga.Motivo + " Continúa la partida actual.");
+        return;
+    }
+    // What goes to the other side is the program's own text, which any copy reads.
+    Ofrecer(nombre, nombre, leida.GuardarPosicion());
+}
+
 void PartidaAje::OfrecerPartida(const std::string& ruta, const std::string& nombreFichero) {
+    Ofrecer(ruta, nombreFichero, std::nullopt);
+}
+
+void PartidaAje::Ofrecer(const std::string& ruta, const std::string& nombreFichero, std::optional<std::string> texto) {
     if (ruta.empty()) return;
     // Set before the wait: the answer may arrive while the request is still leaving.
     rutaPartida_ = ruta;
+    textoOfrecido_ = std::move(texto);
     interfaz_.EnviarYEsperar(Codificar(EtiquetaAjedrez::CargPartida, nombreFichero));
     if (interfaz_.Cerrada()) return;
     (void)Avisar("Se ha enviado a " + estado_.NombreOtro() +
@@ -573,15 +610,18 @@ void PartidaAje::EstablecerDatos() {
     const auto jugada = preguntar("Número de jugada actual: ", p.NumeroJugada, 1, SinLimite);
     if (!jugada) return;
     p.PonerNumeroJugada(*jugada);
+    Editado();
     vista_.MostrarEntorno();
     const auto color = preguntar("Color que mueve ficha (0 blancas, 1 negras):", p.ColorMueve, 0, 1);
     if (!color) return;
     p.PonerColorMueve(*color);
+    Editado();
     SeguirColor();
     vista_.MostrarEntorno();
     const auto medios = preguntar("Número de medios movimientos:", p.MediosMovimientos, 0, SinLimite);
     if (!medios) return;
     p.PonerMediosMovimientos(*medios);
+    Editado();
     vista_.MostrarEntorno();
 }
 
@@ -591,6 +631,7 @@ void PartidaAje::Quitar(Casilla c) {
         return;
     }
     if (!posicion_.PonerFicha(c.Col, c.Fila, Vacia)) return;
+    Editado();
     CancelarSeleccion();
     vista_.DibujarTablero();
 }
@@ -598,6 +639,7 @@ void PartidaAje::Quitar(Casilla c) {
 void PartidaAje::Insertar(Casilla c, int codigo) {
     if (!modoLibre_) return;
     if (!posicion_.PonerFicha(c.Col, c.Fila, codigo)) return;
+    Editado();
     CancelarSeleccion();
     vista_.DibujarTablero();
 }
@@ -615,6 +657,7 @@ void PartidaAje::InsertarDelMenu(Casilla c) {
 void PartidaAje::VaciarTablero() {
     if (!modoLibre_) return;
     posicion_.VaciarTablero();
+    Editado();
     CancelarSeleccion();
     vista_.DibujarTablero();
 }

@@ -17,6 +17,7 @@
 #include "comun/estado_partida.h"
 #include "comun/interfaz.h"
 #include "games/ajedrez/mensajes_aje.h"
+#include "games/ajedrez/pgn.h"
 #include "games/ajedrez/posicion.h"
 #include "games/ajedrez/reloj.h"
 
@@ -64,6 +65,10 @@ public:
 
     const PosicionAjedrez& Posicion() const { return posicion_; }
     const RelojAjedrez& Relojes() const { return relojes_; }
+    // The game so far as a PGN file records it.
+    const RegistroPgn& Pgn() const { return pgn_; }
+    // That file, with the players' names by colour and the date given ("2027.01.03").
+    std::string TextoPgn(std::string_view fecha) const;
     // The player (0 or 1) who has White.
     int JugadorBlancas() const { return jugadorBlancas_; }
     bool ModoLibre() const { return modoLibre_; }
@@ -103,6 +108,9 @@ public:
     void SolicitarTablas();
     // The player chose a file to offer to the other side, by its name.
     void OfrecerPartida(const std::string& ruta, const std::string& nombreFichero);
+    // The player pasted a position: refused with the reason, or offered to the other side as
+    // a file is, under that name, in the program's own text.
+    void OfrecerTexto(std::string_view texto, const std::string& nombre);
     void AlternarModoLibre();
     void AlternarAprendizaje() { modoAprendizaje_ = !modoAprendizaje_; }
     void PararEncenderRelojes();
@@ -134,9 +142,13 @@ private:
     // drawing, record; this side's is sent.
     void CompletarMovimiento(const MovimientoHecho& hecho, bool remota);
     void TerminarEnTablas();
+    // Asks the other side to resume the file, or the text when given instead.
+    void Ofrecer(const std::string& ruta, const std::string& nombreFichero, std::optional<std::string> texto);
     void Terminar(int ganador);
     bool CargarTexto(const std::string& texto);
     void SeguirColor() { relojes_.Mover(posicion_.ColorMueve); }
+    // The board was changed by hand: the record goes on from it.
+    void Editado() { pgn_.Empezar(posicion_, true); }
 
     // One handler per received message, each with its own state checks; false when ignored.
     bool RecibirJugada(const Mensaje& mensaje);
@@ -170,6 +182,8 @@ private:
     bool esperaTurnos_ = false;
     int tableros_ = 0;  // boards set up: new games and loaded positions
     std::string rutaPartida_;
+    std::optional<std::string> textoOfrecido_;  // a pasted position offered instead of a file
+    RegistroPgn pgn_;
 };
 
 }  // namespace quintaval::ajedrez

@@ -12,11 +12,16 @@ public:
     requires requires(const Puntero& p) { static_cast<FormBAR&>(*p); }
     explicit ControlesBAR(const Puntero& ventana) : ControlesBAR(static_cast<FormBAR&>(*ventana)) {}
     explicit ControlesBAR(FormBAR& v)
-        : Controles(static_cast<VentanaJuego&>(v)), FRJuego(v.FRJuego), FG2(v.FG2), TBBarcos(v.TBBarcos) {}
+        : Controles(static_cast<VentanaJuego&>(v)),
+          FRJuego(v.FRJuego),
+          FG2(v.FG2),
+          TBBarcos(v.TBBarcos),
+          MnuOpcSon(v.MnuOpcSon) {}
 
     QWidget* const FRJuego;
     Rejilla* const FG2;
     QPlainTextEdit* const TBBarcos;
+    QAction* const MnuOpcSon;
 };
 
 }  // namespace quintaval

@@ -1,9 +1,12 @@
 #include "games/batalla_naval/form_bar.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -92,6 +95,12 @@ FormBAR::FormBAR(const Servicios& servicios, QWidget* padre)
     FG2->setAccessibleName(QStringLiteral("Flota"));
     NombrarCajaLectura(TBBarcos, QStringLiteral("Barcos"));
     if (reproductores_) reproductores_->AlFallar = [this] { SinSonido(); };
+    BarraMenus = new QMenuBar(this);
+    MnuOpcSon = BarraMenus->addMenu(QStringLiteral("&Opciones"))->addAction(QStringLiteral("&Sonido"));
+    MnuOpcSon->setCheckable(true);
+    MnuOpcSon->setChecked(SonidoActivado());
+    ConectarAtendido(MnuOpcSon, &QAction::triggered, [this] { AlternarSonido(); });
+    if (auto* principal = qobject_cast<QBoxLayout*>(layout())) principal->setMenuBar(BarraMenus);
     ReiniciarTablero();
 }
 
@@ -253,7 +262,14 @@ bool FormBAR::TeclaTablero(Rejilla& rejilla, int codigo) {
 
 // ---- Sounds ----
 
+void FormBAR::AlternarSonido() {
+    if (!GuardarSonidoActivado(MnuOpcSon->isChecked())) {
+        InterfazJuego().Estado("No se ha podido guardar el ajuste del sonido en " + S(FicheroAjustes()) + ".");
+    }
+}
+
 void FormBAR::Sonar(bar::Sonido tipo) {
+    if (!MnuOpcSon->isChecked()) return;
     const int reproductor = tipo == bar::Sonido::Hundido ? MP2 : Mp1;
     const QString fichero = tipo == bar::Sonido::Agua      ? QStringLiteral("Agua.wav")
                             : tipo == bar::Sonido::Impacto ? QStringLiteral("Impacto.wav")

@@ -11,6 +11,8 @@
 #include "platform/colores.h"
 #include "platform/reproductor.h"
 
+class QAction;
+class QMenuBar;
 class QPlainTextEdit;
 
 namespace quintaval {
@@ -53,6 +55,9 @@ private:
     QWidget* FRJuego = nullptr;
     Rejilla* FG2 = nullptr;
     QPlainTextEdit* TBBarcos = nullptr;
+    QMenuBar* BarraMenus = nullptr;
+    // "Sonido": the three sounds on or off, kept in the user's settings.
+    QAction* MnuOpcSon = nullptr;
 
     void PintarCeldas(bar::Mar mar, const std::vector<bar::Celda>& celdas) override;
     void VaciarMar(bar::Mar mar) override;
@@ -68,6 +73,7 @@ private:
     void SeguirPaleta() override;
     void PintarBarcos();
     qint32 ColorDe(bar::Marca marca) const;
+    void AlternarSonido();
 
     std::unique_ptr<Reproductores> reproductores_;
     bar::PartidaBAR partida_;
