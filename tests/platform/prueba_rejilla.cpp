@@ -138,8 +138,9 @@ TEST_F(RejillaPrueba, ElClicLlegaConSuCeldaYaActual) {
 }
 
 TEST_F(RejillaPrueba, SoloPulsarYSoltarElIzquierdoEnUnaCeldaEsUnClic) {
-    rejilla.resize(rejilla.sizeHint() + QSize(50, 50));
-    const QPoint fuera = QPoint(rejilla.sizeHint().width() + 10, 5);
+    // Wider than the board, which stays centred: the margin beside it is no cell.
+    rejilla.resize(rejilla.sizeHint() + QSize(50, 0));
+    const QPoint fuera = QPoint(5, 5);
     const QPoint linea = QPoint(rejilla.RectanguloCelda(0, 1).left() - 1, Centro(0, 1).y());
 
     QTest::mouseClick(&rejilla, Qt::LeftButton, {}, fuera);
@@ -298,6 +299,7 @@ TEST_F(RejillaPrueba, LasCeldasSeColocanEnTwipsConLineasDeUnPixel) {
     EXPECT_EQ(rejilla.sizeHint(), QSize(3 * lado + 4, 3 * alto + 4));
 
     rejilla.EstablecerAnchoColumna(0, 1800);
+    rejilla.resize(rejilla.sizeHint());
     const int doble = TwipsAPixeles(1800, rejilla.logicalDpiX());
     EXPECT_EQ(rejilla.RectanguloCelda(0, 1).left(), 1 + doble + 1);
     EXPECT_EQ(rejilla.sizeHint().width(), doble + 2 * lado + 4);
