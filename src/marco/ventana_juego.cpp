@@ -190,8 +190,13 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
         d->setContentsMargins(0, 0, 0, 0);
         d->addWidget(TBEstado);
         disposicionJuego_ = new QHBoxLayout;
-        disposicionJuego_->addWidget(FG1, 0, Qt::AlignTop);
-        disposicionJuego_->addWidget(TBMensajes, 1);
+        // No stretch factors: each control starts at its natural width, and the
+        // board takes its share of a wider window, under the status line and
+        // centred in its room. A narrower one shrinks the board first.
+        FG1->EstablecerAlineacion(Qt::AlignHCenter | Qt::AlignTop);
+        FG1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        disposicionJuego_->addWidget(FG1);
+        disposicionJuego_->addWidget(TBMensajes);
         d->addLayout(disposicionJuego_, 1);
     }
     principal->addWidget(FrCliente);
@@ -247,6 +252,19 @@ Interfaz& VentanaJuego::InterfazJuego() { return *interfaz_; }
 VentanaJuego::~VentanaJuego() {
     licenciaMapeo_.reset();
     if (qApp) qApp->removeEventFilter(this);
+}
+
+bool VentanaJuego::event(QEvent* evento) {
+    // A new desktop font: once every control has taken it, the window grows to
+    // show the boards at their new natural size.
+    if (evento->type() == QEvent::ApplicationFontChange)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FrJuego->isVisible()) AjustarAlTablero();
+            },
+            Qt::QueuedConnection);
+    return QWidget::event(evento);
 }
 
 void VentanaJuego::showEvent(QShowEvent* evento) {
@@ -764,6 +782,7 @@ void VentanaJuego::IniciarSesion() {
     Atender(MensajeGuardiaSesion, [this] {
         FrJuego->show();
         FrJuego->setEnabled(true);
+        AjustarAlTablero();
         ReiniciarPartida();
 
         const QString porDefecto = estado_.MiIndice == 0 ? QStringLiteral("Servidor") : QStringLiteral("Cliente");
@@ -789,6 +808,14 @@ void VentanaJuego::IniciarSesion() {
         eleccion_[0] = int(RedondearPar(NumeroInicial(eleccion)).value_or(3));
         if (eleccion_[1] != -1) ResolverPrimerTurno(LugarPrimerTurno::ServidorEnSesion);
     });
+}
+
+void VentanaJuego::AjustarAlTablero() {
+    const QList<Rejilla*> rejillas = FrJuego->findChildren<Rejilla*>();
+    for (Rejilla* r : rejillas) r->EstablecerEncogible(false);
+    // The layout sets the window's minimum, and grows the window to it, at once.
+    if (layout()) layout()->activate();
+    for (Rejilla* r : rejillas) r->EstablecerEncogible(true);
 }
 
 QString VentanaJuego::MensajeGuardiaActual() const {

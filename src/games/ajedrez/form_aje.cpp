@@ -117,7 +117,9 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     for (QWidget* caja :
          {static_cast<QWidget*>(TBReloj), static_cast<QWidget*>(TBJugadas), static_cast<QWidget*>(TBEntorno)}) {
         caja->setFocusPolicy(Qt::ClickFocus);
+        // Its natural width is the least it needs; a wider window gives it more.
         caja->setMinimumWidth(220);
+        caja->setSizePolicy(QSizePolicy::Ignored, caja->sizePolicy().verticalPolicy());
     }
     auto* columna = new QVBoxLayout;
     columna->addWidget(TBReloj);
