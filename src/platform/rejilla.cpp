@@ -311,6 +311,10 @@ double Rejilla::EscalaQueCabe(int ancho, int alto, double dpr, int linea) const 
         return Total(anchos_, logicalDpiX(), escala, dpr, linea) <= ancho &&
                Total(altos_, logicalDpiY(), escala, dpr, linea) <= alto;
     };
+    // No larger than the natural size in one direction: the pixels to spare are
+    // only those of rounding to logical pixels, and the board is the design's.
+    const QSize tamanoNatural = TamanoLogico(natural);
+    if (cabe(natural) && (width() <= tamanoNatural.width() || height() <= tamanoNatural.height())) return natural;
     if (cabe(EscalaMaxima)) return EscalaMaxima;
     double bajo = 0;
     double encima = EscalaMaxima;
