@@ -190,9 +190,9 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
         d->setContentsMargins(0, 0, 0, 0);
         d->addWidget(TBEstado);
         disposicionJuego_ = new QHBoxLayout;
-        // No stretch factors: each control starts at its natural width, and the
-        // board takes its share of a wider window, under the status line and
-        // centred in its room. A narrower one shrinks the board first.
+        // Each control starts at its natural width and a wider window widens
+        // them all in proportion (AjustarAlTablero); a narrower one shrinks the
+        // board first. The board lies under the status line, centred in its room.
         FG1->EstablecerAlineacion(Qt::AlignHCenter | Qt::AlignTop);
         FG1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         disposicionJuego_->addWidget(FG1);
@@ -812,7 +812,17 @@ void VentanaJuego::IniciarSesion() {
 
 void VentanaJuego::AjustarAlTablero() {
     const QList<Rejilla*> rejillas = FrJuego->findChildren<Rejilla*>();
-    for (Rejilla* r : rejillas) r->EstablecerEncogible(false);
+    for (Rejilla* r : rejillas) {
+        r->EstablecerEncogible(false);
+        // The panels between the grid and the window forget their sizes now,
+        // not when their own layout requests come.
+        for (QWidget* w = r->parentWidget(); w && w != this; w = w->parentWidget()) w->updateGeometry();
+    }
+    // Stretch factors in proportion to the natural widths: every control keeps
+    // its natural width in a window of the natural size, and the board and the
+    // boxes beside it share a wider one by the same factor.
+    for (int i = 0; i < disposicionJuego_->count(); ++i)
+        disposicionJuego_->setStretch(i, std::max(disposicionJuego_->itemAt(i)->sizeHint().width(), 1));
     // The layout sets the window's minimum, and grows the window to it, at once.
     if (layout()) layout()->activate();
     for (Rejilla* r : rejillas) r->EstablecerEncogible(true);
