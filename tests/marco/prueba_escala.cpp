@@ -147,6 +147,10 @@ struct Caso {
     std::optional<double> puntos;  // the desktop font; none: the program's default
 };
 
+void PrintTo(const Caso& caso, std::ostream* salida) {
+    *salida << Juegos()[caso.juego]->NombreLista.toStdString() << (caso.puntos ? ", 16 puntos" : "");
+}
+
 std::string NombreCaso(const testing::TestParamInfo<Caso>& i) {
     QString nombre;
     for (const QChar c : Juegos()[i.param.juego]->NombreLista.toLower())
