@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "comun/invitacion.h"
@@ -183,7 +184,8 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     TBEstado->setReadOnly(true);
     TBMensajes = new QPlainTextEdit;
     TBMensajes->setReadOnly(true);
-    TBMensajes->setMinimumWidth(260);
+    // Room for about as many characters whatever the desktop font.
+    TBMensajes->setMinimumWidth(int(std::lround(260 * Rejilla::EscalaEscritorio())));
     FG1 = new Rejilla;
     {
         auto* d = new QVBoxLayout(FrJuego);

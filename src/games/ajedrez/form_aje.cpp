@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cmath>
 
 #include "platform/ficheros.h"
 #include "platform/panel_guardado.h"
@@ -118,7 +119,7 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
          {static_cast<QWidget*>(TBReloj), static_cast<QWidget*>(TBJugadas), static_cast<QWidget*>(TBEntorno)}) {
         caja->setFocusPolicy(Qt::ClickFocus);
         // Its natural width is the least it needs; a wider window gives it more.
-        caja->setMinimumWidth(220);
+        caja->setMinimumWidth(int(std::lround(220 * Rejilla::EscalaEscritorio())));
         caja->setSizePolicy(QSizePolicy::Ignored, caja->sizePolicy().verticalPolicy());
     }
     auto* columna = new QVBoxLayout;
