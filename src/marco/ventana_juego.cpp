@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "comun/invitacion.h"
@@ -185,7 +186,8 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     TBEstado->setReadOnly(true);
     TBMensajes = new QPlainTextEdit;
     TBMensajes->setReadOnly(true);
-    TBMensajes->setMinimumWidth(260);
+    // Room for about as many characters whatever the desktop font.
+    TBMensajes->setMinimumWidth(int(std::lround(260 * Rejilla::EscalaEscritorio())));
     NombrarCajaLectura(TBEstado, QStringLiteral("Estado"));
     NombrarCajaLectura(TBMensajes, QStringLiteral("Mensajes"));
     FG1 = new Rejilla;
@@ -195,8 +197,13 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
         d->setContentsMargins(0, 0, 0, 0);
         d->addWidget(TBEstado);
         disposicionJuego_ = new QHBoxLayout;
-        disposicionJuego_->addWidget(FG1, 0, Qt::AlignTop);
-        disposicionJuego_->addWidget(TBMensajes, 1);
+        // Each control starts at its natural width and a wider window widens
+        // them all in proportion (AjustarAlTablero); a narrower one shrinks the
+        // board first. The board lies under the status line, centred in its room.
+        FG1->EstablecerAlineacion(Qt::AlignHCenter | Qt::AlignTop);
+        FG1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        disposicionJuego_->addWidget(FG1);
+        disposicionJuego_->addWidget(TBMensajes);
         d->addLayout(disposicionJuego_, 1);
     }
     principal->addWidget(FrCliente);
@@ -257,6 +264,19 @@ VentanaJuego::~VentanaJuego() {
 void VentanaJuego::changeEvent(QEvent* evento) {
     QWidget::changeEvent(evento);
     if (evento->type() == QEvent::PaletteChange || evento->type() == QEvent::ApplicationPaletteChange) SeguirPaleta();
+}
+
+bool VentanaJuego::event(QEvent* evento) {
+    // A new desktop font: once every control has taken it, the window grows to
+    // show the boards at their new natural size.
+    if (evento->type() == QEvent::ApplicationFontChange)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FrJuego->isVisible()) AjustarAlTablero();
+            },
+            Qt::QueuedConnection);
+    return QWidget::event(evento);
 }
 
 void VentanaJuego::showEvent(QShowEvent* evento) {
@@ -793,6 +813,7 @@ void VentanaJuego::IniciarSesion() {
     Atender(MensajeGuardiaSesion, [this] {
         FrJuego->show();
         FrJuego->setEnabled(true);
+        AjustarAlTablero();
         ReiniciarPartida();
 
         const QString porDefecto = estado_.MiIndice == 0 ? QStringLiteral("Servidor") : QStringLiteral("Cliente");
@@ -818,6 +839,24 @@ void VentanaJuego::IniciarSesion() {
         eleccion_[0] = int(RedondearPar(NumeroInicial(eleccion)).value_or(3));
         if (eleccion_[1] != -1) ResolverPrimerTurno(LugarPrimerTurno::ServidorEnSesion);
     });
+}
+
+void VentanaJuego::AjustarAlTablero() {
+    const QList<Rejilla*> rejillas = FrJuego->findChildren<Rejilla*>();
+    for (Rejilla* r : rejillas) {
+        r->EstablecerEncogible(false);
+        // The panels between the grid and the window forget their sizes now,
+        // not when their own layout requests come.
+        for (QWidget* w = r->parentWidget(); w && w != this; w = w->parentWidget()) w->updateGeometry();
+    }
+    // Stretch factors in proportion to the natural widths: every control keeps
+    // its natural width in a window of the natural size, and the board and the
+    // boxes beside it share a wider one by the same factor.
+    for (int i = 0; i < disposicionJuego_->count(); ++i)
+        disposicionJuego_->setStretch(i, std::max(disposicionJuego_->itemAt(i)->sizeHint().width(), 1));
+    // The layout sets the window's minimum, and grows the window to it, at once.
+    if (layout()) layout()->activate();
+    for (Rejilla* r : rejillas) r->EstablecerEncogible(true);
 }
 
 QString VentanaJuego::MensajeGuardiaActual() const {

@@ -182,6 +182,7 @@ protected:
     const std::vector<Mensaje>& MensajesDeLaLlegada() const;
 
     void closeEvent(QCloseEvent* evento) override;
+    bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void changeEvent(QEvent* evento) override;
@@ -230,6 +231,9 @@ private:
     void AtenderEnEspera();
     void ReiniciarPartida();
     void IniciarSesion();
+    // Grows the window, never shrinks it, to show the game panel's boards at
+    // their natural size; then lets it be made smaller.
+    void AjustarAlTablero();
     void ResolverPrimerTurno(LugarPrimerTurno lugar);
     void AnunciarPrimerTurno(LugarPrimerTurno lugar, bool sorteo);
     void NuevaPartida();

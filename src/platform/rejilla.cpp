@@ -4,6 +4,8 @@
 #include "platform/colores.h"
 #include "platform/teclas.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,6 +13,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quintaval {
 
@@ -20,11 +23,49 @@ constexpr int AnchoPorDefecto = 960;  // twips
 constexpr int AltoPorDefecto = 300;   // twips
 constexpr int MaximoTwips = 144000;   // 100 inches; keeps pixel sums far from overflow
 constexpr int MaximoFilasColumnas = 1000;
-constexpr int MargenTexto = 2;  // pixels between a side-aligned text and the grid line
+constexpr int MargenTexto = 2;                  // pixels between a side-aligned text and the grid line, at scale 1
+constexpr double PuntosEscritorioDiseno = 9.0;  // the desktop font the boards were drawn for
+// The smallest board: half its natural size, and its text no smaller than 6 points
+// at the design desktop font (two thirds of that font).
+constexpr double EscalaMinima = 0.5;
+constexpr double PuntosMinimos = 6.0;
+constexpr double EscalaMaxima = 64.0;
+constexpr double Holgura = 1e-6;  // against rounding when logical and device pixels meet
 
 int TwipsValidos(int twips, int porDefecto) {
     if (twips < 0) return porDefecto;
     return std::min(twips, MaximoTwips);
+}
+
+// Device pixels of a row or column of `twips` at `escala`; at scale and ratio 1,
+// TwipsAPixeles.
+qint64 PixelesCelda(int twips, double dpi, double escala, double dpr) {
+    return std::llround(double(twips) * dpi / 1440.0 * escala * dpr);
+}
+
+// Device pixels across a board of these rows or columns with a line before each and after the last.
+qint64 Total(const QVector<int>& twips, double dpi, double escala, double dpr, int linea) {
+    qint64 total = linea;
+    for (const int t : twips) total += PixelesCelda(t, dpi, escala, dpr) + linea;
+    return total;
+}
+
+QVector<int> Bordes(const QVector<int>& twips, double dpi, double escala, double dpr, int linea, int origen) {
+    QVector<int> bordes(twips.size() + 1);
+    int posicion = origen + linea;
+    for (int i = 0; i < twips.size(); ++i) {
+        bordes[i] = posicion;
+        posicion += int(PixelesCelda(twips[i], dpi, escala, dpr)) + linea;
+    }
+    bordes[twips.size()] = posicion;
+    return bordes;
+}
+
+// Where a board `total` pixels long starts in `espacio` pixels.
+int Origen(int espacio, int total, Qt::Alignment alineacion, Qt::Alignment inicio, Qt::Alignment fin) {
+    if (alineacion & inicio) return 0;
+    if (alineacion & fin) return std::max(espacio - total, 0);
+    return std::max((espacio - total) / 2, 0);
 }
 
 }  // namespace
@@ -84,11 +125,11 @@ void Rejilla::MoverA(int fila, int columna) {
     emit SalirCelda();
     // The handler may have resized or destroyed the grid.
     if (!vivo || !Valida(fila, columna)) return;
-    const QRect antes = RectanguloCelda(fila_, columna_);
+    const QRect antes = RectanguloPintado(fila_, columna_);
     fila_ = fila;
     columna_ = columna;
     update(antes);
-    update(RectanguloCelda(fila_, columna_));
+    update(RectanguloPintado(fila_, columna_));
     emit EntrarCelda();
     if (vivo && Valida(fila_, columna_)) AvisarCeldaActual(*this);
 }
@@ -120,7 +161,7 @@ void Rejilla::EstablecerTextoCelda(int fila, int columna, const QString& texto) 
     QString& actual = celdas_[Indice(fila, columna)].texto;
     if (actual == texto) return;
     actual = texto;
-    update(RectanguloCelda(fila, columna));
+    update(RectanguloPintado(fila, columna));
     AvisarCeldaCambiada(*this, fila, columna);
 }
 
@@ -136,13 +177,13 @@ void Rejilla::EstablecerColorFondoCelda(qint32 bgr) { EstablecerColorFondoCelda(
 void Rejilla::EstablecerColorTextoCelda(int fila, int columna, qint32 bgr) {
     if (!Valida(fila, columna)) return;
     celdas_[Indice(fila, columna)].colorTexto = bgr;
-    update(RectanguloCelda(fila, columna));
+    update(RectanguloPintado(fila, columna));
 }
 
 void Rejilla::EstablecerColorFondoCelda(int fila, int columna, qint32 bgr) {
     if (!Valida(fila, columna)) return;
     celdas_[Indice(fila, columna)].colorFondo = bgr;
-    update(RectanguloCelda(fila, columna));
+    update(RectanguloPintado(fila, columna));
 }
 
 QColor Rejilla::ColorTextoVisto(int fila, int columna) const {
@@ -156,7 +197,7 @@ QColor Rejilla::ColorFondoVisto(int fila, int columna) const {
 void Rejilla::EstablecerAlineacionCelda(Qt::Alignment alineacion) {
     if (!Valida(fila_, columna_)) return;
     celdas_[Indice(fila_, columna_)].alineacion = alineacion;
-    update(RectanguloCelda(fila_, columna_));
+    update(RectanguloPintado(fila_, columna_));
 }
 
 qint32 Rejilla::ColorTextoCelda(int fila, int columna) const {
@@ -214,7 +255,7 @@ void Rejilla::DarFoco() { setFocus(Qt::OtherFocusReason); }
 void Rejilla::EstablecerMarcaFoco(bool visible) {
     if (visible == marcaFoco_) return;
     marcaFoco_ = visible;
-    if (Valida(fila_, columna_)) update(RectanguloCelda(fila_, columna_));
+    if (Valida(fila_, columna_)) update(RectanguloPintado(fila_, columna_));
 }
 
 QColor Rejilla::Color(qint32 bgr, const QColor& porDefecto) const {
@@ -237,81 +278,216 @@ QColor Rejilla::ColorTextoRejilla() const {
     return color.isValid() ? color : paleta;
 }
 
-QVector<int> Rejilla::Bordes(const QVector<int>& twips, double dpi) const {
-    QVector<int> bordes(twips.size() + 1);
-    int posicion = 1;  // the first grid line is pixel 0
-    for (int i = 0; i < twips.size(); ++i) {
-        bordes[i] = posicion;
-        posicion += TwipsAPixeles(twips[i], dpi) + 1;
+double Rejilla::PuntosDiseno() const {
+    // A grid whose font size was never set has the desktop's, which is the design's.
+    if (!(font().resolveMask() & QFont::SizeResolved)) return PuntosEscritorioDiseno;
+    if (font().pointSizeF() > 0) return font().pointSizeF();
+    return font().pixelSize() * 72.0 / std::max(logicalDpiY(), 1);
+}
+
+double Rejilla::EscalaEscritorio() {
+    const QFont escritorio = QApplication::font();
+    double puntos = escritorio.pointSizeF();
+    if (!(puntos > 0)) puntos = QFontInfo(escritorio).pointSizeF();
+    if (!(puntos > 0)) return 1.0;
+    return std::clamp(puntos / PuntosEscritorioDiseno, 0.25, 8.0);
+}
+
+QFont Rejilla::FuenteEscalada(double escala) const {
+    QFont fuente = font();
+    if (escala == 1.0) return fuente;
+    if (!(fuente.resolveMask() & QFont::SizeResolved)) fuente.setPointSizeF(PuntosEscritorioDiseno);
+    if (fuente.pointSizeF() > 0)
+        fuente.setPointSizeF(std::max(fuente.pointSizeF() * escala, 0.5));
+    else
+        fuente.setPixelSize(std::max(int(std::lround(fuente.pixelSize() * escala)), 1));
+    return fuente;
+}
+
+Rejilla::Geometria Rejilla::Medir(double escala) const {
+    Geometria g;
+    g.dpr = devicePixelRatioF();
+    g.linea = GrosorLinea();
+    g.escala = escala;
+    const int ancho = int(std::floor(width() * g.dpr + Holgura));
+    const int alto = int(std::floor(height() * g.dpr + Holgura));
+    const auto total = [](const QVector<int>& bordes) { return bordes.constLast(); };
+    g.x = Bordes(anchos_, logicalDpiX(), escala, g.dpr, g.linea, 0);
+    g.y = Bordes(altos_, logicalDpiY(), escala, g.dpr, g.linea, 0);
+    g.origenX = Origen(ancho, total(g.x), alineacion_, Qt::AlignLeft, Qt::AlignRight);
+    g.origenY = Origen(alto, total(g.y), alineacion_, Qt::AlignTop, Qt::AlignBottom);
+    for (int& b : g.x) b += g.origenX;
+    for (int& b : g.y) b += g.origenY;
+    return g;
+}
+
+Rejilla::Geometria Rejilla::Medir() const {
+    const double dpr = devicePixelRatioF();
+    return Medir(EscalaQueCabe(int(std::floor(width() * dpr + Holgura)), int(std::floor(height() * dpr + Holgura)), dpr,
+                               GrosorLinea()));
+}
+
+double Rejilla::EscalaQueCabe(int ancho, int alto, double dpr, int linea) const {
+    const double natural = EscalaEscritorio();
+    if (filas_ == 0 || columnas_ == 0) return natural;
+    const auto cabe = [&](double escala) {
+        return Total(anchos_, logicalDpiX(), escala, dpr, linea) <= ancho &&
+               Total(altos_, logicalDpiY(), escala, dpr, linea) <= alto;
+    };
+    // No larger than the natural size in one direction: the pixels to spare are
+    // only those of rounding to logical pixels, and the board is the design's.
+    const QSize tamanoNatural = TamanoLogico(natural);
+    if (cabe(natural) && (width() <= tamanoNatural.width() || height() <= tamanoNatural.height())) return natural;
+    if (cabe(EscalaMaxima)) return EscalaMaxima;
+    double bajo = 0;
+    double encima = EscalaMaxima;
+    for (int i = 0; i < 60; ++i) {
+        const double medio = (bajo + encima) / 2;
+        (cabe(medio) ? bajo : encima) = medio;
     }
-    bordes[twips.size()] = posicion;
-    return bordes;
+    // Where the cells come out as at the natural scale, so does the font: the
+    // natural size draws exactly the design.
+    const auto mismas = [&](const QVector<int>& twips, double dpi) {
+        for (const int t : twips)
+            if (PixelesCelda(t, dpi, bajo, dpr) != PixelesCelda(t, dpi, natural, dpr)) return false;
+        return true;
+    };
+    if (bajo > natural && mismas(anchos_, logicalDpiX()) && mismas(altos_, logicalDpiY())) return natural;
+    return bajo;
+}
+
+int Rejilla::GrosorLinea() const { return std::max(1, int(std::lround(devicePixelRatioF()))); }
+
+double Rejilla::Escala() const { return Medir().escala; }
+
+QSize Rejilla::TamanoLogico(double escala) const {
+    const double dpr = devicePixelRatioF();
+    const int linea = GrosorLinea();
+    const auto logico = [dpr](qint64 pixeles) {
+        return int(std::min<qint64>(std::llround(std::ceil(double(pixeles) / dpr - Holgura)), QWIDGETSIZE_MAX));
+    };
+    return QSize(logico(Total(anchos_, logicalDpiX(), escala, dpr, linea)),
+                 logico(Total(altos_, logicalDpiY(), escala, dpr, linea)));
+}
+
+QRect Rejilla::Logico(const Geometria& g, int fila, int columna, bool cubrir) const {
+    const auto desde = [&](int pixel) {
+        const double v = pixel / g.dpr;
+        return int(cubrir ? std::floor(v + Holgura) : std::ceil(v - Holgura));
+    };
+    const auto hasta = [&](int pixel) {
+        const double v = pixel / g.dpr;
+        return int(cubrir ? std::ceil(v - Holgura) : std::floor(v + Holgura));
+    };
+    const int izquierda = desde(g.x[columna]);
+    const int arriba = desde(g.y[fila]);
+    return QRect(izquierda, arriba, hasta(g.x[columna + 1] - g.linea) - izquierda,
+                 hasta(g.y[fila + 1] - g.linea) - arriba);
 }
 
 QRect Rejilla::RectanguloCelda(int fila, int columna) const {
     if (!Valida(fila, columna)) return QRect();
-    const QVector<int> x = Bordes(anchos_, logicalDpiX());
-    const QVector<int> y = Bordes(altos_, logicalDpiY());
-    return QRect(QPoint(x[columna], y[fila]), QPoint(x[columna + 1] - 2, y[fila + 1] - 2));
+    return Logico(Medir(), fila, columna, false);
 }
 
-bool Rejilla::CeldaEn(const QPoint& punto, int* fila, int* columna) const {
-    const QVector<int> x = Bordes(anchos_, logicalDpiX());
-    const QVector<int> y = Bordes(altos_, logicalDpiY());
+QRect Rejilla::RectanguloPintado(int fila, int columna) const {
+    if (!Valida(fila, columna)) return QRect();
+    return Logico(Medir(), fila, columna, true);
+}
+
+bool Rejilla::CeldaEn(const QPointF& punto, int* fila, int* columna) const {
+    const Geometria g = Medir();
     // A point on a grid line belongs to no cell.
-    const auto buscar = [](const QVector<int>& bordes, int p) {
+    const auto buscar = [&g](const QVector<int>& bordes, double p) {
+        const int pixel = int(std::floor(p * g.dpr + Holgura));
         for (int i = 0; i + 1 < bordes.size(); ++i)
-            if (p >= bordes[i] && p < bordes[i + 1] - 1) return i;
+            if (pixel >= bordes[i] && pixel < bordes[i + 1] - g.linea) return i;
         return -1;
     };
-    const int f = buscar(y, punto.y());
-    const int c = buscar(x, punto.x());
+    const int f = buscar(g.y, punto.y());
+    const int c = buscar(g.x, punto.x());
     if (f < 0 || c < 0) return false;
     *fila = f;
     *columna = c;
     return true;
 }
 
-QSize Rejilla::sizeHint() const {
-    return QSize(Bordes(anchos_, logicalDpiX()).constLast(), Bordes(altos_, logicalDpiY()).constLast());
+QSize Rejilla::sizeHint() const { return TamanoLogico(EscalaEscritorio()); }
+
+QSize Rejilla::minimumSizeHint() const {
+    if (!encogible_) return sizeHint();
+    const double minima = std::clamp(PuntosMinimos / PuntosDiseno(), EscalaMinima, 1.0);
+    return TamanoLogico(EscalaEscritorio() * minima);
 }
 
-QSize Rejilla::minimumSizeHint() const { return sizeHint(); }
+void Rejilla::EstablecerAlineacion(Qt::Alignment alineacion) {
+    alineacion_ = alineacion;
+    update();
+}
+
+void Rejilla::EstablecerEncogible(bool encogible) {
+    if (encogible == encogible_) return;
+    encogible_ = encogible;
+    updateGeometry();
+}
+
+bool Rejilla::event(QEvent* evento) {
+    // The natural size and the font follow the desktop font.
+    if (evento->type() == QEvent::ApplicationFontChange || evento->type() == QEvent::FontChange) {
+        updateGeometry();
+        update();
+    }
+    return QWidget::event(evento);
+}
 
 int Rejilla::CodigoTecla(int teclaQt) { return Tecla::DesdeQt(teclaQt); }
 
 void Rejilla::paintEvent(QPaintEvent* evento) {
     QPainter pintor(this);
-    const QRect zona = evento->rect();
-    const QVector<int> x = Bordes(anchos_, logicalDpiX());
-    const QVector<int> y = Bordes(altos_, logicalDpiY());
-    const int ancho = x.constLast();
-    const int alto = y.constLast();
+    const Geometria g = Medir();
+    const QVector<int>& x = g.x;
+    const QVector<int>& y = g.y;
+    // Fills are placed in device pixels, so that every line and cell edge is
+    // whole pixels at any ratio; texts and marks in the widget's own.
+    const QTransform logica = pintor.worldTransform();
+    const QTransform dispositivo = QTransform::fromScale(1 / g.dpr, 1 / g.dpr) * logica;
+    const QRectF zonaLogica = evento->rect();
+    const QRect zona(QPoint(int(std::floor(zonaLogica.left() * g.dpr)), int(std::floor(zonaLogica.top() * g.dpr))),
+                     QPoint(int(std::ceil(zonaLogica.right() * g.dpr + g.dpr)),
+                            int(std::ceil(zonaLogica.bottom() * g.dpr + g.dpr))));
 
     // Outside the cells the grid blends into its window.
     pintor.fillRect(rect(), palette().color(QPalette::Window));
     if (filas_ == 0 || columnas_ == 0) return;
 
+    pintor.setWorldTransform(dispositivo);
     const QColor lineas = colorLineas_ ? ColorDesdeBGR(*colorLineas_, palette()) : QColor();
-    pintor.fillRect(QRect(0, 0, ancho, alto), lineas.isValid() ? lineas : palette().color(QPalette::Mid));
+    pintor.fillRect(QRect(g.origenX, g.origenY, x.constLast() - g.origenX, y.constLast() - g.origenY),
+                    lineas.isValid() ? lineas : palette().color(QPalette::Mid));
 
     const QColor fondoRejilla = ColorFondoRejilla();
     const QColor textoRejilla = ColorTextoRejilla();
-    pintor.setFont(font());
+    pintor.setFont(FuenteEscalada(g.escala));
+    const double margen = MargenTexto * g.escala;
     for (int f = 0; f < filas_; ++f) {
         if (y[f + 1] <= zona.top() || y[f] > zona.bottom()) continue;
         for (int c = 0; c < columnas_; ++c) {
             if (x[c + 1] <= zona.left() || x[c] > zona.right()) continue;
-            const QRect celda(QPoint(x[c], y[f]), QPoint(x[c + 1] - 2, y[f + 1] - 2));
+            const QRect celda(QPoint(x[c], y[f]), QPoint(x[c + 1] - g.linea - 1, y[f + 1] - g.linea - 1));
             if (celda.isEmpty()) continue;
             const Celda& datos = celdas_[Indice(f, c)];
+            pintor.setWorldTransform(dispositivo);
             pintor.fillRect(celda, Color(datos.colorFondo, fondoRejilla));
             if (datos.texto.isEmpty()) continue;
+            pintor.setWorldTransform(logica);
             pintor.setPen(Color(datos.colorTexto, textoRejilla));
+            const QRectF caja(celda.x() / g.dpr + margen, celda.y() / g.dpr, celda.width() / g.dpr - 2 * margen,
+                              celda.height() / g.dpr);
             // QPainter::drawText never reads markup or mnemonics: peer texts show as they are.
-            pintor.drawText(celda.adjusted(MargenTexto, 0, -MargenTexto, 0), int(datos.alineacion), datos.texto);
+            pintor.drawText(caja, int(datos.alineacion), datos.texto);
         }
     }
+    pintor.setWorldTransform(logica);
 
     if (marcaFoco_ && hasFocus() && Valida(fila_, columna_)) {
         // Two rings side by side, black outside white: whatever the cell's
@@ -333,8 +509,8 @@ void Rejilla::paintEvent(QPaintEvent* evento) {
 void Rejilla::mousePressEvent(QMouseEvent* evento) {
     int fila = -1;
     int columna = -1;
-    if (evento->button() != Qt::LeftButton || !CeldaEn(evento->position().toPoint(), &fila, &columna) ||
-        fila < filasFijas_ || columna < columnasFijas_) {
+    if (evento->button() != Qt::LeftButton || !CeldaEn(evento->position(), &fila, &columna) || fila < filasFijas_ ||
+        columna < columnasFijas_) {
         filaPulsada_ = columnaPulsada_ = -1;
         QWidget::mousePressEvent(evento);
         return;
@@ -349,9 +525,8 @@ void Rejilla::mouseReleaseEvent(QMouseEvent* evento) {
     int fila = -1;
     int columna = -1;
     const bool pulsada = filaPulsada_ >= 0;
-    const bool misma = evento->button() == Qt::LeftButton && pulsada &&
-                       CeldaEn(evento->position().toPoint(), &fila, &columna) && fila == filaPulsada_ &&
-                       columna == columnaPulsada_;
+    const bool misma = evento->button() == Qt::LeftButton && pulsada && CeldaEn(evento->position(), &fila, &columna) &&
+                       fila == filaPulsada_ && columna == columnaPulsada_;
     if (evento->button() == Qt::LeftButton) filaPulsada_ = columnaPulsada_ = -1;
     if (!misma) {
         QWidget::mouseReleaseEvent(evento);

@@ -13,6 +13,11 @@ namespace quintaval {
 // Board grid. Offers the cell, colour and size operations the games drive their
 // boards with; colours are blue-green-red numbers (255 red, 65280 green) with 0
 // meaning the grid's default, sizes are twips.
+//
+// The twips and the font size are the board's design, at a 9-point desktop font.
+// The board is drawn at one scale for both axes, its font with it: the largest
+// that fits the widget, placed by its alignment. Its natural size (sizeHint)
+// is the design grown with the desktop font.
 class Rejilla : public QWidget {
     Q_OBJECT
 public:
@@ -82,7 +87,21 @@ public:
     QString DescripcionCelda(int fila, int columna) const;
 
     // Where cell (fila, columna) is drawn, in widget coordinates; lets tests click it.
+    // At a fractional device pixel ratio, the whole logical pixels inside the cell.
     QRect RectanguloCelda(int fila, int columna) const;
+
+    // Where the board lies in the widget when it is smaller (centred by default).
+    void EstablecerAlineacion(Qt::Alignment alineacion);
+    // Until set, the grid asks for no less than its natural size; once set, for
+    // the board at the smallest scale that keeps its text readable.
+    void EstablecerEncogible(bool encogible);
+    // Cells and font against their design size, as drawn now.
+    double Escala() const;
+    // Grid line width in device pixels: whole pixels at any device pixel ratio.
+    int GrosorLinea() const;
+    // The desktop font against the 9 points the boards were designed at; what
+    // the board's natural size and the sizes near it grow by.
+    static double EscalaEscritorio();
 
     // Desktop virtual key code of a Qt key (Qt::Key_F1 gives 112); 0 when it has none.
     static int CodigoTecla(int teclaQt);
@@ -101,6 +120,7 @@ signals:
     void SalirCelda();
 
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
@@ -119,9 +139,27 @@ private:
     QColor Color(qint32 bgr, const QColor& porDefecto) const;
     QColor ColorFondoRejilla() const;
     QColor ColorTextoRejilla() const;
-    // Left (top) pixel of every column (row) and, last, the far edge; one grid line before each.
-    QVector<int> Bordes(const QVector<int>& twips, double dpi) const;
-    bool CeldaEn(const QPoint& punto, int* fila, int* columna) const;
+
+    // The board as drawn at one scale, in device pixels.
+    struct Geometria {
+        // Left (top) pixel of every column (row) and, last, the far edge; one grid line before each.
+        QVector<int> x, y;
+        int origenX = 0, origenY = 0;  // where the first grid line starts
+        int linea = 1;
+        double escala = 1;
+        double dpr = 1;
+    };
+    Geometria Medir(double escala) const;
+    // At the scale that fits the widget as it is now.
+    Geometria Medir() const;
+    double EscalaQueCabe(int ancho, int alto, double dpr, int linea) const;
+    QSize TamanoLogico(double escala) const;
+    double PuntosDiseno() const;
+    QFont FuenteEscalada(double escala) const;
+    // Whole logical pixels inside cell (fila, columna), or the fewest that cover it.
+    QRect Logico(const Geometria& g, int fila, int columna, bool cubrir) const;
+    QRect RectanguloPintado(int fila, int columna) const;
+    bool CeldaEn(const QPointF& punto, int* fila, int* columna) const;
     void MoverA(int fila, int columna);
 
     int filas_ = 0;
@@ -141,6 +179,8 @@ private:
     int columnaPulsada_ = -1;
     bool marcaFoco_ = true;
     Descripcion descripcion_;
+    bool encogible_ = false;
+    Qt::Alignment alineacion_ = Qt::AlignCenter;
 };
 
 }  // namespace quintaval

@@ -138,8 +138,9 @@ TEST_F(RejillaPrueba, ElClicLlegaConSuCeldaYaActual) {
 }
 
 TEST_F(RejillaPrueba, SoloPulsarYSoltarElIzquierdoEnUnaCeldaEsUnClic) {
-    rejilla.resize(rejilla.sizeHint() + QSize(50, 50));
-    const QPoint fuera = QPoint(rejilla.sizeHint().width() + 10, 5);
+    // Wider than the board, which stays centred: the margin beside it is no cell.
+    rejilla.resize(rejilla.sizeHint() + QSize(50, 0));
+    const QPoint fuera = QPoint(5, 5);
     const QPoint linea = QPoint(rejilla.RectanguloCelda(0, 1).left() - 1, Centro(0, 1).y());
 
     QTest::mouseClick(&rejilla, Qt::LeftButton, {}, fuera);
@@ -298,9 +299,82 @@ TEST_F(RejillaPrueba, LasCeldasSeColocanEnTwipsConLineasDeUnPixel) {
     EXPECT_EQ(rejilla.sizeHint(), QSize(3 * lado + 4, 3 * alto + 4));
 
     rejilla.EstablecerAnchoColumna(0, 1800);
+    rejilla.resize(rejilla.sizeHint());
     const int doble = TwipsAPixeles(1800, rejilla.logicalDpiX());
     EXPECT_EQ(rejilla.RectanguloCelda(0, 1).left(), 1 + doble + 1);
     EXPECT_EQ(rejilla.sizeHint().width(), doble + 2 * lado + 4);
+}
+
+// One scale for both axes, the largest that fits, with the board centred in what is left.
+TEST_F(RejillaPrueba, ElTableroCreceYMenguaConElWidgetCentradoYConCeldasCuadradas) {
+    const QSize natural = rejilla.sizeHint();
+    const int lado = TwipsAPixeles(900, rejilla.logicalDpiX());
+    const struct {
+        QSize tamano;
+        double escala;
+    } casos[] = {
+        {natural * 2, 2.0},
+        {QSize(natural.width() * 3, natural.height()), 1.0},  // as high as natural: the design
+        {QSize(natural.width() * 3 / 2, natural.height() * 3), 1.5},
+        {natural / 2, 0.5},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.escala);
+        rejilla.resize(caso.tamano);
+        EXPECT_NEAR(rejilla.Escala(), caso.escala, 3.0 / lado);
+        const QRect primera = rejilla.RectanguloCelda(0, 0);
+        const QRect ultima = rejilla.RectanguloCelda(2, 2);
+        EXPECT_EQ(primera.width(), primera.height());
+        EXPECT_EQ(ultima.size(), primera.size());
+        EXPECT_NEAR(primera.width(), lado * caso.escala, 1.0);
+        // Centred: as much room left of the first cell as right of the last.
+        EXPECT_NEAR(primera.left(), caso.tamano.width() - 1 - ultima.right(), 1);
+        EXPECT_NEAR(primera.top(), caso.tamano.height() - 1 - ultima.bottom(), 1);
+        QTest::mouseClick(&rejilla, Qt::LeftButton, {}, Centro(2, 1));
+        EXPECT_EQ(rejilla.Fila(), 2);
+        EXPECT_EQ(rejilla.Columna(), 1);
+    }
+    rejilla.EstablecerAlineacion(Qt::AlignLeft | Qt::AlignTop);
+    rejilla.resize(natural * 2);
+    EXPECT_EQ(rejilla.RectanguloCelda(0, 0).topLeft(), QPoint(1, 1));
+}
+
+// The natural size follows the desktop font, from the 9 points of the design;
+// the least one stays the natural size until the grid may shrink, and then
+// keeps half the size and 6-point text.
+TEST(RejillaEscritorio, ElTamanoNaturalSigueALaFuenteYElMinimoMantieneElTextoLegible) {
+    const struct {
+        double puntosRejilla;
+        double escritorio;
+        double natural;  // against the design
+        double minimo;
+    } casos[] = {
+        {18, 9, 1, 0.5}, {18, 18, 2, 1},         {12, 9, 1, 0.5},
+        {8, 9, 1, 0.75}, {6.75, 9, 1, 6 / 6.75}, {6.75, 13.5, 1.5, 1.5 * 6 / 6.75},
+    };
+    const QFont antes = QApplication::font();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.puntosRejilla);
+        SCOPED_TRACE(caso.escritorio);
+        QFont escritorio = antes;
+        escritorio.setPointSizeF(caso.escritorio);
+        QApplication::setFont(escritorio);
+        Rejilla rejilla;
+        rejilla.EstablecerDimensiones(3, 3);
+        rejilla.EstablecerTamanoFuente(caso.puntosRejilla);
+        for (int i = 0; i < 3; ++i) {
+            rejilla.EstablecerAnchoColumna(i, 1440);
+            rejilla.EstablecerAltoFila(i, 1440);
+        }
+        const double pulgada = rejilla.logicalDpiX();
+        EXPECT_NEAR(rejilla.sizeHint().width(), 3 * pulgada * caso.natural + 4, 2);
+        EXPECT_EQ(rejilla.minimumSizeHint(), rejilla.sizeHint());
+        rejilla.EstablecerEncogible(true);
+        EXPECT_NEAR(rejilla.minimumSizeHint().width(), 3 * pulgada * caso.minimo + 4, 2);
+        rejilla.resize(rejilla.sizeHint());
+        EXPECT_NEAR(rejilla.Escala(), caso.natural, 1e-9);
+    }
+    QApplication::setFont(antes);
 }
 
 TEST(RejillaFoco, SoloTomaElFocoVisibleYHabilitadaHastaLaVentana) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cmath>
 
 #include "games/ajedrez/fen_estandar.h"
 #include "platform/accesibilidad.h"
@@ -130,7 +131,9 @@ FormAje::FormAje(const Servicios& servicios, QWidget* padre)
     for (QWidget* caja :
          {static_cast<QWidget*>(TBReloj), static_cast<QWidget*>(TBJugadas), static_cast<QWidget*>(TBEntorno)}) {
         caja->setFocusPolicy(Qt::ClickFocus);
-        caja->setMinimumWidth(220);
+        // Its natural width is the least it needs; a wider window gives it more.
+        caja->setMinimumWidth(int(std::lround(220 * Rejilla::EscalaEscritorio())));
+        caja->setSizePolicy(QSizePolicy::Ignored, caja->sizePolicy().verticalPolicy());
     }
     auto* columna = new QVBoxLayout;
     columna->addWidget(TBReloj);

@@ -4,14 +4,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/accesibilidad.h"
 #include "platform/colores.h"
@@ -28,16 +31,18 @@ constexpr int LadoRejilla = 11;  // header row and column, then ten cells
 constexpr int CeldaFG1 = 483;    // twips: 5800 / 12
 constexpr int CeldaFG2 = 242;    // twips: 2900 / 12
 
-struct Sitio {
-    int izquierda, arriba, ancho, alto;  // twips, relative to the game panel
-};
-constexpr Sitio SitioFG1{100, 50, 5800, 5800};
-constexpr Sitio SitioFG2{6050, 1500, 2900, 2900};
-constexpr Sitio SitioMensajes{100, 5900, 5800, 475};
-constexpr Sitio SitioBarcos{100, 6400, 6000, 1200};
-constexpr Sitio SitioEstado{100, 7625, 5800, 375};
+// The panel as designed, in twips: the two grids' corners, the column of boxes
+// under FG1 and the panel's size. The grids are as large as their cells and the
+// boxes as high as their font needs; everything else follows the design.
+constexpr int IzquierdaFG1 = 100, ArribaFG1 = 50;
+constexpr int IzquierdaFG2 = 6050, ArribaFG2 = 1500;
+constexpr int AnchoColumna = 5800;  // the log, the fleet box and the status line
+constexpr int ArribaMensajes = 5900;
+constexpr int AltoMensajes = 475, AltoEstado = 375;
+constexpr int Separacion = 25;  // between the boxes
 constexpr int AnchoPanel = 9050;
-constexpr int AltoPanel = 8050;
+constexpr int MargenInferior = 50;
+constexpr int LineasBarcos = 9;  // the fleet status table, whole
 
 // Named fonts first, then their metric-compatible free twins.
 QFont Fuente(const QStringList& familias, double puntos) {
@@ -51,10 +56,126 @@ QFont Fuente(const QStringList& familias, double puntos) {
 // Height in pixels of a text box that shows `lineas` whole lines of its font,
 // with its frame and the document's margins above and below them.
 int AltoParaLineas(const QPlainTextEdit& caja, int lineas) {
-    const QFontMetrics medidas(caja.font());
+    // A line as the box lays it out, which in some fonts is a pixel more than their line spacing.
+    QTextLayout capa(QStringLiteral("Xg"), caja.font());
+    capa.beginLayout();
+    QTextLine primera = capa.createLine();
+    primera.setLineWidth(1000);
+    const double altoLinea = primera.height();
+    capa.endLayout();
+    const int linea = std::max(int(std::ceil(altoLinea)), QFontMetrics(caja.font()).lineSpacing());
     const int margen = int(std::ceil(caja.document()->documentMargin()));
-    return lineas * medidas.lineSpacing() + 2 * margen + 2 * caja.frameWidth();
+    return lineas * linea + 2 * margen + 2 * caja.frameWidth();
 }
+
+QFont FuenteBarcos() {
+    return Fuente({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+                  8.25 * Rejilla::EscalaEscritorio());
+}
+
+// Lays the naval panel out as designed, at one factor for the grids and the
+// widths: the largest that fits, and no smaller than the grids allow. At factor
+// 1 the grids have their natural size and everything stands where the design
+// puts it; the boxes keep the height their font needs.
+class DisposicionNaval : public QLayout {
+public:
+    DisposicionNaval(QWidget* panel, Rejilla* fg1, Rejilla* fg2, QPlainTextEdit* mensajes, QPlainTextEdit* barcos,
+                     QLineEdit* estado)
+        : QLayout(panel), fg1_(fg1), fg2_(fg2), mensajes_(mensajes), barcos_(barcos), estado_(estado) {
+        setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : std::initializer_list<QWidget*>{fg1, fg2, mensajes, barcos, estado}) {
+            addChildWidget(w);
+            elementos_.push_back(new QWidgetItem(w));
+        }
+    }
+    ~DisposicionNaval() override { qDeleteAll(elementos_); }
+
+    void addItem(QLayoutItem* elemento) override { elementos_.push_back(elemento); }
+    int count() const override { return int(elementos_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < count() ? elementos_[size_t(i)] : nullptr; }
+    QLayoutItem* takeAt(int i) override {
+        if (i < 0 || i >= count()) return nullptr;
+        QLayoutItem* elemento = elementos_[size_t(i)];
+        elementos_.erase(elementos_.begin() + i);
+        return elemento;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    QSize sizeHint() const override { return Colocar(1.0).total; }
+    QSize minimumSize() const override { return Colocar(FactorMinimo()).total; }
+
+    void setGeometry(const QRect& zona) override {
+        QLayout::setGeometry(zona);
+        // The factor is nearly linear in the room: estimate it, then step down to what fits.
+        const Sitios uno = Colocar(1.0);
+        const int fijo = uno.total.height() - Px(ArribaMensajes + MargenInferior, 1.0);
+        double factor = std::min(double(zona.width()) / std::max(uno.total.width(), 1),
+                                 double(zona.height() - fijo) / std::max(Px(ArribaMensajes + MargenInferior, 1.0), 1));
+        const double minimo = FactorMinimo();
+        factor = std::max(factor, minimo);
+        Sitios s = Colocar(factor);
+        while (factor > minimo && (s.total.width() > zona.width() || s.total.height() > zona.height())) {
+            factor = std::max(factor - 0.002, minimo);
+            s = Colocar(factor);
+        }
+        const QPoint origen = zona.topLeft() + QPoint(std::max((zona.width() - s.total.width()) / 2, 0), 0);
+        fg1_->setGeometry(s.fg1.translated(origen));
+        fg2_->setGeometry(s.fg2.translated(origen));
+        mensajes_->setGeometry(s.mensajes.translated(origen));
+        barcos_->setGeometry(s.barcos.translated(origen));
+        estado_->setGeometry(s.estado.translated(origen));
+    }
+
+private:
+    struct Sitios {
+        QRect fg1, fg2, mensajes, barcos, estado;
+        QSize total;
+    };
+
+    // Pixels of `twips` of the design at `factor`, grown with the desktop font.
+    int Px(int twips, double factor) const {
+        return int(std::lround(double(twips) * fg1_->logicalDpiX() / 1440.0 * Rejilla::EscalaEscritorio() * factor));
+    }
+    static QSize Por(QSize tamano, double factor) {
+        return QSize(int(std::lround(tamano.width() * factor)), int(std::lround(tamano.height() * factor)));
+    }
+    double FactorMinimo() const {
+        double minimo = 0;
+        for (const Rejilla* r : {fg1_, fg2_}) {
+            const QSize natural = r->sizeHint();
+            const QSize menor = r->minimumSizeHint();
+            minimo = std::max({minimo, double(menor.width()) / std::max(natural.width(), 1),
+                               double(menor.height()) / std::max(natural.height(), 1)});
+        }
+        return std::min(minimo, 1.0);
+    }
+
+    Sitios Colocar(double factor) const {
+        Sitios s;
+        s.fg1 = QRect(QPoint(Px(IzquierdaFG1, factor), Px(ArribaFG1, factor)), Por(fg1_->sizeHint(), factor));
+        s.fg2 = QRect(QPoint(Px(IzquierdaFG2, factor), Px(ArribaFG2, factor)), Por(fg2_->sizeHint(), factor));
+        const int izquierda = Px(IzquierdaFG1, factor);
+        const int ancho = Px(AnchoColumna, factor);
+        const int separacion = Px(Separacion, factor);
+        // Box heights follow the font, not the room: the design's, or what the text needs.
+        const int altoMensajes = std::max(Px(AltoMensajes, 1.0), AltoParaLineas(*mensajes_, 2));
+        const int altoBarcos = AltoParaLineas(*barcos_, LineasBarcos);
+        const int altoEstado = std::max(Px(AltoEstado, 1.0), estado_->sizeHint().height());
+        s.mensajes = QRect(izquierda, std::max(Px(ArribaMensajes, factor), s.fg1.bottom() + 1 + separacion), ancho,
+                           altoMensajes);
+        s.barcos = QRect(izquierda, s.mensajes.bottom() + 1 + separacion, ancho, altoBarcos);
+        s.estado = QRect(izquierda, s.barcos.bottom() + 1 + separacion, ancho, altoEstado);
+        s.total = QSize(std::max(Px(AnchoPanel, factor), s.fg2.right() + 1),
+                        s.estado.bottom() + 1 + Px(MargenInferior, factor));
+        return s;
+    }
+
+    Rejilla* fg1_;
+    Rejilla* fg2_;
+    QPlainTextEdit* mensajes_;
+    QPlainTextEdit* barcos_;
+    QLineEdit* estado_;
+    std::vector<QLayoutItem*> elementos_;
+};
 
 TextosJuego TextosBatallaNaval() {
     TextosJuego t = TextosBase(QStringLiteral("BAR"), QStringLiteral("QUINTAVAL - Batalla naval"),
@@ -106,37 +227,31 @@ FormBAR::FormBAR(const Servicios& servicios, QWidget* padre)
 
 FormBAR::~FormBAR() = default;
 
-// The game panel of the naval battle, placed by twips as designed.
+// The game panel of the naval battle, laid out as designed and scaled with the window.
 void FormBAR::Disponer() {
     FRJuego = new QWidget;
-    const double dpiX = logicalDpiX();
-    const double dpiY = logicalDpiY();
-    // The log shows two whole lines of its font: where the design's height is
-    // too short for them, it grows and what lies below it moves down.
-    const int extra = std::max(0, AltoParaLineas(*TBMensajes, 2) - TwipsAPixeles(SitioMensajes.alto, dpiY));
-    const auto colocar = [&](QWidget* control, const Sitio& s, int crecer = 0, int bajar = 0) {
+    for (QWidget* control : std::initializer_list<QWidget*>{FG1, FG2, TBMensajes, TBBarcos, TBEstado}) {
         control->setParent(FRJuego);
-        control->setGeometry(TwipsAPixeles(s.izquierda, dpiX), TwipsAPixeles(s.arriba, dpiY) + bajar,
-                             TwipsAPixeles(s.ancho, dpiX), TwipsAPixeles(s.alto, dpiY) + crecer);
         control->show();
-    };
-    colocar(FG1, SitioFG1);
-    colocar(FG2, SitioFG2);
-    colocar(TBMensajes, SitioMensajes, extra);
-    colocar(TBBarcos, SitioBarcos, 0, extra);
-    colocar(TBEstado, SitioEstado, 0, extra);
+    }
     TBMensajes->setMinimumWidth(0);
-    FRJuego->setFixedSize(TwipsAPixeles(AnchoPanel, dpiX), TwipsAPixeles(AltoPanel, dpiY) + extra);
-    DisposicionJuego()->addWidget(FRJuego, 0, Qt::AlignLeft | Qt::AlignTop);
+    new DisposicionNaval(FRJuego, FG1, FG2, TBMensajes, TBBarcos, TBEstado);
+    DisposicionJuego()->addWidget(FRJuego, 1);
 
     TBBarcos->setReadOnly(true);
     TBBarcos->setLineWrapMode(QPlainTextEdit::NoWrap);
     TBBarcos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TBBarcos->setFont(Fuente({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, 8.25));
+    TBBarcos->setFont(FuenteBarcos());
     PintarBarcos();
 
     TBEstado->setAlignment(Qt::AlignCenter);
     PintarComoSeleccion(TBEstado);
+}
+
+bool FormBAR::event(QEvent* evento) {
+    // The fleet box's font follows the desktop's.
+    if (evento->type() == QEvent::ApplicationFontChange) TBBarcos->setFont(FuenteBarcos());
+    return VentanaJuego::event(evento);
 }
 
 void FormBAR::PrepararRejilla(Rejilla* rejilla, int twips) {

@@ -43,6 +43,7 @@ public:
     static QString AvisoSinSonido() { return QStringLiteral("No se pueden reproducir los sonidos."); }
 
 protected:
+    bool event(QEvent* evento) override;
     void ReiniciarTablero() override;
     void EmpezarPrimeraPartida(LugarPrimerTurno) override { partida_.Empezar(); }
     void RecibirMensaje(const Mensaje& mensaje) override { partida_.Recibir(mensaje, MensajesDeLaLlegada()); }
