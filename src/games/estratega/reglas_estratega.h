@@ -82,6 +82,10 @@ public:
     void ColocarAlAzar(const std::function<double()>& azar);
     // The own zone as the army message carries it: from its top right cell to A1.
     std::vector<int> Ejercito() const;
+    // The own cell of field k (from 0) of that message.
+    std::pair<int, int> CasillaDelCampo(int k) const {
+        return {ed_->NumColumnas - k % ed_->NumColumnas, ed_->FilasZona - k / ed_->NumColumnas};
+    }
     // A checked army of the other player into his rows.
     void PonerEjercitoRival(const std::vector<int>& valores);
 
