@@ -965,6 +965,7 @@ void VentanaJuego::RecibirSeguirNo() {
 
 void VentanaJuego::ReiniciarPartida() {
     estado_.PartidaTerminada = false;
+    estado_.Resultado = EstadoPartida::Ninguno;
     estado_.Seguir = {false, false};
     ReiniciarTablero();
 }
