@@ -12,11 +12,6 @@ std::string Nom(int rango) {
     return rango >= 1 && !n.empty() ? std::string(n) : std::string("rango desconocido");
 }
 
-// "un Capitán", "una Bomba".
-std::string ConArticulo(int rango) {
-    return (rango == 1 || rango == 2 || rango == BombaExplotada ? "una " : "un ") + Nom(rango);
-}
-
 // An exploded bomb was committed as a bomb.
 int Comprometido(int rango) { return rango == BombaExplotada ? 2 : rango; }
 
@@ -32,6 +27,10 @@ std::string Mostro(int mostrado, int comprometido, int c, int r) {
 }
 
 }  // namespace
+
+std::string ConArticulo(int rango) {
+    return (rango == 1 || rango == 2 || rango == BombaExplotada ? "una " : "un ") + Nom(rango);
+}
 
 std::optional<std::string> MotivoEjercitoIlegal(const std::vector<int>& valores, const Edicion& ed, int dueno,
                                                 int miIndice) {
@@ -55,6 +54,51 @@ std::optional<std::string> MotivoEjercitoIlegal(const std::vector<int>& valores,
     return std::nullopt;
 }
 
+std::optional<std::string> MotivoPaso(const ReglasEstratega& t, const PasoPartida& p) {
+    if (!t.EnTablero(p.c1, p.r1) || !t.EnTablero(p.c2, p.r2)) {
+        if (p.delOtro) return std::string("El otro jugador jugó fuera del tablero.");
+        return std::nullopt;
+    }
+    const int otro = 1 - (t.MiIndice() & 1);
+    const std::string de = NombreCasilla(p.c1, p.r1), a = NombreCasilla(p.c2, p.r2);
+    const int v1 = t.Valor(p.c1, p.r1), v2 = t.Valor(p.c2, p.r2);
+    const bool ataque = v2 > 0 && Dueno(v2) != Dueno(v1);
+    if (!p.delOtro) {
+        // His piece under the own attack is the one he committed there.
+        if (ataque && v1 > 0 && Dueno(v2) == otro && Comprometido(Rango(v2)) != Comprometido(p.rangoDefensor))
+            return Mostro(p.rangoDefensor, Comprometido(Rango(v2)), p.c2, p.r2);
+    } else {
+        if (v1 <= 0 || Dueno(v1) != otro)
+            return "El otro jugador movió una ficha desde " + de + ", donde no tenía ninguna.";
+        const int rango = Rango(v1);
+        if (rango == 1) return "El otro jugador movió su Bandera de " + de + " a " + a + ".";
+        if (rango == 2 || rango == BombaExplotada) return "El otro jugador movió una Bomba de " + de + " a " + a + ".";
+        if (v2 == Agua || (v2 > 0 && Dueno(v2) == otro))
+            return "El otro jugador movió su " + Nom(rango) + " de " + de + " a " + a +
+                   ", una casilla a la que no se puede ir.";
+        if (t.MotivoNoMueve(p.c1, p.r1, p.c2, p.r2)) {
+            if (rango != 4)
+                return "El otro jugador movió un " + Nom(rango) + " de " + de + " a " + a +
+                       ", y solo un Explorador avanza más de una casilla.";
+            if (p.c1 != p.c2 && p.r1 != p.r2)
+                return "El otro jugador movió un Explorador en diagonal de " + de + " a " + a + ".";
+            return "El otro jugador movió un Explorador de " + de + " a " + a +
+                   " por encima de otras fichas o del agua.";
+        }
+        if (!ataque) {
+            if (p.resultado != 1)
+                return "El otro jugador dio un resultado de combate a su movimiento de " + de + " a " + a +
+                       ", donde no había nadie.";
+        } else {
+            if (Comprometido(rango) != Comprometido(p.rangoAtacante)) return Mostro(p.rangoAtacante, rango, p.c1, p.r1);
+            if (p.resultado != ResolverAtaque(rango, Rango(v2)).resultado)
+                return "El otro jugador dio un resultado falso al combate de su " + Nom(rango) + " de " + de +
+                       " contra el " + Nom(Rango(v2)) + " de " + a + ".";
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> AuditarPartida(const Edicion& ed, int miIndice, const std::vector<int>& ejercitoPropio,
                                           const std::vector<int>& ejercitoRival,
                                           const std::vector<PasoPartida>& pasos) {
@@ -71,48 +115,8 @@ std::optional<std::string> AuditarPartida(const Edicion& ed, int miIndice, const
     t.PonerEjercitoRival(ejercitoRival);
 
     for (const PasoPartida& p : pasos) {
-        if (!t.EnTablero(p.c1, p.r1) || !t.EnTablero(p.c2, p.r2)) {
-            if (p.delOtro) return std::string("El otro jugador jugó fuera del tablero.");
-            continue;
-        }
-        const std::string de = NombreCasilla(p.c1, p.r1), a = NombreCasilla(p.c2, p.r2);
-        const int v1 = t.Valor(p.c1, p.r1), v2 = t.Valor(p.c2, p.r2);
-        const bool ataque = v2 > 0 && Dueno(v2) != Dueno(v1);
-        if (!p.delOtro) {
-            // His piece under the own attack is the one he committed there.
-            if (ataque && v1 > 0 && Dueno(v2) == otro && Comprometido(Rango(v2)) != Comprometido(p.rangoDefensor))
-                return Mostro(p.rangoDefensor, Comprometido(Rango(v2)), p.c2, p.r2);
-        } else {
-            if (v1 <= 0 || Dueno(v1) != otro)
-                return "El otro jugador movió una ficha desde " + de + ", donde no tenía ninguna.";
-            const int rango = Rango(v1);
-            if (rango == 1) return "El otro jugador movió su Bandera de " + de + " a " + a + ".";
-            if (rango == 2 || rango == BombaExplotada)
-                return "El otro jugador movió una Bomba de " + de + " a " + a + ".";
-            if (v2 == Agua || (v2 > 0 && Dueno(v2) == otro))
-                return "El otro jugador movió su " + Nom(rango) + " de " + de + " a " + a +
-                       ", una casilla a la que no se puede ir.";
-            if (t.MotivoNoMueve(p.c1, p.r1, p.c2, p.r2)) {
-                if (rango != 4)
-                    return "El otro jugador movió un " + Nom(rango) + " de " + de + " a " + a +
-                           ", y solo un Explorador avanza más de una casilla.";
-                if (p.c1 != p.c2 && p.r1 != p.r2)
-                    return "El otro jugador movió un Explorador en diagonal de " + de + " a " + a + ".";
-                return "El otro jugador movió un Explorador de " + de + " a " + a +
-                       " por encima de otras fichas o del agua.";
-            }
-            if (!ataque) {
-                if (p.resultado != 1)
-                    return "El otro jugador dio un resultado de combate a su movimiento de " + de + " a " + a +
-                           ", donde no había nadie.";
-            } else {
-                if (Comprometido(rango) != Comprometido(p.rangoAtacante))
-                    return Mostro(p.rangoAtacante, rango, p.c1, p.r1);
-                if (p.resultado != ResolverAtaque(rango, Rango(v2)).resultado)
-                    return "El otro jugador dio un resultado falso al combate de su " + Nom(rango) + " de " + de +
-                           " contra el " + Nom(Rango(v2)) + " de " + a + ".";
-            }
-        }
+        if (auto motivo = MotivoPaso(t, p)) return motivo;
+        if (!t.EnTablero(p.c1, p.r1) || !t.EnTablero(p.c2, p.r2)) continue;
         if (p.resultado == 3) break;  // the flag fell: the game is over
         t.AplicarResultado({p.c1, p.r1, p.c2, p.r2, p.resultado});
     }

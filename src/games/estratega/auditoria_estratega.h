@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/estratega/edicion.h"
+#include "games/estratega/reglas_estratega.h"
 
 // The check of a whole game once the other player has shown the army he
 // committed to: his deployment, and every move and battle this window saw,
@@ -26,6 +27,14 @@ struct PasoPartida {
 // is. Cells are named as the window of player `miIndice` shows them.
 std::optional<std::string> MotivoEjercitoIlegal(const std::vector<int>& valores, const Edicion& ed, int dueno,
                                                 int miIndice);
+
+// Why a move of the other player, on board `t` that holds the true rank of the
+// piece he moved, breaks the rules or what he showed; nullopt when it holds.
+// A move of this side is only checked for the rank he showed in its battle.
+std::optional<std::string> MotivoPaso(const ReglasEstratega& t, const PasoPartida& p);
+
+// "un Capitán", "una Bomba".
+std::string ConArticulo(int rango);
 
 // The first thing in which the other player broke the rules or what he
 // committed to, as a text for the player; nullopt when the whole game holds.
