@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"
+#include "support/intermediario.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -44,6 +46,8 @@ struct CasoEdicion {
     int colTeniente;  // the client's lieutenant walks onto the server's bomb (column 5)
     int colCapitan;   // the server's captain; the client's stands at the mirrored column
     bool porTeclado;
+    // Both copies agree on fair play; every byte between them is kept.
+    bool limpio = false;
 };
 
 class PartidaEstratega : public testing::TestWithParam<CasoEdicion> {
@@ -51,6 +55,16 @@ protected:
     static VentanaJuego* Nueva(const Servicios& s) {
         return (GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega()).Crear(s);
     }
+    PartidaEstratega() {
+        if (!GetParam().limpio) return;
+        // The client calls through the relay, as an invitation that says its server speaks the extensions.
+        relevo.HaciaServidor(d.programaServidor.Puerto);
+        d.programaCliente.Puerto = relevo.Puerto();
+        d.programaCliente.DireccionInvitacion = QStringLiteral("127.0.0.1");
+        d.programaCliente.ExtensionesInvitacion = 1;
+    }
+    // Before the windows, so that the link outlives them.
+    Intermediario relevo;
     DosVentanas d{&PartidaEstratega::Nueva};
     FormEstratega* S() { return static_cast<FormEstratega*>(d.servidor.data()); }
     FormEstratega* C() { return static_cast<FormEstratega*>(d.cliente.data()); }
@@ -152,13 +166,69 @@ protected:
         });
     }
 
-    // Both windows hold the same board, turned by half a turn.
+    // Both windows hold the same board, turned by half a turn; with fair play
+    // a piece whose rank a window was not shown is only the other's.
     void MismoTablero() {
         for (int c = 1; c <= NC(); ++c)
             for (int r = 1; r <= Ed().NumFilas; ++r) {
                 const auto [c2, r2] = S()->Reglas().Girar(c, r);
-                ASSERT_EQ(S()->Reglas().Valor(c, r), C()->Reglas().Valor(c2, r2)) << Casilla(c, r).toStdString();
+                const int vs = S()->Reglas().Valor(c, r), vc = C()->Reglas().Valor(c2, r2);
+                if (es::Rango(vs) == es::RangoOculto || es::Rango(vc) == es::RangoOculto) {
+                    ASSERT_TRUE(GetParam().limpio);
+                    ASSERT_EQ(es::Dueno(vs), es::Dueno(vc)) << Casilla(c, r).toStdString();
+                } else {
+                    ASSERT_EQ(vs, vc) << Casilla(c, r).toStdString();
+                }
             }
+    }
+
+    // What one side sent, as the relay saw it: the values each battle showed
+    // before the end, in order, the army shown at the end, and whether
+    // anything else carried a value in the clear.
+    struct LoQueViajo {
+        std::vector<int> mostrados;
+        std::vector<int> apertura;
+        QString resto;
+    };
+    LoQueViajo Leer(const QByteArray& bytes) {
+        const std::string t = bytes.toStdString();
+        LoQueViajo v;
+        std::string resto;
+        const std::pair<std::string, size_t> conValores[] = {
+            {"Ataque|", size_t(es::LargoAtaque)},
+            {"Defensa|", size_t(es::LargoFichaAbierta)},
+            {"Apertura|", size_t(Ed().TotalPiezas * es::LargoFichaAbierta)},
+            {"Compromisos|", size_t(Ed().TotalPiezas) * LargoTextoCompromiso},
+        };
+        for (size_t p = 0; p < t.size();) {
+            bool visto = false;
+            for (const auto& [clave, largo] : conValores) {
+                if (t.compare(p, clave.size(), clave) != 0) continue;
+                const std::string datos = t.substr(p + clave.size(), largo);
+                if (clave == "Ataque|") v.mostrados.push_back(es::DecodificarAtaque(datos)->atacante.valor);
+                if (clave == "Defensa|") v.mostrados.push_back(es::DecodificarFicha(datos)->valor);
+                if (clave == "Apertura|") {
+                    const auto fichas = es::DecodificarApertura(datos, Ed());
+                    EXPECT_TRUE(fichas.has_value());
+                    if (fichas)
+                        for (const auto& f : *fichas) v.apertura.push_back(f.valor);
+                }
+                if (clave == "Compromisos|") EXPECT_TRUE(es::DecodificarCompromisos(datos, Ed()).has_value());
+                p += clave.size() + largo;
+                visto = true;
+            }
+            if (!visto) resto += t[p++];
+        }
+        v.resto = QString::fromStdString(resto);
+        return v;
+    }
+    // The army of the disposition, in its message's order, for `dueno`.
+    std::vector<int> EjercitoDe(int dueno) {
+        const auto disp = Disposicion();
+        std::vector<int> e;
+        for (int k = 0; k < Ed().TotalPiezas; ++k)
+            e.push_back(100 * dueno + disp.at({NC() - k % NC(), FZ() - k / NC()}));
+        return e;
     }
 
     // A move or attack by `quien`; the other window shows `caja` and gets the turn.
@@ -168,8 +238,10 @@ protected:
         Pulsar(quien, c1, r1);
         ASSERT_EQ(quien->Reglas().SelCol(), c1) << Controles(quien).TBEstado->text().toStdString();
         Pulsar(quien, c2, r2);
+        // With fair play the attacker's turn passes when the defence comes back.
         ASSERT_TRUE(EsperarHasta([&] {
-            return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes();
+            return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes() &&
+                   quien->Partida().TurnoActual == otro->Partida().MiIndice;
         })) << Controles(quien).TBEstado->text().toStdString();
         EXPECT_EQ(quien->Partida().TurnoActual, otro->Partida().MiIndice);
         MismoTablero();
@@ -268,6 +340,27 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     EXPECT_EQ(C()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     EXPECT_EQ(C()->Partida().TurnoActual, 0);
+    if (k.limpio) {
+        // Each side audited the other, and what travelled showed no rank the rules did not show.
+        const QString limpia =
+            QStringLiteral("El otro jugador jugó con el ejército que comprometió, y sus jugadas cumplen las reglas.");
+        ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*S()).contains(limpia) && LineasLog(*C()).contains(limpia); }));
+        const LoQueViajo servidor = Leer(relevo.DelServidor), cliente = Leer(relevo.DelCliente);
+        // The server's bomb and captain defend, its miner attacks; the client's lieutenant and captain attack, its flag
+        // defends.
+        EXPECT_EQ(servidor.mostrados, (std::vector<int>{2, 8, 5}));
+        EXPECT_EQ(cliente.mostrados, (std::vector<int>{107, 108, 101}));
+        EXPECT_EQ(servidor.apertura, EjercitoDe(0));
+        EXPECT_EQ(cliente.apertura, EjercitoDe(1));
+        const QRegularExpression valor(QStringLiteral("[0-9]{3},"));
+        for (const QString& resto : {servidor.resto, cliente.resto}) {
+            EXPECT_FALSE(resto.contains(valor)) << resto.toStdString();
+            EXPECT_FALSE(resto.contains(QStringLiteral("Datos|")));
+        }
+        EXPECT_TRUE(cliente.resto.startsWith(QStringLiteral("Extensiones|010001"))) << cliente.resto.toStdString();
+        EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+        EXPECT_EQ(C()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    }
 
     // Replay; the winner starts.
     const QString otra = QStringLiteral("¿Desea jugar otra partida?");
@@ -287,6 +380,13 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(S()->FilaRejilla(1), 1), QString())
         << "the old army is gone from the screen";
     EXPECT_EQ(S()->Reglas().PorColocar(), Ed().TotalPiezas);
+    for (FormEstratega* v : {S(), C()})
+        EXPECT_TRUE(LineasLog(*v).contains(k.limpio ? QStringLiteral("Partida con juego limpio: cada ejército queda "
+                                                                     "comprometido sin enviarse, y al final se "
+                                                                     "comprueba que ambos jugaron con el suyo.")
+                                                    : QStringLiteral("Partida sin juego limpio: el otro programa no lo "
+                                                                     "admite, y cada ejército se envía completo al "
+                                                                     "otro al empezar.")));
 
     // Game 2: the client deploys at random; the server answers No, changes a piece and confirms.
     d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
@@ -352,7 +452,9 @@ INSTANTIATE_TEST_SUITE_P(Ediciones, PartidaEstratega,
                          testing::Values(CasoEdicion{"MiniRaton", true, 3, 4, false},
                                          CasoEdicion{"CompletaRaton", false, 6, 9, false},
                                          CasoEdicion{"MiniTeclado", true, 3, 4, true},
-                                         CasoEdicion{"CompletaTeclado", false, 6, 9, true}),
+                                         CasoEdicion{"CompletaTeclado", false, 6, 9, true},
+                                         CasoEdicion{"MiniLimpia", true, 3, 4, false, true},
+                                         CasoEdicion{"CompletaLimpia", false, 6, 9, false, true}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 // ---- The keyboard after the other player's move ----
