@@ -804,3 +804,202 @@ INSTANTIATE_TEST_SUITE_P(Ediciones, EjercitosMalos,
                                          CasoCrudo{"CompletaColocando", false, false},
                                          CasoCrudo{"CompletaEsperando", false, true}),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// ---- A server window against a modified copy that cheats under fair play ----
+
+namespace {
+
+// The client's side played by the rules without a window, over a bare socket,
+// with fair play agreed: what arrives goes to its rules, what they send goes out,
+// rewritten by `cambiar` where the case cheats that way.
+class ClienteConReglas {
+public:
+    ClienteConReglas(const es::Edicion& ed, PeerCrudo& peer)
+        : m(ed, 1, es::pruebas::Mesa::Inicio::Desplegada), peer_(peer) {
+        m.g.limpio = true;
+        m.separador.ActivarNegociados();
+        m.estado.Nombre = {S(NombreFijo(QStringLiteral("Servidor"))), S(NombreFijo(QStringLiteral("Pepe")))};
+        m.estado.TurnoActual = 1;
+    }
+    // From now on: what came before was the handshake.
+    void Empezar() { leidos_ = S(peer_.Recibido()).size(); }
+    void Bombear() {
+        const std::string llegado = S(peer_.Recibido());
+        if (llegado.size() > leidos_) {
+            for (const Mensaje& x : m.separador.Cortar(std::string_view(llegado).substr(leidos_)).Mensajes)
+                m.p.Recibir(x);
+            leidos_ = llegado.size();
+        }
+        auto& dichos = m.g.Dichos;
+        while (enviados_ < dichos.size()) {
+            const auto d = dichos[enviados_++];
+            if (d.tipo != quintaval::pruebas::Dicho::Tipo::Envio) continue;
+            std::string t = d.texto;
+            if (cambiar) cambiar(t);
+            peer_.Enviar(Q(t));
+        }
+    }
+    void Cambiar(int c1, int r1, int c2, int r2) {
+        const int v = m.p.Valor(c1, r1);
+        m.p.PonerValor(c1, r1, m.p.Valor(c2, r2));
+        m.p.PonerValor(c2, r2, v);
+    }
+    void Jugar(int c1, int r1, int c2, int r2) {
+        m.p.Pulsar(c1, r1, LugarMenu::Raton);
+        m.p.Pulsar(c2, r2, LugarMenu::Raton);
+        Bombear();
+    }
+
+    es::pruebas::Mesa m;
+    std::function<void(std::string&)> cambiar;
+
+private:
+    PeerCrudo& peer_;
+    size_t leidos_ = 0;
+    size_t enviados_ = 0;
+};
+
+struct CasoTrampa {
+    const char* nombre;
+    bool mini;
+    bool salFalsa;  // a wrong salt in the defence of its flag; otherwise a bomb that walks
+};
+
+}  // namespace
+
+class ClienteTramposo : public testing::TestWithParam<CasoTrampa> {
+protected:
+    void SetUp() override {
+        const DescriptorJuego& juego = GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega();
+        v = static_cast<FormEstratega*>(juego.Crear(ServiciosPrueba(programa, dialogos, [this](bool) { ++cierres; })));
+        v->show();
+    }
+    void TearDown() override {
+        delete v;
+        EXPECT_FALSE(dialogos.Pendientes());
+    }
+    const es::Edicion& Ed() { return v->Ed(); }
+    void Tecla(Qt::Key tecla) {
+        QWidget* w = v->focusWidget();
+        QTest::keyClick(w ? w : v.data(), tecla);
+    }
+    void Pulsar(int c, int r) {
+        QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                          Controles(v).FG1->RectanguloCelda(v->FilaRejilla(r), c).center());
+    }
+    bool Esperar(const std::function<bool()>& condicion) {
+        return EsperarHasta([&] {
+            otro->Bombear();
+            return condicion();
+        });
+    }
+
+    Programa programa{true, PuertoLibre(), {}};
+    DialogosGuion dialogos{QStringLiteral("servidor")};
+    QPointer<FormEstratega> v;
+    PeerCrudo peer;
+    std::unique_ptr<ClienteConReglas> otro;
+    int cierres = 0;
+};
+
+TEST_P(ClienteTramposo, LaCajaLoNombraYLaPartidaEsSuya) {
+    const auto& k = GetParam();
+    const int nc = Ed().NumColumnas, fz = Ed().FilasZona;
+    // The handshake, with the offer of fair play first; the client starts.
+    dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
+    dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
+    dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
+    ASSERT_TRUE(peer.Conectar(programa.Puerto));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Solicitud aceptada|")));
+    peer.Enviar(QStringLiteral("Extensiones|010001Nombre|Pepe"));
+    ASSERT_TRUE(EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); }));
+    peer.Enviar(QStringLiteral("turno|1"));
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
+    ASSERT_TRUE(v->InterfazJuego().JuegoLimpio());
+    otro = std::make_unique<ClienteConReglas>(Ed(), peer);
+    otro->Empezar();
+
+    // The window deploys at random; the client then arranges its army around it.
+    dialogos.Agregar(Caja(PreguntaTerminado, Q(Ed().TituloDespliegue), Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(Espere, Aplicacion));
+    Tecla(Qt::Key_F1);
+    Tecla(Qt::Key_F3);
+    ASSERT_TRUE(Esperar([&] { return otro->m.p.EjercitoRecibido() && !dialogos.Pendientes(); }));
+    // A column whose front piece can walk up two clear cells: the client's flag waits at its end.
+    const auto libre = [&](int c) { return !Ed().EsAgua(c, fz + 1) && !Ed().EsAgua(c, fz + 2); };
+    int c = 1;
+    while (c <= nc && !(libre(c) && es::Movil(es::Rango(v->Reglas().Valor(c, fz))))) ++c;
+    ASSERT_LE(c, nc);
+    int b = 1;  // and another clear column, for the bomb that walks
+    while (b <= nc && (b == c || !libre(b))) ++b;
+    ASSERT_LE(b, nc);
+    // In the client's view.
+    const int fc = nc + 1 - c, fb = nc + 1 - b;
+    otro->Cambiar(1, 1, fc, fz);  // its flag in front of the window's piece
+    otro->Cambiar(2, 1, fb, fz);  // a bomb committed in the front row...
+    otro->m.p.TerminarDespliegue();
+    dialogos.Agregar(Caja(CombateOtro, Aplicacion));
+    if (k.mini) dialogos.Agregar(Caja(JugarOtro, Aplicacion));
+    otro->m.p.EnviarEjercito();
+    otro->Bombear();
+    ASSERT_TRUE(Esperar([&] { return v->Reglas().EnCombate() && otro->m.p.EnCombate() && !dialogos.Pendientes(); }));
+    otro->Cambiar(2, 1, fb, fz);  // ...and the piece there again on its own board, free to walk
+
+    const QString pepe = NombreFijo(QStringLiteral("Pepe"));
+    const auto mueve = [&](int c1, int r1, int c2, int r2) {
+        return pepe + QStringLiteral(" mueve una ficha de ") + Casilla(c1, r1) + QStringLiteral(" a ") +
+               Casilla(c2, r2) + QStringLiteral(". Es su turno.");
+    };
+    // The client walks the "bomb" forward, back and forward; the window's piece walks up to the flag.
+    const int delante = Ed().NumFilas + 1 - fz;  // the client's front row, here
+    for (int paso = 0; paso < 3; ++paso) {
+        const bool adelante = paso != 1;
+        dialogos.Agregar(
+            Caja(adelante ? mueve(b, delante, b, delante - 1) : mueve(b, delante - 1, b, delante), Aplicacion));
+        if (adelante)
+            otro->Jugar(fb, fz, fb, fz + 1);
+        else
+            otro->Jugar(fb, fz + 1, fb, fz);
+        ASSERT_TRUE(Esperar([&] { return v->Partida().TurnoActual == 0 && !dialogos.Pendientes(); }));
+        if (paso < 2) {
+            Pulsar(c, fz + paso);
+            Pulsar(c, fz + paso + 1);
+            ASSERT_TRUE(Esperar([&] { return otro->m.estado.TurnoActual == 1; }));
+        }
+    }
+
+    // The attack on the flag.
+    std::string motivo =
+        "El otro jugador movió una Bomba de " + S(Casilla(b, delante)) + " a " + S(Casilla(b, delante - 1)) + ".";
+    if (k.salFalsa) {
+        otro->cambiar = [](std::string& t) {
+            if (t.starts_with("Defensa|")) t[12] = t[12] == '0' ? '1' : '0';
+        };
+        motivo =
+            "El otro jugador mostró en " + S(Casilla(c, delante)) + " una Bandera que no es lo que había comprometido.";
+    } else {
+        dialogos.Agregar(
+            Caja(QStringLiteral("¡Enhorabuena, ha capturado la bandera enemiga!"), QStringLiteral("Ha ganado")));
+    }
+    dialogos.Agregar(Caja(Q(motivo) + QStringLiteral("\r\nLa partida se cuenta como perdida para Pepe."),
+                          QStringLiteral("Juego limpio")));
+    Pulsar(c, fz + 2);
+    Pulsar(c, fz + 3);
+    ASSERT_TRUE(Esperar([&] { return v->Reglas().TrampaProbada() && !dialogos.Pendientes(); }));
+    EXPECT_TRUE(v->Partida().PartidaTerminada);
+    EXPECT_EQ(v->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_EQ(LineasLog(*v).last(), QStringLiteral("Haga click en el tablero para continuar"));
+    EXPECT_EQ(cierres, 0);
+    // The window goes on as after any end: a click asks for another game.
+    dialogos.Agregar(
+        Caja(QStringLiteral("¿Desea jugar otra partida?"), v->Textos().NombreJuego, Botones::SiNo, Respuesta::Si));
+    Pulsar(1, 1);
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Seguir|Si")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ediciones, ClienteTramposo,
+                         testing::Values(CasoTrampa{"MiniBomba", true, false},
+                                         CasoTrampa{"CompletaBomba", false, false},
+                                         CasoTrampa{"MiniSalFalsa", true, true},
+                                         CasoTrampa{"CompletaSalFalsa", false, true}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
