@@ -528,10 +528,12 @@ int RangoCliente(const es::Edicion& ed, int c, int r) {
 
 }  // namespace
 
-class ClienteCrudo : public testing::TestWithParam<CasoCrudo> {
+// A server window of the case's edition against a bare socket.
+template <typename Caso>
+class ServidorContraPeer : public testing::TestWithParam<Caso> {
 protected:
     void SetUp() override {
-        const DescriptorJuego& juego = GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega();
+        const DescriptorJuego& juego = this->GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega();
         v = static_cast<FormEstratega*>(juego.Crear(ServiciosPrueba(programa, dialogos, [this](bool) { ++cierres; })));
         v->show();
     }
@@ -545,14 +547,18 @@ protected:
         QWidget* w = v->focusWidget();
         QTest::keyClick(w ? w : v.data(), tecla);
     }
-    // The handshake, the client ("Pepe") to start.
-    bool Saludar() {
+    void Pulsar(int c, int r) {
+        QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                          Controles(v).FG1->RectanguloCelda(v->FilaRejilla(r), c).center());
+    }
+    // The handshake, the client ("Pepe") to start; `antes` goes before its name.
+    bool Saludar(const QString& antes = {}) {
         dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
         dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
         dialogos.Agregar(
             Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
         if (!peer.Conectar(programa.Puerto) || !peer.EsperarTexto(QStringLiteral("Nombre|Servidor"))) return false;
-        peer.Enviar(QStringLiteral("Nombre|Pepe"));
+        peer.Enviar(antes + QStringLiteral("Nombre|Pepe"));
         if (!EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); })) return false;
         peer.Enviar(QStringLiteral("turno|1"));
         return peer.EsperarTexto(QStringLiteral("Turnodef|10"));
@@ -569,6 +575,8 @@ protected:
     PeerCrudo peer;
     int cierres = 0;
 };
+
+using ClienteCrudo = ServidorContraPeer<CasoCrudo>;
 
 TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
@@ -867,26 +875,9 @@ struct CasoTrampa {
 
 }  // namespace
 
-class ClienteTramposo : public testing::TestWithParam<CasoTrampa> {
+class ClienteTramposo : public ServidorContraPeer<CasoTrampa> {
 protected:
-    void SetUp() override {
-        const DescriptorJuego& juego = GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega();
-        v = static_cast<FormEstratega*>(juego.Crear(ServiciosPrueba(programa, dialogos, [this](bool) { ++cierres; })));
-        v->show();
-    }
-    void TearDown() override {
-        delete v;
-        EXPECT_FALSE(dialogos.Pendientes());
-    }
-    const es::Edicion& Ed() { return v->Ed(); }
-    void Tecla(Qt::Key tecla) {
-        QWidget* w = v->focusWidget();
-        QTest::keyClick(w ? w : v.data(), tecla);
-    }
-    void Pulsar(int c, int r) {
-        QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
-                          Controles(v).FG1->RectanguloCelda(v->FilaRejilla(r), c).center());
-    }
+    // Until the condition holds, the client's rules taking and answering what comes.
     bool Esperar(const std::function<bool()>& condicion) {
         return EsperarHasta([&] {
             otro->Bombear();
@@ -894,27 +885,14 @@ protected:
         });
     }
 
-    Programa programa{true, PuertoLibre(), {}};
-    DialogosGuion dialogos{QStringLiteral("servidor")};
-    QPointer<FormEstratega> v;
-    PeerCrudo peer;
     std::unique_ptr<ClienteConReglas> otro;
-    int cierres = 0;
 };
 
 TEST_P(ClienteTramposo, LaCajaLoNombraYLaPartidaEsSuya) {
     const auto& k = GetParam();
     const int nc = Ed().NumColumnas, fz = Ed().FilasZona;
     // The handshake, with the offer of fair play first; the client starts.
-    dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
-    dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
-    dialogos.Agregar(Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
-    ASSERT_TRUE(peer.Conectar(programa.Puerto));
-    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Solicitud aceptada|")));
-    peer.Enviar(QStringLiteral("Extensiones|010001Nombre|Pepe"));
-    ASSERT_TRUE(EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); }));
-    peer.Enviar(QStringLiteral("turno|1"));
-    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Turnodef|10")));
+    ASSERT_TRUE(Saludar(QStringLiteral("Extensiones|010001")));
     ASSERT_TRUE(v->InterfazJuego().JuegoLimpio());
     otro = std::make_unique<ClienteConReglas>(Ed(), peer);
     otro->Empezar();
