@@ -33,6 +33,12 @@ const QString CombateOtro =
 const QString JugarSuTurno = QStringLiteral("Ambos jugadores están listos para empezar a jugar,  es su turno.");
 const QString JugarOtro =
     QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador.");
+const QString ConJuegoLimpio = QStringLiteral(
+    "Partida con juego limpio: cada ejército queda comprometido sin enviarse, y al final se comprueba que ambos "
+    "jugaron con el suyo.");
+const QString SinJuegoLimpio = QStringLiteral(
+    "Partida sin juego limpio: no se ha acordado con el otro programa, y cada ejército se envía completo al otro al "
+    "empezar.");
 const QString Ana = NombreFijo(QStringLiteral("Ana"));
 const QString Luis = NombreFijo(QStringLiteral("Luis"));
 
@@ -258,6 +264,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     ASSERT_EQ(S()->Partida().TurnoActual, 0);
     ASSERT_EQ(C()->Partida().TurnoActual, 0);
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Coloque su ejército")));
+    EXPECT_TRUE(LineasLog(*S()).contains(k.limpio ? ConJuegoLimpio : SinJuegoLimpio));
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(0, 1), QStringLiteral("A"));
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(1, 0), QString::number(Ed().NumFilas));
 
@@ -380,13 +387,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(S()->FilaRejilla(1), 1), QString())
         << "the old army is gone from the screen";
     EXPECT_EQ(S()->Reglas().PorColocar(), Ed().TotalPiezas);
-    for (FormEstratega* v : {S(), C()})
-        EXPECT_TRUE(LineasLog(*v).contains(k.limpio ? QStringLiteral("Partida con juego limpio: cada ejército queda "
-                                                                     "comprometido sin enviarse, y al final se "
-                                                                     "comprueba que ambos jugaron con el suyo.")
-                                                    : QStringLiteral("Partida sin juego limpio: el otro programa no lo "
-                                                                     "admite, y cada ejército se envía completo al "
-                                                                     "otro al empezar.")));
+    // The new game says again how it is played.
+    for (FormEstratega* v : {S(), C()}) EXPECT_TRUE(LineasLog(*v).contains(k.limpio ? ConJuegoLimpio : SinJuegoLimpio));
 
     // Game 2: the client deploys at random; the server answers No, changes a piece and confirms.
     d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));

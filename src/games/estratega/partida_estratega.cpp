@@ -43,7 +43,7 @@ void PartidaEstratega::NuevaPartida() {
             "El otro jugador no mostró su ejército al terminar la partida anterior: no se ha podido comprobar.");
     limpio_.Reiniciar();
     ataquePendiente_.reset();
-    aperturaRecibida_ = trampa_ = finMostrado_ = veredictoTrampa_ = false;
+    aperturaRecibida_ = trampa_ = finMostrado_ = veredictoTrampa_ = clicRegistrado_ = false;
     veredicto_.reset();
     listo_ = {false, false};
     esperando_ = false;
@@ -61,8 +61,8 @@ void PartidaEstratega::EmpezarDespliegue() {
 void PartidaEstratega::AnunciarModo() {
     interfaz_.Registrar(Limpio() ? "Partida con juego limpio: cada ejército queda comprometido sin enviarse, y al "
                                    "final se comprueba que ambos jugaron con el suyo."
-                                 : "Partida sin juego limpio: el otro programa no lo admite, y cada ejército se "
-                                   "envía completo al otro al empezar.");
+                                 : "Partida sin juego limpio: no se ha acordado con el otro programa, y cada "
+                                   "ejército se envía completo al otro al empezar.");
 }
 
 // ---- The player's clicks and keys ----
@@ -167,7 +167,7 @@ void PartidaEstratega::PulsarCombate(int c, int r) {
     AplicarJugadaPropia(j);
 }
 
-void PartidaEstratega::AplicarJugadaPropia(const Jugada& j, int rangoDefensor) {
+void PartidaEstratega::AplicarJugadaPropia(const Jugada& j, int defensorMostrado) {
     // The send may have let other events in: apply only the move still on the board.
     if (!EnCombate() || estado_.TurnoActual != estado_.MiIndice || selCol_ != j.c1 || selFila_ != j.r1 ||
         Valor(j.c1, j.r1) != selValor_ || j.resultado < 0 || j.resultado > 2)
@@ -175,8 +175,10 @@ void PartidaEstratega::AplicarJugadaPropia(const Jugada& j, int rangoDefensor) {
     const bool plana = Valor(j.c2, j.r2) == 0;
     const std::string nombre = Nom(Rango(selValor_));
     if (Limpio()) {
-        limpio_.Anotar(
-            {false, j.c1, j.r1, j.c2, j.r2, plana ? 0 : Rango(selValor_), plana ? 0 : rangoDefensor, j.resultado});
+        // The attacked piece as it showed itself, for the result to work on; an exploded bomb stays one.
+        if (!plana && Rango(Valor(j.c2, j.r2)) != BombaExplotada) PonerValor(j.c2, j.r2, defensorMostrado);
+        limpio_.Anotar({false, j.c1, j.r1, j.c2, j.r2, plana ? 0 : Rango(selValor_),
+                        plana ? 0 : Rango(defensorMostrado), j.resultado});
         limpio_.Mover(j);
     }
     reglas_.AplicarResultado(j);
@@ -199,6 +201,7 @@ void PartidaEstratega::AplicarCaptura() {
     if (Limpio()) interfaz_.Enviar(limpio_.MensajeApertura());
     if (!interfaz_.Avisar("¡Enhorabuena, ha capturado la bandera enemiga!", "Ha ganado")) return;
     interfaz_.Registrar("Haga click en el tablero para continuar");
+    clicRegistrado_ = true;
     FinMostrado();
 }
 
@@ -476,18 +479,22 @@ void PartidaEstratega::RecibirAtaque(std::string_view campos) {
     const FichaAbierta& f = ataque->atacante;
     if (!limpio_.AbreRival(c1, r1, f)) return Trampa(ControlLimpio::NoComprometida(c1, r1, f.valor, false));
     if (!FichaDe(f.valor, estado_.Otro())) return Trampa(NoEsSuya(c1, r1));
-    PonerValor(c1, r1, f.valor);
-    const int a = Rango(f.valor), d = Rango(v2);
-    const PasoPartida paso{true, c1, r1, c2, r2, a, d, ResolverAtaque(a, d).resultado};
-    if (auto motivo = MotivoPaso(reglas_, paso)) return Trampa(*motivo);
     const auto propia = limpio_.Abrir(c2, r2);
     if (!propia) return;
+    // The move checked on a board that holds the rank shown; the real one takes
+    // it only with the move, which draws it.
+    ReglasEstratega mostrado = reglas_;
+    mostrado.PonerValor(c1, r1, f.valor);
+    const int a = Rango(f.valor), d = Rango(v2);
+    const PasoPartida paso{true, c1, r1, c2, r2, a, d, ResolverAtaque(a, d).resultado};
+    if (auto motivo = MotivoPaso(mostrado, paso)) return Trampa(*motivo);
     limpio_.Anotar(paso);
     interfaz_.Enviar(CodificarDefensa(*propia));
     if (paso.resultado == 3) return Perder();
     const Jugada enviada{ataque->jugada.c1, ataque->jugada.r1, ataque->jugada.c2, ataque->jugada.r2, paso.resultado};
-    const auto rival = reglas_.JugadaDelOtro(enviada, estado_.NombreOtro());
+    const auto rival = mostrado.JugadaDelOtro(enviada, estado_.NombreOtro());
     if (!rival) return;
+    PonerValor(c1, r1, f.valor);
     limpio_.Mover(rival->jugada);
     AplicarJugadaDelOtro(*rival);
 }
@@ -501,9 +508,8 @@ void PartidaEstratega::RecibirDefensa(std::string_view campos) {
     if (!f || !limpio_.AbreRival(j.c2, j.r2, *f))
         return Trampa(ControlLimpio::NoComprometida(j.c2, j.r2, f ? f->valor : 0, false));
     if (!FichaDe(f->valor, estado_.Otro())) return Trampa(NoEsSuya(j.c2, j.r2));
-    // An exploded bomb stays one; any other piece is shown for what it is.
-    if (Rango(v2) != BombaExplotada) PonerValor(j.c2, j.r2, f->valor);
-    const Ataque a = ResolverAtaque(Rango(selValor_), Rango(Valor(j.c2, j.r2)));
+    // An exploded bomb stays one.
+    const Ataque a = ResolverAtaque(Rango(selValor_), Rango(v2) == BombaExplotada ? BombaExplotada : Rango(f->valor));
     j.resultado = a.resultado;
     interfaz_.Estado(a.texto);
     if (a.resultado == 3) {
@@ -511,7 +517,7 @@ void PartidaEstratega::RecibirDefensa(std::string_view campos) {
         AplicarCaptura();
         return;
     }
-    AplicarJugadaPropia(j, Rango(f->valor));
+    AplicarJugadaPropia(j, f->valor);
 }
 
 void PartidaEstratega::RecibirApertura(std::string_view campos) {
@@ -552,8 +558,9 @@ void PartidaEstratega::MostrarVeredicto() {
         interfaz_.Registrar(texto);
         return;
     }
-    if (!interfaz_.Avisar(texto, TituloJuegoLimpio)) return;
+    if (!interfaz_.Avisar(texto, TituloJuegoLimpio) || clicRegistrado_) return;
     interfaz_.Registrar("Haga click en el tablero para continuar");
+    clicRegistrado_ = true;
 }
 
 }  // namespace quintaval::estratega

@@ -133,8 +133,8 @@ private:
     void PulsarCombate(int c, int r);
     void PreguntarTerminado();
     void Confirmar(bool redibujar);
-    // `rangoDefensor`: what the defender of an attack showed.
-    void AplicarJugadaPropia(const Jugada& j, int rangoDefensor = 0);
+    // `defensorMostrado`: with fair play, the value the attacked piece showed.
+    void AplicarJugadaPropia(const Jugada& j, int defensorMostrado = 0);
     void AplicarCaptura();
     void AplicarJugadaDelOtro(const JugadaRival& rival);
     // The own flag was taken.
@@ -187,6 +187,8 @@ private:
     bool finMostrado_ = false;
     std::optional<std::string> veredicto_;
     bool veredictoTrampa_ = false;
+    // "Haga click en el tablero para continuar" is in the log of this end.
+    bool clicRegistrado_ = false;
 };
 
 }  // namespace quintaval::estratega
