@@ -42,9 +42,6 @@ using Dichos = std::vector<Dicho>;
 // chosen once they run out).
 class Grabadora : public quintaval::pruebas::InterfazGrabada, public VistaEstratega {
 public:
-    // Whether the two copies agreed on fair play.
-    bool limpio = false;
-    bool JuegoLimpio() const override { return limpio; }
     void DibujarTablero() override { Dibujar("tablero"); }
     void DibujarCasillas(int c1, int r1, int c2, int r2) override {
         Dibujar(std::to_string(c1) + "," + std::to_string(r1) + " " + std::to_string(c2) + "," + std::to_string(r2));

@@ -25,7 +25,7 @@ class Partida {
 public:
     Partida() {
         for (Mesa* m : {&rojo, &azul}) {
-            m->g.limpio = true;
+            m->g.Limpio = true;
             m->separador.ActivarNegociados();
             m->estado.Nombre = {NombreRojo, NombreAzul};
             m->estado.TurnoActual = 0;

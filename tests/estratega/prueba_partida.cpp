@@ -826,7 +826,7 @@ class ClienteConReglas {
 public:
     ClienteConReglas(const es::Edicion& ed, PeerCrudo& peer)
         : m(ed, 1, es::pruebas::Mesa::Inicio::Desplegada), peer_(peer) {
-        m.g.limpio = true;
+        m.g.Limpio = true;
         m.separador.ActivarNegociados();
         m.estado.Nombre = {S(NombreFijo(QStringLiteral("Servidor"))), S(NombreFijo(QStringLiteral("Pepe")))};
         m.estado.TurnoActual = 1;
