@@ -353,3 +353,24 @@ TEST(CodecLimpio, FichasCompromisosYAperturasSoloEnSuForma) {
     EXPECT_FALSE(Abre(compromisos[0], ContextoFicha(ed, 1, 1), "105", sal));
     EXPECT_FALSE(Abre(compromisos[0], ContextoFicha(ed, 0, 0), "105", sal));
 }
+
+TEST(PartidaLimpia, QuienNoMuestraSuEjercitoAlFinalQuedaSinComprobar) {
+    Partida p;
+    // Blue loses and keeps its army to itself.
+    p.cambiar = [](int de, std::string& t) { return !(de == A && t.starts_with("Apertura|")); };
+    CapitanSinMas(p);
+    ASSERT_TRUE(p.rojo.estado.PartidaTerminada);
+    EXPECT_FALSE(p.rojo.p.AperturaRecibida());
+    EXPECT_TRUE(p.Cajas(R, "Juego limpio").empty());
+    // The replay says so, once, and the next game starts clean.
+    p.rojo.estado.PartidaTerminada = false;
+    p.rojo.p.Reiniciar();
+    const auto lineas = p.rojo.g.Lineas();
+    EXPECT_EQ(std::count(lineas.begin(), lineas.end(),
+                         "El otro jugador no mostró su ejército al terminar la partida anterior: no se ha podido "
+                         "comprobar."),
+              1);
+    EXPECT_FALSE(p.rojo.p.Control().Comprometido());
+    EXPECT_FALSE(p.rojo.p.Control().CompromisosRecibidos());
+    EXPECT_TRUE(p.rojo.p.Control().Pasos().empty());
+}
