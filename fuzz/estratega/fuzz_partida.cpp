@@ -3,10 +3,14 @@
 // every step the cells it redrew must hold what a board of this edition holds,
 // with the pieces counted, and whatever the game sent must be a well-formed
 // message. At the end the whole board is checked, and it must be the board
-// the window was told to draw.
+// the window was told to draw. With fair play agreed (a bit of the first byte)
+// the other army comes as commitments, and its attacks, defences and the
+// army shown at the end come opened by a side that keeps its salts, or as
+// bytes of the input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +29,10 @@ namespace {
 // every text sent checked.
 class InterfazEstratega : public InterfazFuzz {
 public:
-    InterfazEstratega(LectorBytes& lector, const EstadoPartida& estado, const Edicion& ed)
-        : InterfazFuzz(lector), l_(lector), estado_(estado), ed_(ed) {}
+    InterfazEstratega(LectorBytes& lector, const EstadoPartida& estado, const Edicion& ed, bool limpio = false)
+        : InterfazFuzz(lector), l_(lector), estado_(estado), ed_(ed), limpio_(limpio) {}
+
+    bool JuegoLimpio() const override { return limpio_; }
 
     std::optional<int> Menu(const std::vector<OpcionMenu>& opciones, LugarMenu) override {
         if (opciones.size() != 12) std::abort();
@@ -39,15 +45,30 @@ public:
 protected:
     void Enviado(std::string_view t) override {
         if (t.starts_with("Jug|") && t.size() != 19) std::abort();
-        if (t.starts_with("Datos|") &&
-            (int(t.size()) != ed_.LargoEjercito() || !DecodificarEjercito(t.substr(6), ed_, estado_.MiIndice)))
+        if (t.starts_with("Datos|") && (limpio_ || int(t.size()) != ed_.LargoEjercito() ||
+                                        !DecodificarEjercito(t.substr(6), ed_, estado_.MiIndice)))
             std::abort();
+        // Fair play: commitments and openings in their shape, each opened piece one of this side's.
+        const auto propia = [&](const FichaAbierta& f) {
+            return Dueno(f.valor) == estado_.MiIndice && Rango(f.valor) >= 1 && Rango(f.valor) <= 12;
+        };
+        if (t.starts_with("Compromisos|") && (!limpio_ || !DecodificarCompromisos(t.substr(12), ed_))) std::abort();
+        if (t.starts_with("Ataque|")) {
+            const auto a = DecodificarAtaque(t.substr(7));
+            if (!limpio_ || int(t.size()) != 7 + LargoAtaque || !a || !propia(a->atacante)) std::abort();
+        }
+        if (t.starts_with("Defensa|")) {
+            const auto f = DecodificarFicha(t.substr(8));
+            if (!limpio_ || int(t.size()) != 8 + LargoFichaAbierta || !f || !propia(*f)) std::abort();
+        }
+        if (t.starts_with("Apertura|") && (!limpio_ || !DecodificarApertura(t.substr(9), ed_))) std::abort();
     }
 
 private:
     LectorBytes& l_;
     const EstadoPartida& estado_;
     const Edicion& ed_;
+    bool limpio_;
 };
 
 class VistaMuda : public VistaEstratega {
@@ -57,21 +78,25 @@ public:
 };
 
 // Water exactly where the edition has it; elsewhere nothing, or a piece of
-// either player.
-SIN_COBERTURA void ComprobarCasilla(const Edicion& ed, int c, int r, int v) {
+// either player; with fair play, one of the other's not shown yet.
+SIN_COBERTURA void ComprobarCasilla(const Edicion& ed, int c, int r, int v, int miIndice, bool limpio) {
     Exigir(ed.EsAgua(c, r) == (v == Agua));
     if (v == Agua || v == 0) return;
+    if (limpio && Rango(v) == RangoOculto) {
+        Exigir(Dueno(v) == 1 - miIndice);
+        return;
+    }
     Exigir(v > 0 && Dueno(v) <= 1 && Rango(v) >= 1 && Rango(v) <= RangoMaximo);
 }
 
 // The whole board.
 SIN_COBERTURA void Comprobar(const PartidaEstratega& p, const EstadoPartida& estado, const Separador& separador) {
     const Edicion& ed = p.Ed();
-    std::array<std::array<int, RangoMaximo + 1>, 2> cuenta{};
+    std::array<std::array<int, RangoOculto + 1>, 2> cuenta{};
     for (int c = 1; c <= ed.NumColumnas; ++c)
         for (int r = 1; r <= ed.NumFilas; ++r) {
             const int v = p.Valor(c, r);
-            ComprobarCasilla(ed, c, r, v);
+            ComprobarCasilla(ed, c, r, v, estado.MiIndice, p.Limpio());
             if (v == Agua || v == 0) continue;
             ++cuenta[size_t(Dueno(v))][size_t(Rango(v))];
         }
@@ -158,7 +183,7 @@ private:
     // The cell as it is now, in place of what the window showed there.
     SIN_COBERTURA void Tomar(const PartidaEstratega& p, int c, int r) {
         const int v = p.Valor(c, r);
-        ComprobarCasilla(ed_, c, r, v);
+        ComprobarCasilla(ed_, c, r, v, p.Reglas().MiIndice(), p.Limpio());
         Contar(espejo_[c][r], -1);
         Contar(v, 1);
         espejo_[c][r] = v;
@@ -166,9 +191,23 @@ private:
 
     const Edicion& ed_;
     int espejo_[MaxColumnas + 1][MaxFilas + 1]{};
-    int cuenta_[2][RangoMaximo + 1]{};
+    int cuenta_[2][RangoOculto + 1]{};
     bool todo_ = true;
     std::vector<Celda> pendientes_;
+};
+
+// The other side of a game of fair play: its board as deployed, and the salts it
+// keeps, so that what it shows may open what it committed to.
+struct RivalLimpio {
+    RivalLimpio(const Edicion& ed, int indice) : estado(Con(indice)), reglas(ed, estado), control(reglas) {}
+    static EstadoPartida Con(int indice) {
+        EstadoPartida e;
+        e.MiIndice = indice & 1;
+        return e;
+    }
+    EstadoPartida estado;
+    ReglasEstratega reglas;
+    ControlLimpio control;
 };
 
 }  // namespace
@@ -182,10 +221,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     estado.Nombre = {"Rojo           ", "Azul           "};
     estado.TurnoActual = (cabecera >> 2) & 1;
     estado.PrimerTurnoResuelto = true;
-    InterfazEstratega interfaz(l, estado, ed);
+    const bool limpio = (cabecera >> 3) & 1;
+    InterfazEstratega interfaz(l, estado, ed, limpio);
     VistaEspejo vista(ed);
     PartidaEstratega p(ed, estado, interfaz, vista);
     Separador separador(MensajesEstratega(ed));
+    if (limpio) separador.ActivarNegociados();
+    std::unique_ptr<RivalLimpio> rival;
+    // A piece the other side shows: opened from its salts when it has them, else bytes.
+    const auto ficha = [&](int c, int r) {
+        std::optional<FichaAbierta> f = rival ? rival->control.Abrir(c, r) : std::nullopt;
+        if (!f || l.Byte() % 8 == 0) {
+            FichaAbierta hecha;
+            hecha.valor = l.Byte() % 2 ? 100 * estado.Otro() + l.Byte() % 15 : l.Byte() * 4;
+            for (auto& b : hecha.sal) b = l.Byte();
+            return hecha;
+        }
+        return *f;
+    };
     const auto recibir = [&](std::string_view texto) {
         for (const Mensaje& m : separador.Cortar(texto).Mensajes) p.Recibir(m);
     };
@@ -207,6 +260,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
         case 3: p.Escape(); break;
         case 4: recibir(l.Trozo(l.Byte())); break;
         case 5: {
+            if (limpio) {
+                // Its commitments and readiness, possibly cut short.
+                rival = std::make_unique<RivalLimpio>(ed, estado.Otro());
+                rival->reglas.ColocarAlAzar(azar);
+                const std::string m = rival->control.Comprometer(rival->reglas.Ejercito()) + "Listo|";
+                recibir(m.substr(0, m.size() - l.Byte() % 8));
+                break;
+            }
             // A well-formed army of the other player, possibly cut short.
             EstadoPartida otro;
             otro.MiIndice = estado.Otro();
@@ -228,6 +289,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
             p.Reiniciar();
             break;
         case 7: {
+            if (limpio && l.Byte() % 2) {
+                // An attack, a defence or the army shown at the end, in his orientation.
+                const int c1 = l.Byte() % 12, r1 = l.Byte() % 12, c2 = l.Byte() % 12, r2 = l.Byte() % 12;
+                switch (l.Byte() % 3) {
+                case 0: recibir(CodificarAtaque({c1, r1, c2, r2, 1}, ficha(c1, r1))); break;
+                case 1: recibir(CodificarDefensa(ficha(c2, r2))); break;
+                default:
+                    if (rival) {
+                        const std::string m = rival->control.MensajeApertura();
+                        recibir(m.substr(0, m.size() - (l.Byte() % 4 == 0 ? l.Byte() % 40 : 0)));
+                    }
+                    break;
+                }
+                break;
+            }
             // A move message with small fields.
             char buf[32];
             std::snprintf(buf, sizeof buf, "Jug|%02d,%02d,%02d,%02d,%02d,", l.Byte() % 12, l.Byte() % 12, l.Byte() % 12,

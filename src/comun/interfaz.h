@@ -63,6 +63,11 @@ public:
 
     // "¿Desea jugar otra partida?" and the replay steps of a finished game.
     virtual void OtraPartida() = 0;
+
+    // Both copies agreed on this connection to commit to hidden pieces instead
+    // of sending them in the clear; false with a peer that speaks only the
+    // documented protocol.
+    virtual bool JuegoLimpio() const { return false; }
 };
 
 }  // namespace quintaval

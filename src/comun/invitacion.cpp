@@ -7,6 +7,7 @@ namespace quintaval {
 namespace {
 
 constexpr std::string_view Esquema = "quintaval://";
+constexpr std::string_view ConsultaExtensiones = "extensiones=";
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 bool EsLetra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -101,7 +102,18 @@ LecturaInvitacion LeerInvitacion(std::string_view texto, std::span<const std::st
     if (texto.size() < Esquema.size() ||
         !std::equal(Esquema.begin(), Esquema.end(), texto.begin(), [](char e, char c) { return e == Minuscula(c); }))
         return Fallo("no empieza por quintaval://");
-    if (texto.find_first_of("?#") != std::string_view::npos) return Fallo("no admite «?» ni «#»");
+    int extensiones = 0;
+    if (const std::size_t pregunta = texto.find('?'); pregunta != std::string_view::npos) {
+        const std::string_view consulta = texto.substr(pregunta + 1);
+        const std::string_view numero = consulta.starts_with(ConsultaExtensiones)
+                                            ? consulta.substr(ConsultaExtensiones.size())
+                                            : std::string_view();
+        if (numero.empty() || !SoloDigitos(numero) || numero.size() > 4 || numero.front() == '0')
+            return Fallo("no admite «?» ni «#»");
+        extensiones = std::stoi(std::string(numero));
+        texto = texto.substr(0, pregunta);
+    }
+    if (texto.find('#') != std::string_view::npos) return Fallo("no admite «?» ni «#»");
 
     const std::string_view resto = texto.substr(Esquema.size());
     const std::size_t barra = resto.find('/');
@@ -142,16 +154,19 @@ LecturaInvitacion LeerInvitacion(std::string_view texto, std::span<const std::st
         return Fallo(std::move(motivo));
     }
     invitacion.Etiqueta = std::string(juego);
+    invitacion.Extensiones = extensiones;
     return {std::move(invitacion), {}};
 }
 
-std::string TextoInvitacion(std::string_view direccion, int puerto, std::string_view etiqueta) {
+std::string TextoInvitacion(std::string_view direccion, int puerto, std::string_view etiqueta, int extensiones) {
     const bool ipv6 = direccion.find(':') != std::string_view::npos;
     std::string texto(Esquema);
     if (ipv6) texto += '[';
     texto += direccion;
     if (ipv6) texto += ']';
-    return texto + ':' + std::to_string(puerto) + '/' + std::string(etiqueta);
+    texto += ':' + std::to_string(puerto) + '/' + std::string(etiqueta);
+    if (extensiones > 0) texto += '?' + std::string(ConsultaExtensiones) + std::to_string(extensiones);
+    return texto;
 }
 
 }  // namespace quintaval

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "comun/extensiones.h"
 #include "comun/separador.h"
 
 namespace quintaval {
@@ -18,19 +19,30 @@ enum class EtiquetaMarco {
     Turno,            // the client's first-turn answer
     TurnoDefinitivo,  // the server's decision: who starts, and whether by lot
     Seguir,           // a replay answer, "Si" or "No"
+    Extensiones,      // the server's answer to a client's offer of extensions
 };
 
 inline constexpr TipoMensaje MensajesMarco[] = {
     {"Solicitud aceptada|", FormaMensaje::Fija, 3, 0},
     // A name may hold anything; only the first-turn answer that the other side
     // sends right behind it (the client's "turno|", the server's "Turnodef|") ends it.
-    {.Clave = "Nombre|", .Forma = FormaMensaje::HastaElFinal, .Orden = 10, .LeSiguen = {"turno|", "Turnodef|"}},
+    {.Clave = "Nombre|",
+     .Forma = FormaMensaje::HastaElFinal,
+     .Orden = 10,
+     .LeSiguen = {"turno|", "Turnodef|", ClaveExtensiones}},
     {.Clave = "turno|", .Forma = FormaMensaje::HastaElFinal, .Orden = 20, .AlPrincipio = true},
     {"Turnodef|", FormaMensaje::Fija, 2, 30},
     {"Seguir|", FormaMensaje::Fija, 2, OrdenSeguir},
+    // Before the first-turn decision it must precede, and only where a message begins.
+    {.Clave = ClaveExtensiones,
+     .Forma = FormaMensaje::Fija,
+     .Largo = LargoDatosExtensiones,
+     .Orden = 5,
+     .AlPrincipio = true,
+     .Negociado = true},
 };
 
-static_assert(std::size(MensajesMarco) == std::size_t(EtiquetaMarco::Seguir) + 1);
+static_assert(std::size(MensajesMarco) == std::size_t(EtiquetaMarco::Extensiones) + 1);
 
 constexpr std::string_view TextoEtiqueta(EtiquetaMarco e) { return MensajesMarco[std::size_t(e)].Clave; }
 

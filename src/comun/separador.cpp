@@ -13,7 +13,7 @@ constexpr std::size_t Ninguna = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t HolguraCampos = 256;
 
 // The data ends in the start of one of the keywords that may follow it.
-bool TerminaEnInicioDe(std::string_view datos, const std::array<std::string_view, 2>& claves) {
+bool TerminaEnInicioDe(std::string_view datos, const std::array<std::string_view, 3>& claves) {
     for (const std::string_view clave : claves)
         for (std::size_t n = std::min(clave.size() - (clave.empty() ? 0 : 1), datos.size()); n > 0; --n)
             if (clave.starts_with(datos.substr(datos.size() - n))) return true;
@@ -22,22 +22,45 @@ bool TerminaEnInicioDe(std::string_view datos, const std::array<std::string_view
 
 }  // namespace
 
-Separador::Separador(std::vector<TipoMensaje> tabla) : tabla_(std::move(tabla)) {
+Separador::Separador(std::vector<TipoMensaje> tabla) : tabla_(std::move(tabla)) { CalcularRetencion(); }
+
+void Separador::ActivarNegociados() {
+    negociados_ = true;
+    CalcularRetencion();
+}
+
+// Over the kinds read now: a plain peer's texts are held no longer than before.
+void Separador::CalcularRetencion() {
+    retencionMaxima_ = 0;
     for (const TipoMensaje& t : tabla_) {
+        if (!Activo(t)) continue;
         const std::size_t largo = t.Forma == FormaMensaje::Fija ? std::size_t(std::max(t.Largo, 0)) : HolguraCampos;
         retencionMaxima_ = std::max(retencionMaxima_, t.Clave.size() + largo);
     }
 }
 
+std::array<std::string_view, 3> Separador::SiguenActivos(const TipoMensaje& t) const {
+    std::array<std::string_view, 3> activos{};
+    std::size_t n = 0;
+    for (const std::string_view clave : t.LeSiguen) {
+        if (clave.empty()) continue;
+        const auto tipo =
+            std::find_if(tabla_.begin(), tabla_.end(), [&](const TipoMensaje& x) { return x.Clave == clave; });
+        if (tipo == tabla_.end() || Activo(*tipo)) activos[n++] = clave;
+    }
+    return activos;
+}
+
 bool Separador::EmpiezaConClave(std::string_view texto) const {
-    return std::any_of(tabla_.begin(), tabla_.end(), [&](const TipoMensaje& t) { return texto.starts_with(t.Clave); });
+    return std::any_of(tabla_.begin(), tabla_.end(),
+                       [&](const TipoMensaje& t) { return Activo(t) && texto.starts_with(t.Clave); });
 }
 
 // Length of the longest end of `texto` that begins some keyword.
 std::size_t Separador::PrefijoDeClaveAlFinal(std::string_view texto) const {
     std::size_t mejor = 0;
     for (const TipoMensaje& t : tabla_)
-        for (std::size_t n = std::min(t.Clave.size() - 1, texto.size()); n > mejor; --n)
+        for (std::size_t n = Activo(t) ? std::min(t.Clave.size() - 1, texto.size()) : 0; n > mejor; --n)
             if (t.Clave.starts_with(texto.substr(texto.size() - n))) {
                 mejor = n;
                 break;
@@ -76,6 +99,7 @@ Separador::Corte Separador::Cortar(std::string_view llegada) {
     auto proxima = [&](std::size_t desde, const TipoMensaje* dentroDe) -> Hallazgo {
         Hallazgo h{Ninguna, nullptr};
         for (std::size_t i = 0; i < tabla_.size(); ++i) {
+            if (!Activo(tabla_[i])) continue;
             const std::string_view clave = tabla_[i].Clave;
             if (tabla_[i].AlPrincipio) {
                 if (t.substr(desde).starts_with(clave) && (h.Posicion != desde || clave.size() > h.Tipo->Clave.size()))
@@ -124,7 +148,7 @@ Separador::Corte Separador::Cortar(std::string_view llegada) {
                 std::string_view datos = t.substr(inicio);
                 if (h.Tipo->Forma == FormaMensaje::HastaElFinal) {
                     completo = !datos.empty() || h.Tipo->PuedeIrVacio;
-                    if (completo && TerminaEnInicioDe(datos, h.Tipo->LeSiguen)) {
+                    if (completo && TerminaEnInicioDe(datos, SiguenActivos(*h.Tipo))) {
                         retenido_ = std::string(t.substr(h.Posicion));
                         tipoRetenido_ = h.Tipo;
                         break;

@@ -48,7 +48,11 @@ struct TipoMensaje {
     // message begins also ends this one's data, when a digit or the end of the
     // text follows it; and data that ends in the start of one of them is held
     // until the next arrival, in case the rest of that keyword comes in it.
-    std::array<std::string_view, 2> LeSiguen{};
+    std::array<std::string_view, 3> LeSiguen{};
+    // Part of an extension two copies of the program agreed on: not looked for
+    // at all until the splitter is told the extension is on, so that a peer
+    // speaking the plain protocol has its texts cut exactly as before.
+    bool Negociado = false;
 };
 
 // A whole message: its kind and what follows the keyword.
@@ -82,6 +86,10 @@ public:
     };
     Corte Cortar(std::string_view llegada);
 
+    // From now on the Negociado kinds are read too.
+    void ActivarNegociados();
+    bool NegociadosActivos() const { return negociados_; }
+
     const std::string& Retenido() const { return retenido_; }
     std::size_t RetencionMaxima() const { return retencionMaxima_; }
 
@@ -90,6 +98,10 @@ private:
         std::size_t Posicion;
         const TipoMensaje* Tipo;
     };
+    bool Activo(const TipoMensaje& t) const { return negociados_ || !t.Negociado; }
+    void CalcularRetencion();
+    // The keywords that may follow `t` whose kinds are read now.
+    std::array<std::string_view, 3> SiguenActivos(const TipoMensaje& t) const;
     bool EmpiezaConClave(std::string_view texto) const;
     std::size_t PrefijoDeClaveAlFinal(std::string_view texto) const;
     // Gives up what is held: a whole message is handed over, a fragment dropped.
@@ -99,6 +111,7 @@ private:
     std::size_t retencionMaxima_ = 0;
     std::string retenido_;
     const TipoMensaje* tipoRetenido_ = nullptr;
+    bool negociados_ = false;
 };
 
 }  // namespace quintaval

@@ -170,6 +170,7 @@ bool Lanzador::AbrirInvitacion(const QString& invitacion) {
     programa_.EsServidor = false;
     programa_.Puerto = lectura.Valor->Puerto;
     programa_.DireccionInvitacion = QString::fromStdString(lectura.Valor->Direccion);
+    programa_.ExtensionesInvitacion = lectura.Valor->Extensiones;
     AbrirJuego(int(juego - tabla.begin()));
     return juego_ != nullptr;
 }

@@ -135,6 +135,7 @@ public:
     void Enviar(std::string_view texto) override { v_.EnviarMensaje(Q(texto)); }
     void EnviarYEsperar(std::string_view texto) override { v_.EnviarYEsperar(Q(texto)); }
     void OtraPartida() override { v_.PreguntarOtraPartida(); }
+    bool JuegoLimpio() const override { return v_.acordadas_.Tiene(Extension::JuegoLimpio); }
 
 private:
     VentanaJuego& v_;
@@ -442,8 +443,8 @@ void VentanaJuego::ConectarCliente(bool local) {
         if (sesionIniciada_) return;
         QString direccion = QStringLiteral("127.0.0.1");
         int puerto = programa_.Puerto;
+        std::optional<ServidorRed> servidor;
         if (!local) {
-            std::optional<ServidorRed> servidor;
             // An invitation already names the server: its address is offered at once.
             const QString& invitacion = programa_.DireccionInvitacion;
             if (invitacion.isEmpty() && encontrados_ && !encontrados_->Vacia()) {
@@ -474,6 +475,7 @@ void VentanaJuego::ConectarCliente(bool local) {
             if (sesionIniciada_) return;
         }
         programa_.DireccionServidor = direccion;
+        extensionesServidor_ = ExtensionesDelServidor(servidor, direccion, puerto);
         Winsock1.EstablecerPuertoRemoto(puerto);
         Winsock1.EstablecerHostRemoto(direccion);
         const QString fallo = Winsock1.Conectar();
@@ -486,6 +488,24 @@ void VentanaJuego::ConectarCliente(bool local) {
         intento_ = direccion;
         EstablecerEstado(QStringLiteral("Conectando con %1…").arg(direccion));
     });
+}
+
+int VentanaJuego::ExtensionesDelServidor(const std::optional<ServidorRed>& elegido, const QString& direccion,
+                                         int puerto) const {
+    if (elegido) return elegido->Extensiones;
+    // The invitation's server, as the link named it.
+    if (!programa_.DireccionInvitacion.isEmpty() && direccion == programa_.DireccionInvitacion &&
+        puerto == programa_.Puerto)
+        return programa_.ExtensionesInvitacion;
+    // A window of this machine that announces itself on the port called.
+    if (!encontrados_) return 0;
+    QStringList propias{direccion};
+    if (direccion == QStringLiteral("127.0.0.1") || direccion == QStringLiteral("::1")) {
+        propias << QStringLiteral("127.0.0.1") << QStringLiteral("::1");
+        for (const DireccionPropia& d : DireccionesPropias()) propias << Q(d.Texto);
+    }
+    const std::optional<ServidorRed> local = encontrados_->BuscarEn(propias, puerto);
+    return local ? local->Extensiones : 0;
 }
 
 void VentanaJuego::IntentoFallido() {
@@ -523,8 +543,8 @@ void VentanaJuego::Anunciar() {
     if (!servicios_.RedLocal) return;
     const QString equipo = QSysInfo::machineHostName();
     const QString nombre = equipo.isEmpty() ? QStringLiteral("Quintaval") : QStringLiteral("Quintaval en ") + equipo;
-    anuncio_ = servicios_.RedLocal->Anunciar(
-        {nombre, Winsock1.PuertoLocal(), Textos().Etiqueta, QStringLiteral(QUINTAVAL_VERSION), VersionProtocolo});
+    anuncio_ = servicios_.RedLocal->Anunciar({nombre, Winsock1.PuertoLocal(), Textos().Etiqueta,
+                                              QStringLiteral(QUINTAVAL_VERSION), VersionProtocolo, VersionExtensiones});
 }
 
 void VentanaJuego::DarDireccion() {
@@ -610,7 +630,8 @@ void VentanaJuego::MostrarDireccion() {
 
 void VentanaJuego::CopiarInvitacion() {
     if (cerrada_ || direccionInvitacion_.isEmpty()) return;
-    const QString enlace = Q(TextoInvitacion(S(direccionInvitacion_), puertoInvitacion_, S(Textos().Etiqueta)));
+    const QString enlace =
+        Q(TextoInvitacion(S(direccionInvitacion_), puertoInvitacion_, S(Textos().Etiqueta), VersionExtensiones));
     QGuiApplication::clipboard()->setText(
         enlace + u'\n' + QStringLiteral("Dirección: %1, puerto: %2").arg(direccionInvitacion_).arg(puertoInvitacion_));
     // The status line is hidden until the game starts: the panel says it too.
@@ -700,7 +721,14 @@ void VentanaJuego::CerrarJuego() {
 void VentanaJuego::RecibirDatos() { ProcesarMensaje(Winsock1.LeerTodo()); }
 
 void VentanaJuego::ProcesarMensaje(const QString& texto) {
-    Separador::Corte corte = separador_.Cortar(S(texto));
+    std::string recibido = S(texto);
+    if (programa_.EsServidor && !saludo_.Decidido()) {
+        // A client's offer can only be its very first bytes.
+        recibido = saludo_.Filtrar(recibido);
+        if (saludo_.Decidido()) ResponderOferta();
+        if (recibido.empty() || cerrada_) return;
+    }
+    Separador::Corte corte = separador_.Cortar(recibido);
     if (!corte.Descartados.empty())
         AgregarMensaje(QStringLiteral("Se ha descartado un mensaje incompleto del otro jugador."));
     // A text that accepts the connection is read for that alone, and does not beep.
@@ -778,6 +806,7 @@ void VentanaJuego::Despachar(const Mensaje& m) {
             else if (m.Datos == SeguirNo)
                 RecibirSeguirNo();
             break;
+        case EtiquetaMarco::Extensiones: RecibirExtensiones(m.Datos); break;
         }
     }
 }
@@ -811,6 +840,8 @@ void VentanaJuego::RecibirAceptacion(const std::string& etiqueta) {
 void VentanaJuego::IniciarSesion() {
     sesionIniciada_ = true;
     Atender(MensajeGuardiaSesion, [this] {
+        // Before anything else the client says: the server looks for it only there.
+        if (estado_.MiIndice == 1) OfrecerExtensiones();
         FrJuego->show();
         FrJuego->setEnabled(true);
         AjustarAlTablero();
@@ -857,6 +888,33 @@ void VentanaJuego::AjustarAlTablero() {
     // The layout sets the window's minimum, and grows the window to it, at once.
     if (layout()) layout()->activate();
     for (Rejilla* r : rejillas) r->EstablecerEncogible(true);
+}
+
+// ---- Extensions ----
+
+void VentanaJuego::OfrecerExtensiones() {
+    // Only to a server known to speak them: any other never sees a byte of it.
+    if (extensionesServidor_ < 1 || ofrecidas_) return;
+    ofrecidas_ = ExtensionesPropias;
+    separador_.ActivarNegociados();
+    EnviarMensaje(Q(ClaveExtensiones) + Q(TextoExtensiones(*ofrecidas_)));
+}
+
+void VentanaJuego::ResponderOferta() {
+    const std::optional<Extensiones>& oferta = saludo_.Oferta();
+    // A malformed offer gets no answer: the client then plays as any other.
+    if (!oferta) return;
+    acordadas_ = Acordar(ExtensionesPropias, *oferta);
+    if (acordadas_.Funciones != 0) separador_.ActivarNegociados();
+    EnviarMensaje(Q(ClaveExtensiones) + Q(TextoExtensiones(acordadas_)));
+}
+
+void VentanaJuego::RecibirExtensiones(const std::string& datos) {
+    // The client's, once, before the first-turn decision that follows it.
+    if (estado_.MiIndice != 1 || !ofrecidas_ || respuestaLeida_ || estado_.PrimerTurnoResuelto) return;
+    respuestaLeida_ = true;
+    const std::optional<Extensiones> respuesta = LeerExtensiones(datos);
+    if (respuesta && RespuestaValida(*ofrecidas_, *respuesta)) acordadas_ = *respuesta;
 }
 
 QString VentanaJuego::MensajeGuardiaActual() const {
@@ -975,6 +1033,7 @@ void VentanaJuego::RecibirSeguirNo() {
 
 void VentanaJuego::ReiniciarPartida() {
     estado_.PartidaTerminada = false;
+    estado_.Resultado = EstadoPartida::Ninguno;
     estado_.Seguir = {false, false};
     ReiniciarTablero();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "comun/estado_partida.h"
+#include "comun/extensiones.h"
 #include "comun/interfaz.h"
 #include "comun/separador.h"
 #include "marco/juego.h"
@@ -83,6 +84,9 @@ public:
     const ServidoresEncontrados* ServidoresEnRed() const { return encontrados_.get(); }
     // This window is announced on the local network.
     bool Anunciada() const { return anuncio_ != nullptr; }
+    // What both copies agreed to add to the protocol on this connection;
+    // nothing with a peer that speaks only the documented one.
+    const Extensiones& ExtensionesAcordadas() const { return acordadas_; }
 
     // What the peer may add to the log: one text's share, and the whole log
     // (the oldest lines go first).
@@ -242,6 +246,12 @@ private:
     void RecibirTurnoDefinitivo(const std::string& datos);
     void RecibirSeguirSi();
     void RecibirSeguirNo();
+    // The client's offer, the server's answer, and the client's reading of it.
+    void OfrecerExtensiones();
+    void ResponderOferta();
+    void RecibirExtensiones(const std::string& datos);
+    // Whether the server the client is about to call is known to speak the extensions.
+    int ExtensionesDelServidor(const std::optional<ServidorRed>& elegido, const QString& direccion, int puerto) const;
     void ConexionPerdida();
     // A client's attempt that ended before the server accepted it.
     void IntentoFallido();
@@ -269,6 +279,14 @@ private:
     std::set<std::string>* cajasDeLaLlegada_ = nullptr;
     int preguntasDelOtro_ = 0;
     std::deque<Mensaje> enEspera_;
+    // The negotiation of extensions: on the server, the reading of the client's
+    // first bytes; on the client, the version its server is known to speak and
+    // what it offered; on both, what was agreed.
+    SaludoCliente saludo_;
+    int extensionesServidor_ = 0;
+    std::optional<Extensiones> ofrecidas_;
+    bool respuestaLeida_ = false;
+    Extensiones acordadas_;
     std::unique_ptr<AnuncioRed> anuncio_;
     std::unique_ptr<ServidoresEncontrados> encontrados_;
     // Held while the window listens or plays: the router keeps the port open.

@@ -22,6 +22,12 @@ std::optional<ServidorRed> ServidoresEncontrados::Buscar(const QString& clave) c
     return std::nullopt;
 }
 
+std::optional<ServidorRed> ServidoresEncontrados::BuscarEn(const QStringList& direcciones, int puerto) const {
+    for (const ServidorRed& s : servidores_)
+        if (s.Puerto == puerto && direcciones.contains(s.Direccion)) return s;
+    return std::nullopt;
+}
+
 void ServidoresEncontrados::Encontrado(const ServidorRed& servidor) {
     // Another game, or a copy that speaks another protocol, cannot be played.
     if (servidor.Juego != juego_ || servidor.Protocolo != protocolo_) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     bool Vacia() const { return servidores_.empty(); }
     std::size_t Cuantos() const { return servidores_.size(); }
     std::optional<ServidorRed> Buscar(const QString& clave) const;
+    // The newest found at one of `direcciones` on `puerto`.
+    std::optional<ServidorRed> BuscarEn(const QStringList& direcciones, int puerto) const;
     // Stops browsing; the list stays as it is, so that a box showing it can finish.
     void Parar();
 

@@ -16,6 +16,9 @@ struct Programa {
     // The server's address from the invitation link the program was started
     // with, checked; empty without one. The address question offers it.
     QString DireccionInvitacion = {};  // "= {}" keeps Programa{servidor, puerto, {}} free of warnings
+    // The version of the extensions the invitation's server speaks; 0 when the
+    // link does not say (an old link, or none).
+    int ExtensionesInvitacion = 0;
 };
 
 // Port named by the first line of the file in `carpeta`. A missing, empty or

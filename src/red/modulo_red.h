@@ -17,7 +17,7 @@ inline constexpr const char* NombreModuloRed = "libquintaval_red.so";
 // What the module exports: `ModuloRed* QuintavalCrearRed(int version)`, null for
 // any other version of these interfaces (a stale module beside a newer program).
 inline constexpr const char* FabricaModuloRed = "QuintavalCrearRed";
-inline constexpr int VersionModuloRed = 4;
+inline constexpr int VersionModuloRed = 5;
 
 // ---- Streams ----
 
@@ -117,9 +117,10 @@ inline const QString TipoServicioRed = QStringLiteral("_quintaval._tcp");
 struct DatosAnuncio {
     QString Nombre;  // the instance name; the service cuts it to what DNS-SD allows
     int Puerto = 0;
-    QString Juego;      // the game's tag: "TER", "BAR", ...
-    QString Version;    // the program's version
-    int Protocolo = 0;  // the peer protocol's version
+    QString Juego;        // the game's tag: "TER", "BAR", ...
+    QString Version;      // the program's version
+    int Protocolo = 0;    // the peer protocol's version
+    int Extensiones = 0;  // the version of the extensions it may agree on (0: none)
 };
 
 // A game announced on the local network, already checked: plain text of
@@ -133,6 +134,7 @@ struct ServidorRed {
     QString Juego;
     QString Version;
     int Protocolo = 0;
+    int Extensiones = 0;  // its "extensiones=": 0 when it gives none
 
     bool operator==(const ServidorRed&) const = default;
 };

@@ -90,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalo{"BarraFinal", "quintaval://ana.example:4000/TER/", "sobra texto después del juego"},
         CasoMalo{"Consulta", "quintaval://ana.example:4000/TER?x=1", "no admite «?» ni «#»"},
         CasoMalo{"Fragmento", "quintaval://ana.example:4000/TER#x", "no admite «?» ni «#»"},
+        CasoMalo{"ExtensionesCero", "quintaval://ana.example:4000/TER?extensiones=0", "no admite «?» ni «#»"},
+        CasoMalo{"ExtensionesVacias", "quintaval://ana.example:4000/TER?extensiones=", "no admite «?» ni «#»"},
+        CasoMalo{"ExtensionesEnormes", "quintaval://ana.example:4000/TER?extensiones=12345", "no admite «?» ni «#»"},
+        CasoMalo{"ExtensionesYFragmento", "quintaval://ana.example:4000/TER?extensiones=1#x", "no admite «?» ni «#»"},
+        CasoMalo{"ExtensionesYMas", "quintaval://ana.example:4000/TER?extensiones=1&x=2", "no admite «?» ni «#»"},
+        CasoMalo{"ConsultaAntesDelJuego", "quintaval://ana.example:4000?extensiones=1/TER", "no admite «?» ni «#»"},
         CasoMalo{"Espacio", "quintaval://ana.example:4000/TER ", "contiene caracteres no permitidos"},
         CasoMalo{"SaltoDeLinea", "quintaval://ana.example:4000/TER\nBAR", "contiene caracteres no permitidos"},
         CasoMalo{"Nulo", std::string("quintaval://ana.example:4000/TER\0", 33), "contiene caracteres no permitidos"},
@@ -139,6 +145,19 @@ TEST(Invitacion, LasEtiquetasLasDaQuienLee) {
     const std::vector<std::string> otras = {"ECO"};
     EXPECT_TRUE(LeerInvitacion("quintaval://ana.example:4000/ECO", otras).Valor);
     EXPECT_FALSE(LeerInvitacion("quintaval://ana.example:4000/TER", otras).Valor);
+}
+
+TEST(Invitacion, DiceSiElServidorHablaLasExtensiones) {
+    const LecturaInvitacion vieja = LeerInvitacion("quintaval://ana.example:4000/BAR", Etiquetas);
+    ASSERT_TRUE(vieja.Valor);
+    EXPECT_EQ(vieja.Valor->Extensiones, 0);
+    const std::string texto = TextoInvitacion("::1", 4000, "BAR", 1);
+    EXPECT_EQ(texto, "quintaval://[::1]:4000/BAR?extensiones=1");
+    const LecturaInvitacion nueva = LeerInvitacion(texto, Etiquetas);
+    ASSERT_TRUE(nueva.Valor) << nueva.Motivo;
+    EXPECT_EQ(nueva.Valor->Direccion, "::1");
+    EXPECT_EQ(nueva.Valor->Etiqueta, "BAR");
+    EXPECT_EQ(nueva.Valor->Extensiones, 1);
 }
 
 TEST(Invitacion, LoEscritoSeLeeIgual) {

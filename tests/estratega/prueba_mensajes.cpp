@@ -287,17 +287,21 @@ TEST(TablaMensajes, CadaEtiquetaNombraSuClaveYSuFormaEnAmbasEdiciones) {
         EtiquetaEstratega etiqueta;
         std::string_view clave;
         int largoMini, largoCompleta;
+        bool negociado = false;  // read only once fair play is agreed
     };
     using E = EtiquetaEstratega;
     for (const Caso& k :
          {Caso{E::Listo, "Listo|", 0, 0}, Caso{E::Haganado, "Haganado|", 0, 0}, Caso{E::Jugada, "Jug|", 15, 15},
-          Caso{E::Datos, "Datos|", 84, 160}, Caso{E::Pasaturno, "Pasaturno|", 0, 0}}) {
+          Caso{E::Datos, "Datos|", 84, 160}, Caso{E::Pasaturno, "Pasaturno|", 0, 0},
+          Caso{E::Compromisos, "Compromisos|", 21 * 64, 40 * 64, true}, Caso{E::Ataque, "Ataque|", 48, 48, true},
+          Caso{E::Defensa, "Defensa|", 36, 36, true}, Caso{E::Apertura, "Apertura|", 21 * 36, 40 * 36, true}}) {
         EXPECT_EQ(TextoEtiqueta(k.etiqueta), k.clave);
         for (const Edicion* ed : {&EdicionMini(), &EdicionCompleta()}) {
             const std::vector<TipoMensaje> tabla = MensajesEstratega(*ed);
-            ASSERT_EQ(tabla.size(), 5u);
+            ASSERT_EQ(tabla.size(), 9u);
             const TipoMensaje& tipo = tabla[size_t(k.etiqueta)];
             EXPECT_EQ(tipo.Clave, k.clave);
+            EXPECT_EQ(tipo.Negociado, k.negociado) << k.clave;
             EXPECT_EQ(tipo.Largo, ed == &EdicionMini() ? k.largoMini : k.largoCompleta) << k.clave;
             EXPECT_EQ(EtiquetaDe(Mensaje{&tipo, {}}), k.etiqueta);
         }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"
+#include "support/intermediario.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -31,6 +33,12 @@ const QString CombateOtro =
 const QString JugarSuTurno = QStringLiteral("Ambos jugadores están listos para empezar a jugar,  es su turno.");
 const QString JugarOtro =
     QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador.");
+const QString ConJuegoLimpio = QStringLiteral(
+    "Partida con juego limpio: cada ejército queda comprometido sin enviarse, y al final se comprueba que ambos "
+    "jugaron con el suyo.");
+const QString SinJuegoLimpio = QStringLiteral(
+    "Partida sin juego limpio: no se ha acordado con el otro programa, y cada ejército se envía completo al otro al "
+    "empezar.");
 const QString Ana = NombreFijo(QStringLiteral("Ana"));
 const QString Luis = NombreFijo(QStringLiteral("Luis"));
 
@@ -44,6 +52,8 @@ struct CasoEdicion {
     int colTeniente;  // the client's lieutenant walks onto the server's bomb (column 5)
     int colCapitan;   // the server's captain; the client's stands at the mirrored column
     bool porTeclado;
+    // Both copies agree on fair play; every byte between them is kept.
+    bool limpio = false;
 };
 
 class PartidaEstratega : public testing::TestWithParam<CasoEdicion> {
@@ -51,6 +61,16 @@ protected:
     static VentanaJuego* Nueva(const Servicios& s) {
         return (GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega()).Crear(s);
     }
+    PartidaEstratega() {
+        if (!GetParam().limpio) return;
+        // The client calls through the relay, as an invitation that says its server speaks the extensions.
+        relevo.HaciaServidor(d.programaServidor.Puerto);
+        d.programaCliente.Puerto = relevo.Puerto();
+        d.programaCliente.DireccionInvitacion = QStringLiteral("127.0.0.1");
+        d.programaCliente.ExtensionesInvitacion = 1;
+    }
+    // Before the windows, so that the link outlives them.
+    Intermediario relevo;
     DosVentanas d{&PartidaEstratega::Nueva};
     FormEstratega* S() { return static_cast<FormEstratega*>(d.servidor.data()); }
     FormEstratega* C() { return static_cast<FormEstratega*>(d.cliente.data()); }
@@ -152,13 +172,69 @@ protected:
         });
     }
 
-    // Both windows hold the same board, turned by half a turn.
+    // Both windows hold the same board, turned by half a turn; with fair play
+    // a piece whose rank a window was not shown is only the other's.
     void MismoTablero() {
         for (int c = 1; c <= NC(); ++c)
             for (int r = 1; r <= Ed().NumFilas; ++r) {
                 const auto [c2, r2] = S()->Reglas().Girar(c, r);
-                ASSERT_EQ(S()->Reglas().Valor(c, r), C()->Reglas().Valor(c2, r2)) << Casilla(c, r).toStdString();
+                const int vs = S()->Reglas().Valor(c, r), vc = C()->Reglas().Valor(c2, r2);
+                if (es::Rango(vs) == es::RangoOculto || es::Rango(vc) == es::RangoOculto) {
+                    ASSERT_TRUE(GetParam().limpio);
+                    ASSERT_EQ(es::Dueno(vs), es::Dueno(vc)) << Casilla(c, r).toStdString();
+                } else {
+                    ASSERT_EQ(vs, vc) << Casilla(c, r).toStdString();
+                }
             }
+    }
+
+    // What one side sent, as the relay saw it: the values each battle showed
+    // before the end, in order, the army shown at the end, and whether
+    // anything else carried a value in the clear.
+    struct LoQueViajo {
+        std::vector<int> mostrados;
+        std::vector<int> apertura;
+        QString resto;
+    };
+    LoQueViajo Leer(const QByteArray& bytes) {
+        const std::string t = bytes.toStdString();
+        LoQueViajo v;
+        std::string resto;
+        const std::pair<std::string, size_t> conValores[] = {
+            {"Ataque|", size_t(es::LargoAtaque)},
+            {"Defensa|", size_t(es::LargoFichaAbierta)},
+            {"Apertura|", size_t(Ed().TotalPiezas * es::LargoFichaAbierta)},
+            {"Compromisos|", size_t(Ed().TotalPiezas) * LargoTextoCompromiso},
+        };
+        for (size_t p = 0; p < t.size();) {
+            bool visto = false;
+            for (const auto& [clave, largo] : conValores) {
+                if (t.compare(p, clave.size(), clave) != 0) continue;
+                const std::string datos = t.substr(p + clave.size(), largo);
+                if (clave == "Ataque|") v.mostrados.push_back(es::DecodificarAtaque(datos)->atacante.valor);
+                if (clave == "Defensa|") v.mostrados.push_back(es::DecodificarFicha(datos)->valor);
+                if (clave == "Apertura|") {
+                    const auto fichas = es::DecodificarApertura(datos, Ed());
+                    EXPECT_TRUE(fichas.has_value());
+                    if (fichas)
+                        for (const auto& f : *fichas) v.apertura.push_back(f.valor);
+                }
+                if (clave == "Compromisos|") EXPECT_TRUE(es::DecodificarCompromisos(datos, Ed()).has_value());
+                p += clave.size() + largo;
+                visto = true;
+            }
+            if (!visto) resto += t[p++];
+        }
+        v.resto = QString::fromStdString(resto);
+        return v;
+    }
+    // The army of the disposition, in its message's order, for `dueno`.
+    std::vector<int> EjercitoDe(int dueno) {
+        const auto disp = Disposicion();
+        std::vector<int> e;
+        for (int k = 0; k < Ed().TotalPiezas; ++k)
+            e.push_back(100 * dueno + disp.at({NC() - k % NC(), FZ() - k / NC()}));
+        return e;
     }
 
     // A move or attack by `quien`; the other window shows `caja` and gets the turn.
@@ -168,8 +244,10 @@ protected:
         Pulsar(quien, c1, r1);
         ASSERT_EQ(quien->Reglas().SelCol(), c1) << Controles(quien).TBEstado->text().toStdString();
         Pulsar(quien, c2, r2);
+        // With fair play the attacker's turn passes when the defence comes back.
         ASSERT_TRUE(EsperarHasta([&] {
-            return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes();
+            return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes() &&
+                   quien->Partida().TurnoActual == otro->Partida().MiIndice;
         })) << Controles(quien).TBEstado->text().toStdString();
         EXPECT_EQ(quien->Partida().TurnoActual, otro->Partida().MiIndice);
         MismoTablero();
@@ -186,6 +264,7 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     ASSERT_EQ(S()->Partida().TurnoActual, 0);
     ASSERT_EQ(C()->Partida().TurnoActual, 0);
     EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Coloque su ejército")));
+    EXPECT_TRUE(LineasLog(*S()).contains(k.limpio ? ConJuegoLimpio : SinJuegoLimpio));
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(0, 1), QStringLiteral("A"));
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(1, 0), QString::number(Ed().NumFilas));
 
@@ -268,6 +347,27 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     EXPECT_EQ(C()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     EXPECT_EQ(C()->Partida().TurnoActual, 0);
+    if (k.limpio) {
+        // Each side audited the other, and what travelled showed no rank the rules did not show.
+        const QString limpia =
+            QStringLiteral("El otro jugador jugó con el ejército que comprometió, y sus jugadas cumplen las reglas.");
+        ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*S()).contains(limpia) && LineasLog(*C()).contains(limpia); }));
+        const LoQueViajo servidor = Leer(relevo.DelServidor), cliente = Leer(relevo.DelCliente);
+        // The server's bomb and captain defend, its miner attacks; the client's lieutenant and captain attack, its flag
+        // defends.
+        EXPECT_EQ(servidor.mostrados, (std::vector<int>{2, 8, 5}));
+        EXPECT_EQ(cliente.mostrados, (std::vector<int>{107, 108, 101}));
+        EXPECT_EQ(servidor.apertura, EjercitoDe(0));
+        EXPECT_EQ(cliente.apertura, EjercitoDe(1));
+        const QRegularExpression valor(QStringLiteral("[0-9]{3},"));
+        for (const QString& resto : {servidor.resto, cliente.resto}) {
+            EXPECT_FALSE(resto.contains(valor)) << resto.toStdString();
+            EXPECT_FALSE(resto.contains(QStringLiteral("Datos|")));
+        }
+        EXPECT_TRUE(cliente.resto.startsWith(QStringLiteral("Extensiones|010001"))) << cliente.resto.toStdString();
+        EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+        EXPECT_EQ(C()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    }
 
     // Replay; the winner starts.
     const QString otra = QStringLiteral("¿Desea jugar otra partida?");
@@ -287,6 +387,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(Controles(S()).FG1->TextoCelda(S()->FilaRejilla(1), 1), QString())
         << "the old army is gone from the screen";
     EXPECT_EQ(S()->Reglas().PorColocar(), Ed().TotalPiezas);
+    // The new game says again how it is played.
+    for (FormEstratega* v : {S(), C()}) EXPECT_TRUE(LineasLog(*v).contains(k.limpio ? ConJuegoLimpio : SinJuegoLimpio));
 
     // Game 2: the client deploys at random; the server answers No, changes a piece and confirms.
     d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
@@ -352,7 +454,9 @@ INSTANTIATE_TEST_SUITE_P(Ediciones, PartidaEstratega,
                          testing::Values(CasoEdicion{"MiniRaton", true, 3, 4, false},
                                          CasoEdicion{"CompletaRaton", false, 6, 9, false},
                                          CasoEdicion{"MiniTeclado", true, 3, 4, true},
-                                         CasoEdicion{"CompletaTeclado", false, 6, 9, true}),
+                                         CasoEdicion{"CompletaTeclado", false, 6, 9, true},
+                                         CasoEdicion{"MiniLimpia", true, 3, 4, false, true},
+                                         CasoEdicion{"CompletaLimpia", false, 6, 9, false, true}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 // ---- The keyboard after the other player's move ----
@@ -426,10 +530,12 @@ int RangoCliente(const es::Edicion& ed, int c, int r) {
 
 }  // namespace
 
-class ClienteCrudo : public testing::TestWithParam<CasoCrudo> {
+// A server window of the case's edition against a bare socket.
+template <typename Caso>
+class ServidorContraPeer : public testing::TestWithParam<Caso> {
 protected:
     void SetUp() override {
-        const DescriptorJuego& juego = GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega();
+        const DescriptorJuego& juego = this->GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega();
         v = static_cast<FormEstratega*>(juego.Crear(ServiciosPrueba(programa, dialogos, [this](bool) { ++cierres; })));
         v->show();
     }
@@ -443,14 +549,18 @@ protected:
         QWidget* w = v->focusWidget();
         QTest::keyClick(w ? w : v.data(), tecla);
     }
-    // The handshake, the client ("Pepe") to start.
-    bool Saludar() {
+    void Pulsar(int c, int r) {
+        QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
+                          Controles(v).FG1->RectanguloCelda(v->FilaRejilla(r), c).center());
+    }
+    // The handshake, the client ("Pepe") to start; `antes` goes before its name.
+    bool Saludar(const QString& antes = {}) {
         dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
         dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Servidor"), QString()));
         dialogos.Agregar(
             Pregunta(v->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));
         if (!peer.Conectar(programa.Puerto) || !peer.EsperarTexto(QStringLiteral("Nombre|Servidor"))) return false;
-        peer.Enviar(QStringLiteral("Nombre|Pepe"));
+        peer.Enviar(antes + QStringLiteral("Nombre|Pepe"));
         if (!EsperarHasta([&] { return v->NombreGuardado(1) == NombreFijo(QStringLiteral("Pepe")); })) return false;
         peer.Enviar(QStringLiteral("turno|1"));
         return peer.EsperarTexto(QStringLiteral("Turnodef|10"));
@@ -467,6 +577,8 @@ protected:
     PeerCrudo peer;
     int cierres = 0;
 };
+
+using ClienteCrudo = ServidorContraPeer<CasoCrudo>;
 
 TEST_P(ClienteCrudo, LosMensajesDelOtroSeCompruebanAntesDeTocarNada) {
     dialogos.Agregar(Caja(PreguntaSolicitud, TituloSolicitud, Botones::AceptarCancelar));
@@ -701,4 +813,173 @@ INSTANTIATE_TEST_SUITE_P(Ediciones, EjercitosMalos,
                                          CasoCrudo{"MiniEsperando", true, true},
                                          CasoCrudo{"CompletaColocando", false, false},
                                          CasoCrudo{"CompletaEsperando", false, true}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// ---- A server window against a modified copy that cheats under fair play ----
+
+namespace {
+
+// The client's side played by the rules without a window, over a bare socket,
+// with fair play agreed: what arrives goes to its rules, what they send goes out,
+// rewritten by `cambiar` where the case cheats that way.
+class ClienteConReglas {
+public:
+    ClienteConReglas(const es::Edicion& ed, PeerCrudo& peer)
+        : m(ed, 1, es::pruebas::Mesa::Inicio::Desplegada), peer_(peer) {
+        m.g.Limpio = true;
+        m.separador.ActivarNegociados();
+        m.estado.Nombre = {S(NombreFijo(QStringLiteral("Servidor"))), S(NombreFijo(QStringLiteral("Pepe")))};
+        m.estado.TurnoActual = 1;
+    }
+    // From now on: what came before was the handshake.
+    void Empezar() { leidos_ = S(peer_.Recibido()).size(); }
+    void Bombear() {
+        const std::string llegado = S(peer_.Recibido());
+        if (llegado.size() > leidos_) {
+            for (const Mensaje& x : m.separador.Cortar(std::string_view(llegado).substr(leidos_)).Mensajes)
+                m.p.Recibir(x);
+            leidos_ = llegado.size();
+        }
+        auto& dichos = m.g.Dichos;
+        while (enviados_ < dichos.size()) {
+            const auto d = dichos[enviados_++];
+            if (d.tipo != quintaval::pruebas::Dicho::Tipo::Envio) continue;
+            std::string t = d.texto;
+            if (cambiar) cambiar(t);
+            peer_.Enviar(Q(t));
+        }
+    }
+    void Cambiar(int c1, int r1, int c2, int r2) {
+        const int v = m.p.Valor(c1, r1);
+        m.p.PonerValor(c1, r1, m.p.Valor(c2, r2));
+        m.p.PonerValor(c2, r2, v);
+    }
+    void Jugar(int c1, int r1, int c2, int r2) {
+        m.p.Pulsar(c1, r1, LugarMenu::Raton);
+        m.p.Pulsar(c2, r2, LugarMenu::Raton);
+        Bombear();
+    }
+
+    es::pruebas::Mesa m;
+    std::function<void(std::string&)> cambiar;
+
+private:
+    PeerCrudo& peer_;
+    size_t leidos_ = 0;
+    size_t enviados_ = 0;
+};
+
+struct CasoTrampa {
+    const char* nombre;
+    bool mini;
+    bool salFalsa;  // a wrong salt in the defence of its flag; otherwise a bomb that walks
+};
+
+}  // namespace
+
+class ClienteTramposo : public ServidorContraPeer<CasoTrampa> {
+protected:
+    // Until the condition holds, the client's rules taking and answering what comes.
+    bool Esperar(const std::function<bool()>& condicion) {
+        return EsperarHasta([&] {
+            otro->Bombear();
+            return condicion();
+        });
+    }
+
+    std::unique_ptr<ClienteConReglas> otro;
+};
+
+TEST_P(ClienteTramposo, LaCajaLoNombraYLaPartidaEsSuya) {
+    const auto& k = GetParam();
+    const int nc = Ed().NumColumnas, fz = Ed().FilasZona;
+    // The handshake, with the offer of fair play first; the client starts.
+    ASSERT_TRUE(Saludar(QStringLiteral("Extensiones|010001")));
+    ASSERT_TRUE(v->InterfazJuego().JuegoLimpio());
+    otro = std::make_unique<ClienteConReglas>(Ed(), peer);
+    otro->Empezar();
+
+    // The window deploys at random; the client then arranges its army around it.
+    dialogos.Agregar(Caja(PreguntaTerminado, Q(Ed().TituloDespliegue), Botones::SiNo, Respuesta::Si));
+    dialogos.Agregar(Caja(Espere, Aplicacion));
+    Tecla(Qt::Key_F1);
+    Tecla(Qt::Key_F3);
+    ASSERT_TRUE(Esperar([&] { return otro->m.p.EjercitoRecibido() && !dialogos.Pendientes(); }));
+    // A column whose front piece can walk up two clear cells: the client's flag waits at its end.
+    const auto libre = [&](int c) { return !Ed().EsAgua(c, fz + 1) && !Ed().EsAgua(c, fz + 2); };
+    int c = 1;
+    while (c <= nc && !(libre(c) && es::Movil(es::Rango(v->Reglas().Valor(c, fz))))) ++c;
+    ASSERT_LE(c, nc);
+    int b = 1;  // and another clear column, for the bomb that walks
+    while (b <= nc && (b == c || !libre(b))) ++b;
+    ASSERT_LE(b, nc);
+    // In the client's view.
+    const int fc = nc + 1 - c, fb = nc + 1 - b;
+    otro->Cambiar(1, 1, fc, fz);  // its flag in front of the window's piece
+    otro->Cambiar(2, 1, fb, fz);  // a bomb committed in the front row...
+    otro->m.p.TerminarDespliegue();
+    dialogos.Agregar(Caja(CombateOtro, Aplicacion));
+    if (k.mini) dialogos.Agregar(Caja(JugarOtro, Aplicacion));
+    otro->m.p.EnviarEjercito();
+    otro->Bombear();
+    ASSERT_TRUE(Esperar([&] { return v->Reglas().EnCombate() && otro->m.p.EnCombate() && !dialogos.Pendientes(); }));
+    otro->Cambiar(2, 1, fb, fz);  // ...and the piece there again on its own board, free to walk
+
+    const QString pepe = NombreFijo(QStringLiteral("Pepe"));
+    const auto mueve = [&](int c1, int r1, int c2, int r2) {
+        return pepe + QStringLiteral(" mueve una ficha de ") + Casilla(c1, r1) + QStringLiteral(" a ") +
+               Casilla(c2, r2) + QStringLiteral(". Es su turno.");
+    };
+    // The client walks the "bomb" forward, back and forward; the window's piece walks up to the flag.
+    const int delante = Ed().NumFilas + 1 - fz;  // the client's front row, here
+    for (int paso = 0; paso < 3; ++paso) {
+        const bool adelante = paso != 1;
+        dialogos.Agregar(
+            Caja(adelante ? mueve(b, delante, b, delante - 1) : mueve(b, delante - 1, b, delante), Aplicacion));
+        if (adelante)
+            otro->Jugar(fb, fz, fb, fz + 1);
+        else
+            otro->Jugar(fb, fz + 1, fb, fz);
+        ASSERT_TRUE(Esperar([&] { return v->Partida().TurnoActual == 0 && !dialogos.Pendientes(); }));
+        if (paso < 2) {
+            Pulsar(c, fz + paso);
+            Pulsar(c, fz + paso + 1);
+            ASSERT_TRUE(Esperar([&] { return otro->m.estado.TurnoActual == 1; }));
+        }
+    }
+
+    // The attack on the flag.
+    std::string motivo =
+        "El otro jugador movió una Bomba de " + S(Casilla(b, delante)) + " a " + S(Casilla(b, delante - 1)) + ".";
+    if (k.salFalsa) {
+        otro->cambiar = [](std::string& t) {
+            if (t.starts_with("Defensa|")) t[12] = t[12] == '0' ? '1' : '0';
+        };
+        motivo =
+            "El otro jugador mostró en " + S(Casilla(c, delante)) + " una Bandera que no es lo que había comprometido.";
+    } else {
+        dialogos.Agregar(
+            Caja(QStringLiteral("¡Enhorabuena, ha capturado la bandera enemiga!"), QStringLiteral("Ha ganado")));
+    }
+    dialogos.Agregar(Caja(Q(motivo) + QStringLiteral("\r\nLa partida se cuenta como perdida para Pepe."),
+                          QStringLiteral("Juego limpio")));
+    Pulsar(c, fz + 2);
+    Pulsar(c, fz + 3);
+    ASSERT_TRUE(Esperar([&] { return v->Reglas().TrampaProbada() && !dialogos.Pendientes(); }));
+    EXPECT_TRUE(v->Partida().PartidaTerminada);
+    EXPECT_EQ(v->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    EXPECT_EQ(LineasLog(*v).last(), QStringLiteral("Haga click en el tablero para continuar"));
+    EXPECT_EQ(cierres, 0);
+    // The window goes on as after any end: a click asks for another game.
+    dialogos.Agregar(
+        Caja(QStringLiteral("¿Desea jugar otra partida?"), v->Textos().NombreJuego, Botones::SiNo, Respuesta::Si));
+    Pulsar(1, 1);
+    ASSERT_TRUE(peer.EsperarTexto(QStringLiteral("Seguir|Si")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ediciones, ClienteTramposo,
+                         testing::Values(CasoTrampa{"MiniBomba", true, false},
+                                         CasoTrampa{"CompletaBomba", false, false},
+                                         CasoTrampa{"MiniSalFalsa", true, true},
+                                         CasoTrampa{"CompletaSalFalsa", false, true}),
                          [](const auto& i) { return std::string(i.param.nombre); });

@@ -256,7 +256,7 @@ TEST(DireccionServidor, SinServicioDeMapeoDaLasDireccionesPropiasYLaInvitacionLa
     const bool hayGlobal =
         std::any_of(sistema.begin(), sistema.end(), [](const DireccionVista& d) { return !d.privada; });
     EXPECT_EQ(elegida->privada, !hayGlobal) << (elegida->texto).toStdString();
-    EXPECT_EQ(copiado[0], Q(TextoInvitacion(S(elegida->texto), servidor.programa.Puerto, "TER")));
+    EXPECT_EQ(copiado[0], Q(TextoInvitacion(S(elegida->texto), servidor.programa.Puerto, "TER", VersionExtensiones)));
     EXPECT_EQ(controles.TBEstado->text(), QStringLiteral("Invitación copiada: ") + copiado[0]);
     EXPECT_TRUE(servidor.Panel().endsWith(QStringLiteral("Invitación copiada: ") + copiado[0]))
         << (servidor.Panel()).toStdString();
@@ -322,14 +322,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("Para jugar desde Internet, el otro jugador debe conectar con la dirección "
                                   "203.0.113.7 y el puerto 40001.")},
                   {QStringLiteral("No se ha podido")},
-                  QStringLiteral("quintaval://203.0.113.7:40001/TER"),
+                  QStringLiteral("quintaval://203.0.113.7:40001/TER?extensiones=1"),
                   QStringLiteral("Dirección: 203.0.113.7, puerto: 40001")},
         CasoMapeo{"AbiertoEnIPv6",
                   Abierto("2001:db8::7", 40002),
                   {QStringLiteral("Para jugar desde Internet, el otro jugador debe conectar con la dirección "
                                   "2001:db8::7 y el puerto 40002.")},
                   {},
-                  QStringLiteral("quintaval://[2001:db8::7]:40002/TER"),
+                  QStringLiteral("quintaval://[2001:db8::7]:40002/TER?extensiones=1"),
                   QStringLiteral("Dirección: 2001:db8::7, puerto: 40002")},
         CasoMapeo{"DireccionCompartida",
                   Cerrado("el router no permite abrir el puerto automáticamente", true),

@@ -178,3 +178,36 @@ TEST(SeparadorMensajes, LoRetenidoTieneUnLimite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kinds of an extension are not looked for until it is on: what a peer
+// speaking the plain protocol sends is cut as it always was.
+TEST(SeparadorMensajes, LasClavesNegociadasSoloCuentanActivadas) {
+    const std::vector<TipoMensaje> marco(std::begin(MensajesMarco), std::end(MensajesMarco));
+    const struct {
+        std::vector<std::string> llegadas;
+        std::vector<std::string> apagadas;
+        std::vector<std::string> activadas;
+    } casos[] = {
+        {{"Nombre|ServidorExtensiones|010001"},
+         {"Nombre|ServidorExtensiones|010001"},
+         {"Extensiones|010001", "Nombre|Servidor"}},
+        // A name ending in the keyword's start is handed over at once while it is off.
+        {{"Nombre|JOSE"}, {"Nombre|JOSE"}, {}},
+        {{"Nombre|Ana", "Extensiones|01", "0001Turnodef|01"},
+         {"Nombre|Ana", "Turnodef|01"},
+         {"Nombre|Ana", "Extensiones|010001", "Turnodef|01"}},
+        // It goes before the decision it must precede.
+        {{"Turnodef|01Extensiones|010001"}, {"Turnodef|01"}, {"Extensiones|010001", "Turnodef|01"}},
+    };
+    for (const auto& caso : casos) {
+        Separador apagado(marco);
+        EXPECT_EQ(Cortar(caso.llegadas, &apagado), caso.apagadas) << caso.llegadas[0];
+        Separador activado(marco);
+        activado.ActivarNegociados();
+        EXPECT_EQ(Cortar(caso.llegadas, &activado), caso.activadas) << caso.llegadas[0];
+    }
+}
+
+}  // namespace

@@ -42,7 +42,7 @@ std::unique_ptr<AnuncioRed> DescubrimientoGuion::Anunciar(const DatosAnuncio& da
     anuncios_.emplace(id, datos);
     if (!DireccionAnuncios.isEmpty())
         Aparecer({QStringLiteral("anuncio-%1").arg(id), datos.Nombre, EquipoAnuncios, DireccionAnuncios, datos.Puerto,
-                  datos.Juego, datos.Version, datos.Protocolo});
+                  datos.Juego, datos.Version, datos.Protocolo, datos.Extensiones});
     return std::make_unique<Anuncio>(this, id);
 }
 

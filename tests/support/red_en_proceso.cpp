@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <algorithm>
+#include <array>
 #include <deque>
 
 namespace quintaval {
@@ -22,6 +23,8 @@ struct RegistroPuertos {
     QHash<int, QPointer<EscuchaEnProceso>> escuchas;
     qsizetype trozo = 0;
     int siguienteEfimero = PrimerPuertoEfimero;
+    // Every byte that crossed, by the end that wrote it: [0] listeners' ends, [1] connectors'.
+    std::array<QByteArray, 2> grabado;
 
     bool Ocupado(int puerto) const { return !escuchas.value(puerto).isNull(); }
 
@@ -98,8 +101,9 @@ public:
         Terminar();
     }
 
-    // The listener's end of a new link.
-    void Unir(FlujoEnProceso* par, int puertoLocal) {
+    // The listener's end of a new link, or (`deEscucha` false) the connector's.
+    void Unir(FlujoEnProceso* par, int puertoLocal, bool deEscucha) {
+        deEscucha_ = deEscucha;
         par_ = par;
         puertoLocal_ = puertoLocal;
         estado_ = Estado::Conectado;
@@ -127,7 +131,10 @@ private:
         if (estado_ != Estado::Conectado || porEscribir_.isEmpty()) return;
         QByteArray datos;
         datos.swap(porEscribir_);
-        if (par_) par_->RecibirDatos(datos);
+        if (par_) {
+            registro_->grabado[deEscucha_ ? 0 : 1] += datos;
+            par_->RecibirDatos(datos);
+        }
         if (avisos_) avisos_->AlEscribir(datos.size());
     }
 
@@ -179,6 +186,7 @@ private:
     AvisosFlujo* avisos_ = nullptr;
     Estado estado_ = Estado::Cerrado;
     QPointer<FlujoEnProceso> par_;
+    bool deEscucha_ = false;
     int puertoLocal_ = 0;
     qint64 limite_ = 0;
     QByteArray legible_;
@@ -224,8 +232,8 @@ public:
     // The end on this side of a link a connector asked for.
     void Recibir(FlujoEnProceso* conector, int puertoConector) {
         auto flujo = std::make_unique<FlujoEnProceso>(registro_);
-        flujo->Unir(conector, puerto_);
-        conector->Unir(flujo.get(), puertoConector);
+        flujo->Unir(conector, puerto_, true);
+        conector->Unir(flujo.get(), puertoConector, false);
         pendientes_.push_back(std::move(flujo));
         QMetaObject::invokeMethod(
             this,
@@ -273,5 +281,7 @@ std::unique_ptr<Escucha> RedEnProceso::NuevaEscucha() { return std::make_unique<
 std::unique_ptr<Flujo> RedEnProceso::NuevoFlujo() { return std::make_unique<FlujoEnProceso>(registro_); }
 
 void RedEnProceso::EstablecerTrozo(qsizetype bytes) { registro_->trozo = std::max<qsizetype>(bytes, 0); }
+
+QByteArray RedEnProceso::Grabado(bool deEscucha) const { return registro_->grabado[deEscucha ? 0 : 1]; }
 
 }  // namespace quintaval

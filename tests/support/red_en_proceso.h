@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <memory>
 
 #include "red/modulo_red.h"
@@ -25,6 +26,10 @@ public:
     // Each arrival hands over at most this many bytes and the rest comes in later
     // turns of the event loop, as TCP may split a text; 0 hands over all there is.
     void EstablecerTrozo(qsizetype bytes);
+
+    // Every byte that has crossed this network, as written by the listeners'
+    // ends (the servers) or by the connectors' (the clients), oldest first.
+    QByteArray Grabado(bool deEscucha) const;
 
 private:
     // Shared with the streams and listeners, which may outlive this object.

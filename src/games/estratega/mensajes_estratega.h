@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "comun/compromiso.h"
 #include "comun/separador.h"
 #include "games/estratega/edicion.h"
 
@@ -21,10 +22,19 @@ enum class EtiquetaEstratega {
     Jugada,
     Datos,
     Pasaturno,
+    // Only once both copies agreed on fair play:
+    Compromisos,  // the army committed to, cell by cell, instead of "Datos|"
+    Ataque,       // an attack, with the attacker shown
+    Defensa,      // the attacked piece shown
+    Apertura,     // at the end, the whole army shown
 };
 
 // Five "00," fields after "Jug|".
 inline constexpr int LargoJugada = 15;
+// A piece shown: its cell value as "000," and its salt.
+inline constexpr int LargoFichaAbierta = 4 + int(LargoTextoSal);
+// Four "00," fields and the attacker shown.
+inline constexpr int LargoAtaque = 12 + LargoFichaAbierta;
 
 // The messages in the order of EtiquetaEstratega, as the sender writes them:
 // "Jug|" and its five fields, "Datos|" and four characters a piece (its length
@@ -38,9 +48,27 @@ inline constexpr TipoMensaje FormasEstratega[] = {
     {.Clave = "Jug|", .Forma = FormaMensaje::Fija, .Largo = LargoJugada, .Orden = OrdenTrasSeguir},
     {.Clave = "Datos|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 1, .AntesDelPrimerTurno = true},
     {.Clave = "Pasaturno|", .Forma = FormaMensaje::Fija, .Orden = OrdenTrasSeguir + 2},
+    // Fair play. The defence that shows a flag, and the army shown at the end,
+    // go before a replay answer of the same text, as the captured flag does.
+    {.Clave = "Compromisos|",
+     .Forma = FormaMensaje::Fija,
+     .Orden = OrdenTrasSeguir + 3,
+     .AntesDelPrimerTurno = true,
+     .Negociado = true},
+    {.Clave = "Ataque|",
+     .Forma = FormaMensaje::Fija,
+     .Largo = LargoAtaque,
+     .Orden = OrdenTrasSeguir + 4,
+     .Negociado = true},
+    {.Clave = "Defensa|",
+     .Forma = FormaMensaje::Fija,
+     .Largo = LargoFichaAbierta,
+     .Orden = OrdenAntesDeSeguir + 2,
+     .Negociado = true},
+    {.Clave = "Apertura|", .Forma = FormaMensaje::Fija, .Orden = OrdenAntesDeSeguir + 3, .Negociado = true},
 };
 
-static_assert(std::size(FormasEstratega) == std::size_t(EtiquetaEstratega::Pasaturno) + 1);
+static_assert(std::size(FormasEstratega) == std::size_t(EtiquetaEstratega::Apertura) + 1);
 
 // The table of an edition, in the order of EtiquetaEstratega.
 std::vector<TipoMensaje> MensajesEstratega(const Edicion& ed);
@@ -68,5 +96,41 @@ std::optional<Jugada> DecodificarJugada(std::string_view campos);
 
 // "Datos|" and each value as three digits and a comma.
 std::string CodificarEjercito(const std::vector<int>& valores);
+
+// ---- Fair play ----
+
+// A piece shown: its cell value, as committed, and the salt of its commitment.
+struct FichaAbierta {
+    int valor = 0;
+    Sal sal{};
+};
+
+// What a commitment to a piece binds: the edition, the owner and the field of
+// his army message the piece stood on; and the value as three digits.
+std::string ContextoFicha(const Edicion& ed, int dueno, int campo);
+std::string TextoValor(int valor);
+
+// "105," and the salt; read back only in exactly that shape.
+std::string CodificarFicha(const FichaAbierta& f);
+std::optional<FichaAbierta> DecodificarFicha(std::string_view campos);
+
+// "Compromisos|" and one commitment a field; read back as TotalPiezas commitments.
+std::string CodificarCompromisos(const std::vector<std::string>& compromisos);
+std::optional<std::vector<std::string>> DecodificarCompromisos(std::string_view campos, const Edicion& ed);
+
+// "Ataque|", the four cells of "Jug|" and the attacker shown.
+std::string CodificarAtaque(const Jugada& j, const FichaAbierta& atacante);
+struct AtaqueRecibido {
+    Jugada jugada;
+    FichaAbierta atacante;
+};
+std::optional<AtaqueRecibido> DecodificarAtaque(std::string_view campos);
+
+// "Defensa|" and the attacked piece shown.
+std::string CodificarDefensa(const FichaAbierta& defensor);
+
+// "Apertura|" and every piece of the army message shown, in its order.
+std::string CodificarApertura(const std::vector<FichaAbierta>& fichas);
+std::optional<std::vector<FichaAbierta>> DecodificarApertura(std::string_view campos, const Edicion& ed);
 
 }  // namespace quintaval::estratega

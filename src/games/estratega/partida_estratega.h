@@ -12,6 +12,7 @@
 #include "comun/interfaz.h"
 #include "comun/separador.h"
 #include "games/estratega/edicion.h"
+#include "games/estratega/limpio_estratega.h"
 #include "games/estratega/mensajes_estratega.h"
 #include "games/estratega/reglas_estratega.h"
 
@@ -32,6 +33,8 @@ public:
 // player's clicks and keys, and the other player's messages with their state
 // checks. It speaks through Interfaz and draws through VistaEstratega. Each
 // step changes the state before it opens a box, since a box lets other events in.
+// With fair play agreed the armies travel as commitments, each battle shows
+// both pieces, and at the end each side shows its army and audits the other's.
 class PartidaEstratega {
 public:
     PartidaEstratega(const Edicion& edicion, EstadoPartida& estado, Interfaz& interfaz, VistaEstratega& vista);
@@ -55,6 +58,15 @@ public:
     bool ListoRecibido() const { return listoRecibido_; }
     // His readiness came before his army.
     bool ListoPendiente() const { return listoPendiente_; }
+    // Fair play was agreed on this connection.
+    bool Limpio() const { return interfaz_.JuegoLimpio(); }
+    const ControlLimpio& Control() const { return limpio_; }
+    // The own attack has gone and the other's defence is awaited.
+    bool AtaquePendiente() const { return ataquePendiente_.has_value(); }
+    // The other's army was shown at the end of this game and checked; he was proved to cheat.
+    bool AperturaRecibida() const { return aperturaRecibida_; }
+    bool TrampaProbada() const { return trampa_; }
+
     // The board cell the status line describes: the grid's current cell,
     // until a drawn move of the other player leaves the grid on his piece.
     int ColActual() const { return colActual_; }
@@ -122,18 +134,37 @@ private:
     void PulsarCombate(int c, int r);
     void PreguntarTerminado();
     void Confirmar(bool redibujar);
-    void AplicarJugadaPropia(const Jugada& j);
+    // `defensorMostrado`: with fair play, the value the attacked piece showed.
+    void AplicarJugadaPropia(const Jugada& j, int defensorMostrado = 0);
     void AplicarCaptura();
+    void AplicarJugadaDelOtro(const JugadaRival& rival);
+    // The own flag was taken.
+    void Perder();
     // The box of both armies in, worded for whoever is on turn.
     std::string CajaCombate() const;
 
     void RecibirEjercito(std::string_view campos);
+    // The other army is in: as values, or as hidden pieces behind commitments.
+    void TomarEjercito(const std::vector<int>& valores);
     void RecibirListo();
     AvisoListo TomarListo();
     void AnunciarListo(const AvisoListo& aviso);
     void RecibirHaganado();
     void RecibirJugada(std::string_view campos);
     void RecibirPasaturno();
+
+    // Fair play.
+    void Atacar(const Jugada& j);
+    void RecibirCompromisos(std::string_view campos);
+    void RecibirAtaque(std::string_view campos);
+    void RecibirDefensa(std::string_view campos);
+    void RecibirApertura(std::string_view campos);
+    // The other player cheated: the game is his loss, and the box says why.
+    void Trampa(const std::string& motivo);
+    // The end of the own game box has been shown: what the audit found may follow.
+    void FinMostrado();
+    void MostrarVeredicto();
+    void AnunciarModo();
 
     EstadoPartida& estado_;
     Interfaz& interfaz_;
@@ -149,6 +180,16 @@ private:
     int colActual_ = 1, filaActual_ = 1;
     // Who took the flag of the game in play; -1 while it goes on.
     int ganador_ = -1;
+    ControlLimpio limpio_;
+    std::optional<Jugada> ataquePendiente_;
+    bool aperturaRecibida_ = false;
+    bool trampa_ = false;
+    // What the audit at the end found, shown once the own end box has closed.
+    bool finMostrado_ = false;
+    std::optional<std::string> veredicto_;
+    bool veredictoTrampa_ = false;
+    // "Haga click en el tablero para continuar" is in the log of this end.
+    bool clicRegistrado_ = false;
 };
 
 }  // namespace quintaval::estratega

@@ -152,9 +152,8 @@ void ReglasEstratega::PonerEjercitoRival(const std::vector<int>& valores) {
 
 // ---- Play ----
 
-std::optional<std::string> ReglasEstratega::MotivoNoMueve(int c1, int r1, int c2, int r2) const {
+std::optional<std::string> ReglasEstratega::MotivoNoMueve(int c1, int r1, int c2, int r2, int rango) const {
     const int dc = c2 - c1, dr = r2 - r1;
-    const int rango = Rango(Valor(c1, r1));
     if (rango != 4) {
         if (std::abs(dc) + std::abs(dr) <= 1) return std::nullopt;
         return "Un " + Nom(rango) + " no puede moverse más de una casilla en un turno ni mover en diagonal.";
@@ -207,7 +206,7 @@ std::optional<JugadaRival> ReglasEstratega::JugadaDelOtro(const Jugada& enviada,
     auto [c2, r2] = Girar(enviada.c2, enviada.r2);
     if (!EnTablero(c1, r1) || !EnTablero(c2, r2)) return std::nullopt;
     const int v1 = Valor(c1, r1), v2 = Valor(c2, r2);
-    if (v1 <= 0 || Dueno(v1) != otro || !Movil(Rango(v1))) return std::nullopt;
+    if (v1 <= 0 || Dueno(v1) != otro || !(Movil(Rango(v1)) || Rango(v1) == RangoOculto)) return std::nullopt;
     if (v2 == Agua || (v2 > 0 && Dueno(v2) == otro)) return std::nullopt;
     if (v2 == 0 && enviada.resultado != 1) return std::nullopt;
 

@@ -18,6 +18,8 @@
 namespace quintaval::estratega {
 
 inline constexpr int Agua = -1;
+// A piece of the other player whose rank this window has not been shown (fair play).
+inline constexpr int RangoOculto = 14;
 
 inline int Dueno(int valor) { return valor / 100; }
 inline int Rango(int valor) { return valor % 100; }
@@ -64,6 +66,7 @@ public:
         if (EnTablero(c, r)) tablero_[size_t(c)][size_t(r)] = v;
     }
     bool EsPropia(int valor) const { return Dueno(valor) == estado_.MiIndice; }
+    int MiIndice() const { return estado_.MiIndice; }
     // The same cell seen from the other window.
     std::pair<int, int> Girar(int c, int r) const { return {ed_->NumColumnas + 1 - c, ed_->NumFilas + 1 - r}; }
 
@@ -82,11 +85,19 @@ public:
     void ColocarAlAzar(const std::function<double()>& azar);
     // The own zone as the army message carries it: from its top right cell to A1.
     std::vector<int> Ejercito() const;
+    // The own cell of field k (from 0) of that message.
+    std::pair<int, int> CasillaDelCampo(int k) const {
+        return {ed_->NumColumnas - k % ed_->NumColumnas, ed_->FilasZona - k / ed_->NumColumnas};
+    }
     // A checked army of the other player into his rows.
     void PonerEjercitoRival(const std::vector<int>& valores);
 
     // Why the own piece on (c1, r1) cannot go to (c2, r2); nullopt when it can.
-    std::optional<std::string> MotivoNoMueve(int c1, int r1, int c2, int r2) const;
+    std::optional<std::string> MotivoNoMueve(int c1, int r1, int c2, int r2) const {
+        return MotivoNoMueve(c1, r1, c2, r2, Rango(Valor(c1, r1)));
+    }
+    // The same for a piece of rank `rango` there.
+    std::optional<std::string> MotivoNoMueve(int c1, int r1, int c2, int r2, int rango) const;
     struct Busqueda {
         bool encontrado = false;
         int c = 0, r = 0;
@@ -97,7 +108,7 @@ public:
     void AplicarResultado(const Jugada& j);
     // A move of the other player as it came, in his orientation, checked
     // against this board; `quien` is his name for the box. nullopt when it
-    // does not count.
+    // does not count. A hidden piece of his may move.
     std::optional<JugadaRival> JugadaDelOtro(const Jugada& enviada, std::string_view quien) const;
 
     // Status text of a cell.

@@ -140,9 +140,12 @@ private:
         const QByteArray juego = "juego=" + datos_.Juego.toUtf8();
         const QByteArray version = "version=" + datos_.Version.toUtf8();
         const QByteArray protocolo = "protocolo=" + QByteArray::number(datos_.Protocolo);
+        const QByteArray extensiones = "extensiones=" + QByteArray::number(datos_.Extensiones);
         for (int intento = 0; intento < MaximoRenombres; ++intento) {
+            // A server that agrees on nothing says nothing of it.
             AvahiStringList* txt =
-                avahi_string_list_new(juego.constData(), version.constData(), protocolo.constData(), nullptr);
+                avahi_string_list_new(juego.constData(), version.constData(), protocolo.constData(),
+                                      datos_.Extensiones > 0 ? extensiones.constData() : nullptr, nullptr);
             const int r = avahi_entry_group_add_service_strlst(
                 grupo_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0), nombre_.constData(),
                 tipo.constData(), nullptr, nullptr, static_cast<uint16_t>(datos_.Puerto), txt);

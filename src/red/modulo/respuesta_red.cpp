@@ -111,6 +111,8 @@ std::optional<ServidorRed> LeerRespuesta(const RespuestaRed& r) {
             s.Version = valor;
         else if (clave == "protocolo" && SoloCaracteres(valor, 4, Digito))
             s.Protocolo = valor.toInt();
+        else if (clave == "extensiones" && SoloCaracteres(valor, 4, Digito))
+            s.Extensiones = valor.toInt();
     }
     return s;
 }

@@ -316,7 +316,8 @@ TEST_P(AvahiPorProtocolo, ElServidorSeAnunciaYElClienteLoEligeDeLaListaYJuega) {
         EXPECT_EQ(v.Interfaz, InterfazPrueba);
         QStringList txt = v.Txt;
         txt.sort();
-        EXPECT_EQ(txt, (QStringList{QStringLiteral("juego=TER"), QStringLiteral("protocolo=1"),
+        EXPECT_EQ(txt, (QStringList{QStringLiteral("extensiones=1"), QStringLiteral("juego=TER"),
+                                    QStringLiteral("protocolo=1"),
                                     QStringLiteral("version=") + QStringLiteral(QUINTAVAL_VERSION)}));
     }
 
@@ -338,6 +339,9 @@ TEST_P(AvahiPorProtocolo, ElServidorSeAnunciaYElClienteLoEligeDeLaListaYJuega) {
     QTest::mouseClick(Controles(d->cliente).CbConectar, Qt::LeftButton);
     ASSERT_TRUE(Saludados(*d, Plazo));
     EXPECT_EQ(d->programaCliente.DireccionServidor, direccion);
+    // The announcement said the server speaks the extensions: both agreed on them.
+    EXPECT_TRUE(d->cliente->ExtensionesAcordadas().Tiene(Extension::JuegoLimpio));
+    EXPECT_EQ(d->servidor->ExtensionesAcordadas(), d->cliente->ExtensionesAcordadas());
 
     // Accepted, the announcement is gone from the network.
     EXPECT_TRUE(EsperarHasta([&] { return VistosCon(NombreAnunciado).empty(); }, Plazo));
