@@ -35,6 +35,16 @@ qint32 ColorSegunPaleta(const ColorTablero& color, const QPalette& paleta) {
     return PaletaOscura(paleta) ? color.Oscuro : color.Claro;
 }
 
+QColor ColorLineasRejilla(const QPalette& paleta) {
+    if (!PaletaOscura(paleta)) return paleta.color(QPalette::Mid);
+    const QColor base = paleta.color(QPalette::Active, QPalette::Base);
+    const QColor texto = paleta.color(QPalette::Active, QPalette::Text);
+    // About 3:1 against the cells on the usual dark grounds.
+    const auto mezcla = [](int b, int t) { return b + (t - b) * 2 / 5; };
+    return QColor(mezcla(base.red(), texto.red()), mezcla(base.green(), texto.green()),
+                  mezcla(base.blue(), texto.blue()));
+}
+
 int TwipsAPixeles(int twips, double dpi) { return int(std::lround(double(twips) * dpi / 1440.0)); }
 
 void PintarComoSeleccion(QWidget* control) {

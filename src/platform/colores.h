@@ -28,6 +28,10 @@ bool PaletaOscura(const QPalette& paleta);
 // The value of a board colour for the palette the board is drawn in.
 qint32 ColorSegunPaleta(const ColorTablero& color, const QPalette& paleta);
 
+// The grid lines a board draws unless it sets its own: the palette's Mid, which
+// on a dark desktop lies too close to the cells, so there a mix of text into them.
+QColor ColorLineasRejilla(const QPalette& paleta);
+
 bool EsColorSistema(qint32 bgr);
 
 // 24-bit blue-green-red number (255 red, 65280 green, 16711680 blue) to a colour; 0 is black.

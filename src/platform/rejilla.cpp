@@ -463,7 +463,7 @@ void Rejilla::paintEvent(QPaintEvent* evento) {
     pintor.setWorldTransform(dispositivo);
     const QColor lineas = colorLineas_ ? ColorDesdeBGR(*colorLineas_, palette()) : QColor();
     pintor.fillRect(QRect(g.origenX, g.origenY, x.constLast() - g.origenX, y.constLast() - g.origenY),
-                    lineas.isValid() ? lineas : palette().color(QPalette::Mid));
+                    lineas.isValid() ? lineas : ColorLineasRejilla(palette()));
 
     const QColor fondoRejilla = ColorFondoRejilla();
     const QColor textoRejilla = ColorTextoRejilla();

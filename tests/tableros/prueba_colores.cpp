@@ -381,6 +381,32 @@ TEST_P(ColoresTableros, Ajedrez) {
     RevisarMarca(tipos);
 }
 
+// The lines between cells, where no game sets its own: the light design's Mid,
+// and on dark desktops lines that still part the cells (3:1, as any drawn mark).
+TEST(LineasRejilla, SeparanLasCeldasEnCadaPaleta) {
+    const QPalette claraDeSistema = QApplication::palette();
+    struct Caso {
+        const char* nombre;
+        QPalette paleta;
+    };
+    for (const Caso& caso :
+         {Caso{"clara", claraDeSistema}, Caso{"oscura", PaletaOscura()}, Caso{"oscura fría", PaletaOscuraFria()}}) {
+        SCOPED_TRACE(caso.nombre);
+        Rejilla rejilla;
+        rejilla.setPalette(caso.paleta);
+        rejilla.EstablecerDimensiones(2, 2);
+        rejilla.resize(rejilla.sizeHint());
+        const QImage imagen = rejilla.grab().toImage();
+        const QColor linea = imagen.pixelColor(0, imagen.height() / 4);
+        const QColor celda = imagen.pixelColor(imagen.width() / 4, imagen.height() / 4);
+        EXPECT_EQ(celda.rgb(), caso.paleta.color(QPalette::Active, QPalette::Base).rgb());
+        if (caso.paleta.color(QPalette::Base).lightness() > caso.paleta.color(QPalette::Text).lightness())
+            EXPECT_EQ(linea.rgb(), caso.paleta.color(QPalette::Active, QPalette::Mid).rgb());
+        else
+            EXPECT_GE(Contraste(linea, celda), 3.0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paletas, ColoresTableros, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
     return i.param ? "AbiertasEnOscuro" : "AbiertasEnClaro";
 });
