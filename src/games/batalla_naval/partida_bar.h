@@ -62,10 +62,12 @@ public:
 
     // What the log says before the game: fair play, or the game as always.
     static constexpr std::string_view TextoJuegoLimpio =
-        "Juego limpio: ninguna flota se envía al otro jugador. Cada uno se compromete a la suya, responde a cada "
-        "disparo mostrando solo esa casilla y al final la muestra entera para que el otro la compruebe.";
+        "Partida con juego limpio: ninguna flota se envía al otro jugador. Cada uno se compromete a la suya, "
+        "responde a cada disparo mostrando solo esa casilla y al final la muestra entera para que el otro la "
+        "compruebe.";
     static constexpr std::string_view TextoSinJuegoLimpio =
-        "Partida sin juego limpio comprobado: las flotas se envían al empezar, como siempre.";
+        "Partida sin juego limpio: no se ha acordado con el otro programa, y cada flota se envía completa al otro "
+        "al empezar.";
     static constexpr std::string_view TextoFlotaComprobada =
         "Juego limpio comprobado: la flota del otro jugador coincide con lo que comprometió y con todas sus "
         "respuestas.";
