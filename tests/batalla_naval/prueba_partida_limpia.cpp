@@ -71,6 +71,18 @@ QPointer<FormBAR> AbrirServidor(Programa& programa, DialogosGuion& dialogos, con
     return s;
 }
 
+// The server places its fleet first, then the client; both windows say they are ready.
+void ColocarAmbas(DosVentanas& d, FormBAR* S, FormBAR* C) {
+    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
+    ColocarFlota(S);
+    ASSERT_TRUE(EsperarHasta([&] { return C->Reglas().FlotaRecibida() && !d.dialogosServidor.Pendientes(); }));
+    d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
+    ColocarFlota(C);
+}
+
 }  // namespace
 
 // ---- Two copies that agree on it ----
@@ -94,14 +106,7 @@ TEST(PartidaLimpiaBAR, DosVentanasJueganSinQueNingunaFlotaCruceLaRed) {
         EXPECT_TRUE(LineasLog(*v).contains(Q(bar::PartidaBAR::TextoJuegoLimpio)));
     }
 
-    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
-    d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
-    ColocarFlota(S);
-    ASSERT_TRUE(EsperarHasta([&] { return C->Reglas().FlotaRecibida() && !d.dialogosServidor.Pendientes(); }));
-    d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
-    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
-    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
-    ColocarFlota(C);
+    ColocarAmbas(d, S, C);
     ASSERT_TRUE(EsperarHasta([&] {
         return S->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
     }));
@@ -154,14 +159,7 @@ TEST(PartidaLimpiaBAR, DosVentanasJueganSinQueNingunaFlotaCruceLaRed) {
     d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
     Pulsar(C, 5, 5);
     ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes(); }));
-    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
-    d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
-    ColocarFlota(S);
-    ASSERT_TRUE(EsperarHasta([&] { return C->Reglas().FlotaRecibida() && !d.dialogosServidor.Pendientes(); }));
-    d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
-    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
-    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
-    ColocarFlota(C);
+    ColocarAmbas(d, S, C);
     ASSERT_TRUE(EsperarHasta([&] { return S->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes(); }));
     Pulsar(S, 1, 1);
     ASSERT_TRUE(EsperarHasta([&] { return S->Reglas().Disparos()[1][1] == bar::CodigoImpacto; }));
