@@ -28,15 +28,34 @@ struct EstadoPartida {
     const std::string& MiNombre() const { return Nombre[std::size_t(MiIndice & 1)]; }
     const std::string& NombreOtro() const { return Nombre[std::size_t(Otro())]; }
     void PasarTurno() { TurnoActual = 1 - (TurnoActual & 1); }
+    // How the game in play ended: the winner's index, Tablas, or Ninguno while it goes on.
+    static constexpr int Ninguno = -1;
+    static constexpr int Tablas = 2;
+    int Resultado = Ninguno;
+
     // The one place where a game ends: won by a player, or drawn.
     void Terminar(int ganador) {
         PartidaTerminada = true;
+        Resultado = ganador & 1;
         MediosPuntos[std::size_t(ganador & 1)] += 2;
     }
     void Empatar() {
         PartidaTerminada = true;
+        Resultado = Tablas;
         ++MediosPuntos[0];
         ++MediosPuntos[1];
+    }
+    // A proved cheat: the game counts as lost for `tramposo` in this window's
+    // score, whatever it showed, over or not; what it had scored for it goes.
+    void DarPorPerdida(int tramposo) {
+        const int honrado = 1 - (tramposo & 1);
+        if (PartidaTerminada && Resultado == honrado) return;
+        if (PartidaTerminada && Resultado == (tramposo & 1)) MediosPuntos[std::size_t(tramposo & 1)] -= 2;
+        if (PartidaTerminada && Resultado == Tablas) {
+            --MediosPuntos[0];
+            --MediosPuntos[1];
+        }
+        Terminar(honrado);
     }
 };
 

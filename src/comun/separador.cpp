@@ -22,8 +22,18 @@ bool TerminaEnInicioDe(std::string_view datos, const std::array<std::string_view
 
 }  // namespace
 
-Separador::Separador(std::vector<TipoMensaje> tabla) : tabla_(std::move(tabla)) {
+Separador::Separador(std::vector<TipoMensaje> tabla) : tabla_(std::move(tabla)) { CalcularRetencion(); }
+
+void Separador::ActivarNegociados() {
+    negociados_ = true;
+    CalcularRetencion();
+}
+
+// Over the kinds read now: a plain peer's texts are held no longer than before.
+void Separador::CalcularRetencion() {
+    retencionMaxima_ = 0;
     for (const TipoMensaje& t : tabla_) {
+        if (!Activo(t)) continue;
         const std::size_t largo = t.Forma == FormaMensaje::Fija ? std::size_t(std::max(t.Largo, 0)) : HolguraCampos;
         retencionMaxima_ = std::max(retencionMaxima_, t.Clave.size() + largo);
     }

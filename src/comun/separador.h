@@ -87,7 +87,7 @@ public:
     Corte Cortar(std::string_view llegada);
 
     // From now on the Negociado kinds are read too.
-    void ActivarNegociados() { negociados_ = true; }
+    void ActivarNegociados();
     bool NegociadosActivos() const { return negociados_; }
 
     const std::string& Retenido() const { return retenido_; }
@@ -99,6 +99,7 @@ private:
         const TipoMensaje* Tipo;
     };
     bool Activo(const TipoMensaje& t) const { return negociados_ || !t.Negociado; }
+    void CalcularRetencion();
     // The keywords that may follow `t` whose kinds are read now.
     std::array<std::string_view, 3> SiguenActivos(const TipoMensaje& t) const;
     bool EmpiezaConClave(std::string_view texto) const;

@@ -1231,6 +1231,7 @@ void VentanaJuego::RecibirSeguirNo() {
 
 void VentanaJuego::ReiniciarPartida() {
     estado_.PartidaTerminada = false;
+    estado_.Resultado = EstadoPartida::Ninguno;
     estado_.Seguir = {false, false};
     ReiniciarTablero();
 }

@@ -19,24 +19,15 @@
 #include "platform/texto.h"
 #include "support/cliente_contra_peer.h"
 #include "support/dos_ventanas.h"
+#include "ventanas_bar.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
 using quintaval::bar::pruebas::FlotaNormal;
 using quintaval::bar::pruebas::Tramo;
+using namespace quintaval::bar::pruebas;
 
 namespace {
-
-const QString Titulo = QStringLiteral("Batalla naval");
-const QString TituloPrograma = QStringLiteral("Quintaval13");
-const QString PreguntaTerminado = QStringLiteral("¿Ha terminado de colocar los barcos?");
-const QString EspereColocar = QStringLiteral("Espere a que el otro jugador termine de colocar sus barcos ");
-const QString OtroEsperando = QStringLiteral("El otro jugador ha terminado de colocar sus barcos y está esperando.");
-
-QString AmbosListos(bool mio) {
-    return QStringLiteral("Ambos jugadores están listos para empezar a disparar, ") +
-           (mio ? QStringLiteral(" es su turno.") : QStringLiteral(" le toca al otro jugador."));
-}
 
 // Which file each wave player started, in order: "1:Agua.wav", "2:Hundido.wav".
 class Grabadora : public Reproductores {
@@ -50,26 +41,6 @@ public:
 private:
     QStringList* registro_;
 };
-
-FormBAR* BAR(const QPointer<VentanaJuego>& v) { return static_cast<FormBAR*>(v.data()); }
-
-void Pulsar(VentanaJuego* v, int c, int r) {
-    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {}, Controles(v).FG1->RectanguloCelda(r, c).center());
-}
-
-void Colocar(VentanaJuego* v, const Tramo& t) {
-    Pulsar(v, t.c0, t.r0);
-    Pulsar(v, t.c1, t.r1);
-}
-
-// Ship cells of the normal fleet, in slot order.
-std::vector<std::pair<int, int>> CeldasFlota() {
-    std::vector<std::pair<int, int>> celdas;
-    for (const Tramo& t : FlotaNormal)
-        for (int c = t.c0; c <= t.c1; ++c)
-            for (int f = t.r0; f <= t.r1; ++f) celdas.push_back({c, f});
-    return celdas;
-}
 
 }  // namespace
 

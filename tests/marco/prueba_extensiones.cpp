@@ -139,7 +139,9 @@ TEST(Extensiones, ElServidorSoloLeeLaOfertaComoLoPrimeroDelCliente) {
         // The answer goes before the decision, and only to an offer.
         const QString recibido = peer.Recibido();
         EXPECT_EQ(recibido.contains(Oferta), alPrincipio) << recibido.toStdString();
-        if (alPrincipio) EXPECT_LT(recibido.indexOf(Oferta), recibido.indexOf(QStringLiteral("Turnodef|")));
+        if (alPrincipio) {
+            EXPECT_LT(recibido.indexOf(Oferta), recibido.indexOf(QStringLiteral("Turnodef|")));
+        }
         // A late offer from a client is not its name either.
         EXPECT_EQ(s->NombreVisible(1),
                   alPrincipio ? QStringLiteral("Luis") : (QStringLiteral("Luis") + Oferta).left(15));
@@ -197,7 +199,9 @@ TEST_P(ProtocoloDeSiempre, ElClienteEnviaLosMismosBytes) {
                                           QString::fromUtf8(j.nombre)));
         QPointer<VentanaJuego> c = j.descriptor().Crear(ServiciosPrueba(programa, dialogos, {}, &red));
         c->show();
-        if (anunciadoSinExtensiones) ASSERT_TRUE(EsperarHasta([&] { return !c->ServidoresEnRed()->Vacia(); }));
+        if (anunciadoSinExtensiones) {
+            ASSERT_TRUE(EsperarHasta([&] { return !c->ServidoresEnRed()->Vacia(); }));
+        }
         dialogos.Agregar(Pregunta(PreguntaNombre, TituloNombre, QStringLiteral("Cliente"), QStringLiteral("Luis")));
         dialogos.Agregar(
             Pregunta(c->Textos().PreguntaPrimerTurno, TituloTurno, QStringLiteral("3"), QStringLiteral("2")));

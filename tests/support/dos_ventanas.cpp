@@ -121,6 +121,15 @@ DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descub
         });
 }
 
+DosVentanas::DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Transporte* red, Descubrimiento* redLocal) {
+    const Contexto contexto = [&](Programa& p, Dialogos& d, std::function<void(bool)> c) {
+        Servicios s = ServiciosPrueba(p, d, std::move(c), red);
+        s.RedLocal = redLocal;
+        return s;
+    };
+    Abrir(std::move(fabricaServidor), std::move(fabricaCliente), contexto, contexto);
+}
+
 void DosVentanas::Abrir(Fabrica fabricaServidor, Fabrica fabricaCliente, const Contexto& contextoServidor,
                         const Contexto& contextoCliente) {
     if (!fabricaCliente) fabricaCliente = fabricaServidor;

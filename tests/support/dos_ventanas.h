@@ -49,6 +49,8 @@ public:
     // own `redLocalCliente`, as two programs do.
     DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Descubrimiento* redLocal,
                 Descubrimiento* redLocalCliente = nullptr);
+    // Over `red`, finding each other through `redLocal`.
+    DosVentanas(Fabrica fabricaServidor, Fabrica fabricaCliente, Transporte* red, Descubrimiento* redLocal);
     ~DosVentanas();
 
     // The handshake scripted on both sides; answers as typed by each user.

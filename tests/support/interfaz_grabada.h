@@ -34,6 +34,8 @@ public:
     // out nothing is chosen.
     std::deque<int> Elecciones;
     bool Cerrada_ = false;
+    // Both copies agreed on fair play.
+    bool Limpio = false;
     // Runs once, while the next box or question is open, as another event would.
     std::function<void()> AlAbrir;
 
@@ -103,6 +105,7 @@ public:
     void Enviar(std::string_view t) override { Anotar(Dicho::Tipo::Envio, t); }
     void EnviarYEsperar(std::string_view t) override { Anotar(Dicho::Tipo::Envio, t); }
     void OtraPartida() override { Anotar(Dicho::Tipo::OtraPartida, {}); }
+    bool JuegoLimpio() const override { return Limpio; }
 
 protected:
     void Anotar(Dicho::Tipo tipo, std::string_view texto, std::string_view titulo = {}) {

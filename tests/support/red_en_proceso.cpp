@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct RegistroPuertos {
     qint64 cortarEn = -1;
 
     void CortarTodo();
+    // Every byte that crossed, by the end that wrote it: [0] listeners' ends, [1] connectors'.
+    std::array<QByteArray, 2> grabado;
 
     bool Ocupado(int puerto) const { return !escuchas.value(puerto).isNull(); }
 
@@ -107,8 +110,9 @@ public:
         Terminar();
     }
 
-    // The listener's end of a new link.
-    void Unir(FlujoEnProceso* par, int puertoLocal) {
+    // The listener's end of a new link, or (`deEscucha` false) the connector's.
+    void Unir(FlujoEnProceso* par, int puertoLocal, bool deEscucha) {
+        deEscucha_ = deEscucha;
         par_ = par;
         puertoLocal_ = puertoLocal;
         estado_ = Estado::Conectado;
@@ -154,7 +158,10 @@ private:
         if (estado_ != Estado::Conectado || porEscribir_.isEmpty()) return;
         QByteArray datos;
         datos.swap(porEscribir_);
-        if (par_) par_->RecibirDatos(datos);
+        if (par_) {
+            registro_->grabado[deEscucha_ ? 0 : 1] += datos;
+            par_->RecibirDatos(datos);
+        }
         if (avisos_) avisos_->AlEscribir(datos.size());
     }
 
@@ -215,6 +222,7 @@ private:
     AvisosFlujo* avisos_ = nullptr;
     Estado estado_ = Estado::Cerrado;
     QPointer<FlujoEnProceso> par_;
+    bool deEscucha_ = false;
     int puertoLocal_ = 0;
     qint64 limite_ = 0;
     QByteArray legible_;
@@ -260,8 +268,8 @@ public:
     // The end on this side of a link a connector asked for.
     void Recibir(FlujoEnProceso* conector, int puertoConector) {
         auto flujo = std::make_unique<FlujoEnProceso>(registro_);
-        flujo->Unir(conector, puerto_);
-        conector->Unir(flujo.get(), puertoConector);
+        flujo->Unir(conector, puerto_, true);
+        conector->Unir(flujo.get(), puertoConector, false);
         pendientes_.push_back(std::move(flujo));
         QMetaObject::invokeMethod(
             this,
@@ -323,5 +331,6 @@ void RedEnProceso::CortarTras(qint64 bytes) {
 }
 
 qint64 RedEnProceso::Entregados() const { return registro_->entregados; }
+QByteArray RedEnProceso::Grabado(bool deEscucha) const { return registro_->grabado[deEscucha ? 0 : 1]; }
 
 }  // namespace quintaval

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <memory>
 
 #include "red/modulo_red.h"
@@ -34,6 +35,9 @@ public:
     void CortarTras(qint64 bytes);
     // Bytes handed to readers since the network was made.
     qint64 Entregados() const;
+    // Every byte that has crossed this network, as written by the listeners'
+    // ends (the servers) or by the connectors' (the clients), oldest first.
+    QByteArray Grabado(bool deEscucha) const;
 
 private:
     // Shared with the streams and listeners, which may outlive this object.

@@ -47,6 +47,111 @@ std::optional<InformeDisparo> DecodificarDisparo(std::string_view p) {
     return informe;
 }
 
+// ---- Fair play ----
+
+namespace {
+
+std::string TextoCasilla(const CasillaAbierta& a) {
+    std::string t(1, a.Barco ? '1' : '0');
+    t += TextoSal(a.SalCasilla);
+    return t;
+}
+
+std::optional<CasillaAbierta> LeerCasilla(std::string_view d) {
+    if (d.size() != std::size_t(LargoCasillaAbierta) || (d[0] != '0' && d[0] != '1')) return {};
+    const auto sal = LeerSal(d.substr(1));
+    if (!sal) return {};
+    return CasillaAbierta{d[0] == '1', *sal};
+}
+
+}  // namespace
+
+std::string CodificarCompromisos(const std::array<std::string, NumCasillas>& compromisos) {
+    std::string s(TextoEtiqueta(EtiquetaBAR::Compromisos));
+    for (const std::string& c : compromisos) s += c;
+    return s;
+}
+
+std::optional<std::array<std::string, NumCasillas>> DecodificarCompromisos(std::string_view d) {
+    if (d.size() != std::size_t(LargoCompromisos)) return {};
+    std::array<std::string, NumCasillas> compromisos;
+    for (std::size_t i = 0; i < compromisos.size(); ++i) {
+        const std::string_view c = d.substr(i * LargoTextoCompromiso, LargoTextoCompromiso);
+        if (!EsCompromiso(c)) return {};
+        compromisos[i] = std::string(c);
+    }
+    return compromisos;
+}
+
+std::string CodificarTiro(int c, int r) {
+    std::string s(TextoEtiqueta(EtiquetaBAR::Tiro));
+    s += Caracter(c);
+    s += Caracter(r);
+    return s;
+}
+
+std::optional<std::array<int, 2>> DecodificarTiro(std::string_view d) {
+    if (d.size() != std::size_t(LargoTiro)) return {};
+    const std::array<int, 2> celda{Codigo(d[0]), Codigo(d[1])};
+    if (!ReglasBAR::EnTablero(celda[0], celda[1])) return {};
+    return celda;
+}
+
+std::string CodificarRespuesta(const RespuestaTiro& r) {
+    std::string s(TextoEtiqueta(EtiquetaBAR::Respuesta));
+    s += Caracter(r.Col);
+    s += Caracter(r.Fila);
+    s += static_cast<char>(r.Resultado);
+    s += TextoCasilla(r.Abierta);
+    const bool hundido = r.Resultado == ResultadoTiro::Hundido;
+    s += static_cast<char>('0' + (hundido ? r.Barco : 0));
+    for (int j = 1; j <= 4; ++j) s += Caracter(hundido ? r.Coor[size_t(j)] : 0);
+    return s;
+}
+
+std::optional<RespuestaTiro> DecodificarRespuesta(std::string_view d) {
+    if (d.size() != std::size_t(LargoRespuesta)) return {};
+    RespuestaTiro r;
+    r.Col = Codigo(d[0]);
+    r.Fila = Codigo(d[1]);
+    if (!ReglasBAR::EnTablero(r.Col, r.Fila)) return {};
+    if (d[2] != 'A' && d[2] != 'I' && d[2] != 'H') return {};
+    r.Resultado = static_cast<ResultadoTiro>(d[2]);
+    const auto abierta = LeerCasilla(d.substr(3, LargoCasillaAbierta));
+    if (!abierta) return {};
+    r.Abierta = *abierta;
+    const std::size_t resto = 3 + std::size_t(LargoCasillaAbierta);
+    const char barco = d[resto];
+    if (r.Resultado != ResultadoTiro::Hundido) {
+        if (d.substr(resto) != "0((((") return {};
+        return r;
+    }
+    if (barco < '1' || barco > '0' + NumBarcos) return {};
+    r.Barco = barco - '0';
+    for (int j = 1; j <= 4; ++j) {
+        r.Coor[size_t(j)] = Codigo(d[resto + size_t(j)]);
+        if (r.Coor[size_t(j)] < 1 || r.Coor[size_t(j)] > Lado) return {};
+    }
+    return r;
+}
+
+std::string CodificarApertura(const std::array<CasillaAbierta, NumCasillas>& casillas) {
+    std::string s(TextoEtiqueta(EtiquetaBAR::Apertura));
+    for (const CasillaAbierta& a : casillas) s += TextoCasilla(a);
+    return s;
+}
+
+std::optional<std::array<CasillaAbierta, NumCasillas>> DecodificarApertura(std::string_view d) {
+    if (d.size() != std::size_t(LargoApertura)) return {};
+    std::array<CasillaAbierta, NumCasillas> casillas;
+    for (std::size_t i = 0; i < casillas.size(); ++i) {
+        const auto a = LeerCasilla(d.substr(i * LargoCasillaAbierta, LargoCasillaAbierta));
+        if (!a) return {};
+        casillas[i] = *a;
+    }
+    return casillas;
+}
+
 std::variant<FlotaRival, std::string> DecodificarFlota(std::string_view d) {
     FlotaRival flota;
     std::array<bool, NumBarcos + 1> visto{};

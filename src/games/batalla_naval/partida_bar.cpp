@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "comun/texto_vb.h"
+
 namespace quintaval::bar {
 
 namespace {
@@ -14,12 +16,35 @@ std::string TextoTurno(bool mio) {
 }  // namespace
 
 void PartidaBAR::Reiniciar() {
+    if (cierre_ == Cierre::EsperandoApertura) {
+        // A new game before the other opened his fleet: he never will, and the
+        // last game counts as lost for him.
+        EstadoPartida ultima = estado_;
+        ultima.PartidaTerminada = true;
+        ultima.Resultado = resultadoFinal_;
+        ultima.DarPorPerdida(estado_.Otro());
+        estado_.MediosPuntos = ultima.MediosPuntos;
+        interfaz_.Registrar(
+            "El otro jugador no ha jugado limpio: no ha mostrado su flota al terminar la partida. La partida cuenta "
+            "como perdida para él.");
+    }
     reglas_.Reiniciar();
     enviandoFlota_ = false;
+    secreto_ = {};
+    comprobador_.Reiniciar();
+    tiroPendiente_.reset();
+    cierre_ = Cierre::EnJuego;
+    resultadoFinal_ = EstadoPartida::Ninguno;
+    aperturaEnviada_ = false;
+    finMostrado_ = false;
+    veredicto_.reset();
     vista_.MostrarBarcos(reglas_.ListaPorColocar());
 }
 
-void PartidaBAR::Empezar() { (void)interfaz_.Avisar("Coloque sus barcos", {}); }
+void PartidaBAR::Empezar() {
+    interfaz_.Registrar(Limpio() ? TextoJuegoLimpio : TextoSinJuegoLimpio);
+    (void)interfaz_.Avisar("Coloque sus barcos", {});
+}
 
 void PartidaBAR::MostrarCasilla(int c, int r) { interfaz_.Estado(reglas_.MostrarCasilla(c, r)); }
 
@@ -127,7 +152,13 @@ void PartidaBAR::EnviarBarcos() {
         ~Fin() { bandera = false; }
     } fin{enviandoFlota_};
     vista_.MostrarEnvio("Enviando barcos: ");
-    interfaz_.EnviarYEsperar(CodificarFlota(reglas_));
+    if (Limpio()) {
+        // Fresh salts for every game: a commitment of the last one opens nothing now.
+        secreto_ = FlotaSecreta::De(reglas_);
+        interfaz_.EnviarYEsperar(CodificarCompromisos(secreto_.Compromisos()));
+    } else {
+        interfaz_.EnviarYEsperar(CodificarFlota(reglas_));
+    }
     if (interfaz_.Cerrada()) return;
     vista_.MostrarEnvio("barcos enviados ");
     MostrarFlotaPropia();
@@ -152,12 +183,23 @@ void PartidaBAR::AnunciarAmbosListos() {
 // ---- Firing ----
 
 void PartidaBAR::Disparar(int c, int r) {
-    const Disparo d = reglas_.Disparar(c, r, estado_);
-    if (d.Resultado == ResultadoDisparo::Ignorado) return;
-    if (d.Resultado == ResultadoDisparo::Espere) {
+    // With fair play the other player says what the shot found; one at a time.
+    if (Limpio() && tiroPendiente_) return;
+    const std::optional<Disparo> d = Limpio() ? reglas_.RechazoDisparo(c, r, estado_) : reglas_.Disparar(c, r, estado_);
+    if (d && d->Resultado == ResultadoDisparo::Ignorado) return;
+    if (d && d->Resultado == ResultadoDisparo::Espere) {
         (void)interfaz_.Avisar("Por favor, Espere a que el otro jugador coloque sus barcos", {});
         return;
     }
+    if (!d) {
+        tiroPendiente_ = std::array<int, 2>{c, r};
+        interfaz_.Enviar(CodificarTiro(c, r));
+        return;
+    }
+    AplicarDisparo(*d);
+}
+
+void PartidaBAR::AplicarDisparo(const Disparo& d) {
     // Written before anything is shown or sent, so that nothing arriving meanwhile plays on.
     if (d.PasaTurno) estado_.PasarTurno();
     if (d.Resultado == ResultadoDisparo::Victoria) estado_.Terminar(estado_.MiIndice);
@@ -165,11 +207,13 @@ void PartidaBAR::Disparar(int c, int r) {
     for (Sonido s : d.Sonidos) vista_.Sonar(s);
     vista_.PintarCeldas(Mar::Principal, d.Cambios);
     if (d.EstadoBarcos) vista_.MostrarBarcos(reglas_.MostrarEstadoBarcos());
-    interfaz_.Enviar(CodificarDisparo(d.Informe.Col, d.Informe.Fila, d.Informe.Impacto));
+    if (!Limpio()) interfaz_.Enviar(CodificarDisparo(d.Informe.Col, d.Informe.Fila, d.Informe.Impacto));
     if (d.Resultado != ResultadoDisparo::Victoria) return;
     interfaz_.Enviar(CodificarVictoria());
+    if (Limpio()) FinLimpio();
     if (!interfaz_.Avisar("¡Enhorabuena, ha conseguido destruir todos los barcos enemigos!", "Ha ganado")) return;
     interfaz_.Registrar("Haga click en el tablero para continuar");
+    FinMostrado();
 }
 
 // ---- Messages ----
@@ -177,11 +221,30 @@ void PartidaBAR::Disparar(int c, int r) {
 void PartidaBAR::Recibir(const Mensaje& mensaje, const std::vector<Mensaje>& llegada) {
     const auto etiqueta = EtiquetaDe(mensaje);
     if (!etiqueta) return;
+    // With fair play no fleet travels and the shooter reports nothing; without
+    // it, the fair-play messages mean nothing.
+    const bool limpio = Limpio();
     switch (*etiqueta) {
     case EtiquetaBAR::Listo: RecibirListo(); break;
     case EtiquetaBAR::HaGanado: RecibirVictoria(llegada); break;
-    case EtiquetaBAR::Disparo: RecibirDisparo(mensaje.Datos); break;
-    case EtiquetaBAR::Flota: RecibirFlota(mensaje.Datos); break;
+    case EtiquetaBAR::Disparo:
+        if (!limpio) RecibirDisparo(mensaje.Datos);
+        break;
+    case EtiquetaBAR::Flota:
+        if (!limpio) RecibirFlota(mensaje.Datos);
+        break;
+    case EtiquetaBAR::Compromisos:
+        if (limpio) RecibirCompromisos(mensaje.Datos);
+        break;
+    case EtiquetaBAR::Tiro:
+        if (limpio) RecibirTiro(mensaje.Datos);
+        break;
+    case EtiquetaBAR::Respuesta:
+        if (limpio) RecibirRespuesta(mensaje.Datos);
+        break;
+    case EtiquetaBAR::Apertura:
+        if (limpio) RecibirApertura(mensaje.Datos);
+        break;
     }
 }
 
@@ -223,6 +286,7 @@ void PartidaBAR::RecibirVictoria(const std::vector<Mensaje>& llegada) {
     }
     if (despues.CasillasPropiasIntactas() > 0) return;
     estado_.Terminar(estado_.Otro());
+    if (Limpio()) FinLimpio();
     interfaz_.LimpiarRegistro();
     interfaz_.Estado({});
     if (!interfaz_.Avisar(estado_.Nombre[size_t(estado_.TurnoActual & 1)] +
@@ -230,6 +294,7 @@ void PartidaBAR::RecibirVictoria(const std::vector<Mensaje>& llegada) {
                           "Ha perdido"))
         return;
     interfaz_.LimpiarRegistro();
+    FinMostrado();
 }
 
 void PartidaBAR::RecibirDisparo(std::string_view datos) {
@@ -238,11 +303,15 @@ void PartidaBAR::RecibirDisparo(std::string_view datos) {
     const auto recibido = reglas_.RecibirDisparo(*informe, estado_);
     if (!recibido) return;
     if (recibido->PasaTurno) estado_.PasarTurno();
-    for (Sonido s : recibido->Sonidos) vista_.Sonar(s);
-    vista_.PintarCeldas(Mar::Flota, recibido->Cambios);
-    if (recibido->EstadoBarcos) vista_.MostrarBarcos(reglas_.MostrarEstadoBarcos());
+    MostrarRecepcion(*recibido);
+}
+
+void PartidaBAR::MostrarRecepcion(const Recepcion& recibido) {
+    for (Sonido s : recibido.Sonidos) vista_.Sonar(s);
+    vista_.PintarCeldas(Mar::Flota, recibido.Cambios);
+    if (recibido.EstadoBarcos) vista_.MostrarBarcos(reglas_.MostrarEstadoBarcos());
     interfaz_.Estado({});
-    interfaz_.Registrar(recibido->Registro);
+    interfaz_.Registrar(recibido.Registro);
 }
 
 void PartidaBAR::RecibirFlota(std::string_view datos) {
@@ -261,6 +330,104 @@ void PartidaBAR::RecibirFlota(std::string_view datos) {
     reglas_.GuardarFlota(std::get<FlotaRival>(flota));
     MostrarFlotaPropia();
     if (reglas_.ListoPendiente()) TomarListo();
+}
+
+// ---- Fair play ----
+
+void PartidaBAR::RecibirCompromisos(std::string_view datos) {
+    // Once per game, while placing or waiting, as a fleet would.
+    if (estado_.PartidaTerminada || reglas_.FlotaRecibida() || reglas_.FaseActual() == Fase::Disparando) return;
+    const auto compromisos = DecodificarCompromisos(datos);
+    if (!compromisos) {
+        TrampaProbada("los compromisos de su flota no son válidos");
+        return;
+    }
+    comprobador_.Guardar(*compromisos);
+    reglas_.MarcarFlotaComprometida();
+    MostrarFlotaPropia();
+    if (reglas_.ListoPendiente()) TomarListo();
+}
+
+void PartidaBAR::RecibirTiro(std::string_view datos) {
+    const auto celda = DecodificarTiro(datos);
+    if (!celda || !comprobador_.Comprometida()) return;
+    const int c = (*celda)[0], r = (*celda)[1];
+    const int k = reglas_.Tablero()[size_t(c)][size_t(r)];
+    const bool impacto = k >= 1 && k <= NumBarcos;
+    const int antes = impacto ? reglas_.Barcos()[size_t(k)].SinTocar : 0;
+    // The rules check the phase and the turn as for a report.
+    const auto recibido = reglas_.RecibirDisparo({c, r, impacto}, estado_);
+    if (!recibido) return;
+    const bool hundio = impacto && antes > 0 && reglas_.Barcos()[size_t(k)].SinTocar == 0;
+    if (recibido->PasaTurno) estado_.PasarTurno();
+    interfaz_.Enviar(CodificarRespuesta(ResponderTiro(reglas_, secreto_, c, r, hundio)));
+    MostrarRecepcion(*recibido);
+}
+
+void PartidaBAR::RecibirRespuesta(std::string_view datos) {
+    // Only to the own shot awaiting it, while firing on the own turn.
+    if (!tiroPendiente_ || estado_.PartidaTerminada || reglas_.FaseActual() != Fase::Disparando ||
+        estado_.TurnoActual != estado_.MiIndice)
+        return;
+    const auto [c, r] = *tiroPendiente_;
+    tiroPendiente_.reset();
+    const auto respuesta = DecodificarRespuesta(datos);
+    if (!respuesta) {
+        TrampaProbada("su respuesta al disparo en " + LetraColumna(c) + std::to_string(r) + " no se entiende");
+        return;
+    }
+    if (const auto falta = comprobador_.Respuesta(c, r, *respuesta)) {
+        TrampaProbada(*falta);
+        return;
+    }
+    AplicarDisparo(
+        reglas_.AplicarRespuesta(c, r, static_cast<char>(respuesta->Resultado), respuesta->Barco, respuesta->Coor));
+}
+
+void PartidaBAR::FinLimpio() {
+    cierre_ = Cierre::EsperandoApertura;
+    resultadoFinal_ = estado_.Resultado;
+    EnviarApertura();
+}
+
+void PartidaBAR::EnviarApertura() {
+    if (aperturaEnviada_) return;
+    aperturaEnviada_ = true;
+    interfaz_.Enviar(CodificarApertura(secreto_.Casillas));
+}
+
+void PartidaBAR::RecibirApertura(std::string_view datos) {
+    // Once, at the end of a game that ended on the board.
+    if (!estado_.PartidaTerminada || cierre_ != Cierre::EsperandoApertura) return;
+    cierre_ = Cierre::Resuelto;
+    const auto apertura = DecodificarApertura(datos);
+    veredicto_ = apertura ? comprobador_.Auditar(*apertura).value_or(std::string())
+                          : std::string("su flota, mostrada al terminar, no se entiende");
+    MostrarVeredicto();
+}
+
+void PartidaBAR::FinMostrado() {
+    finMostrado_ = true;
+    MostrarVeredicto();
+}
+
+void PartidaBAR::MostrarVeredicto() {
+    // After the own end box, so that the verdict is neither hidden by it nor cleared with the log.
+    if (!finMostrado_ || !veredicto_) return;
+    const std::string veredicto = *veredicto_;
+    veredicto_.reset();
+    if (veredicto.empty())
+        interfaz_.Registrar(TextoFlotaComprobada);
+    else
+        TrampaProbada(veredicto);
+}
+
+void PartidaBAR::TrampaProbada(const std::string& motivo) {
+    cierre_ = Cierre::Resuelto;
+    tiroPendiente_.reset();
+    estado_.DarPorPerdida(estado_.Otro());
+    (void)interfaz_.Avisar(
+        "El otro jugador no ha jugado limpio: " + motivo + ". La partida cuenta como perdida para él.", "Juego limpio");
 }
 
 }  // namespace quintaval::bar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "comun/estado_partida.h"
 #include "comun/interfaz.h"
 #include "comun/separador.h"
+#include "games/batalla_naval/juego_limpio_bar.h"
 #include "games/batalla_naval/mensajes_bar.h"
 #include "games/batalla_naval/reglas_bar.h"
 
@@ -57,19 +60,47 @@ public:
     // text it came in, in the order they are handed over.
     void Recibir(const Mensaje& mensaje, const std::vector<Mensaje>& llegada);
 
+    // What the log says before the game: fair play, or the game as always.
+    static constexpr std::string_view TextoJuegoLimpio =
+        "Juego limpio: ninguna flota se envía al otro jugador. Cada uno se compromete a la suya, responde a cada "
+        "disparo mostrando solo esa casilla y al final la muestra entera para que el otro la compruebe.";
+    static constexpr std::string_view TextoSinJuegoLimpio =
+        "El programa del otro jugador no ofrece juego limpio: la partida se juega como siempre, con las flotas "
+        "enviadas al empezar.";
+    static constexpr std::string_view TextoFlotaComprobada =
+        "Juego limpio comprobado: la flota del otro jugador coincide con lo que comprometió y con todas sus "
+        "respuestas.";
+
 private:
+    // Fair play was agreed on this connection.
+    bool Limpio() const { return interfaz_.JuegoLimpio(); }
     bool PuedeTeclear() const;
     void Colocar(int c, int r);
     void TerminarColocacion(bool conTecla);
     void EnviarBarcos();
     void AnunciarAmbosListos();
     void Disparar(int c, int r);
+    // What a shot did, now known, shown and sent; the victory's steps.
+    void AplicarDisparo(const Disparo& d);
+    void MostrarRecepcion(const Recepcion& recibido);
     void RecibirListo();
     void TomarListo();
     void RecibirVictoria(const std::vector<Mensaje>& llegada);
     void RecibirDisparo(std::string_view datos);
     void RecibirFlota(std::string_view datos);
     void MostrarFlotaPropia();
+    // Fair play.
+    void RecibirCompromisos(std::string_view datos);
+    void RecibirTiro(std::string_view datos);
+    void RecibirRespuesta(std::string_view datos);
+    void RecibirApertura(std::string_view datos);
+    // A fair game ended on the board: this side opens its fleet and waits for the other's.
+    void FinLimpio();
+    void EnviarApertura();
+    // The local end box has closed: the verdict on the other's fleet may show.
+    void FinMostrado();
+    void MostrarVeredicto();
+    void TrampaProbada(const std::string& motivo);
 
     EstadoPartida& estado_;
     Interfaz& interfaz_;
@@ -77,6 +108,19 @@ private:
     ReglasBAR reglas_;
     // While the fleet is on its way the board is the one that was sent.
     bool enviandoFlota_ = false;
+
+    // Fair play: the own sea as committed; the other's as learnt; the own shot
+    // whose answer is awaited; and how the game's end stands.
+    enum class Cierre { EnJuego, EsperandoApertura, Resuelto };
+    FlotaSecreta secreto_;
+    ComprobadorFlota comprobador_;
+    std::optional<std::array<int, 2>> tiroPendiente_;
+    Cierre cierre_ = Cierre::EnJuego;
+    int resultadoFinal_ = EstadoPartida::Ninguno;
+    bool aperturaEnviada_ = false;
+    bool finMostrado_ = false;
+    // The audit of the other's opening, once it came: empty when it held.
+    std::optional<std::string> veredicto_;
 };
 
 }  // namespace quintaval::bar

@@ -218,7 +218,7 @@ int ReglasBAR::Posicion(int k, int c, int r) const {
     return p >= 1 && p <= b.Largo ? p : 0;
 }
 
-Disparo ReglasBAR::Disparar(int c, int r, const EstadoPartida& partida) {
+std::optional<Disparo> ReglasBAR::RechazoDisparo(int c, int r, const EstadoPartida& partida) const {
     Disparo res;
     if (colocando_ || partida.PartidaTerminada || partida.TurnoActual != partida.MiIndice || !EnTablero(c, r))
         return res;
@@ -226,18 +226,42 @@ Disparo ReglasBAR::Disparar(int c, int r, const EstadoPartida& partida) {
         if (esperando_) res.Resultado = ResultadoDisparo::Espere;
         return res;
     }
+    return std::nullopt;
+}
+
+Disparo ReglasBAR::DisparoAgua(int c, int r) {
+    Disparo res;
+    res.Resultado = ResultadoDisparo::Agua;
+    res.Sonidos.push_back(Sonido::Agua);
+    disparos_[size_t(c)][size_t(r)] = CodigoAgua;
+    res.Cambios.push_back({c, r, "Agua", ColorAzul});
+    res.Informe = {c, r, false};
+    // Fired on the own turn: the water hands it to the other player.
+    res.PasaTurno = true;
+    res.Estado = "¡Agua! le toca disparar al otro jugador.";
+    return res;
+}
+
+void ReglasBAR::Hundir(int k, Disparo& res) {
+    Barco& b = barcos_[size_t(k)];
+    res.Estado = std::string("¡Impacto!, Barco hundido.") + (barcosEnemigos_ > 1 ? " Siga disparando." : "");
+    b.Estado = "Hundido";
+    for (int x = b.Coor[1] - 1; x <= b.Coor[3] + 1; ++x)
+        for (int y = b.Coor[2] - 1; y <= b.Coor[4] + 1; ++y)
+            if (EnTablero(x, y) && disparos_[size_t(x)][size_t(y)] == 0) {
+                disparos_[size_t(x)][size_t(y)] = CodigoAgua;
+                res.Cambios.push_back({x, y, "Agua", ColorAzul});
+            }
+    --barcosEnemigos_;
+    res.EstadoBarcos = true;
+    res.Resultado = barcosEnemigos_ > 0 ? ResultadoDisparo::Hundido : ResultadoDisparo::Victoria;
+}
+
+Disparo ReglasBAR::Disparar(int c, int r, const EstadoPartida& partida) {
+    if (auto rechazo = RechazoDisparo(c, r, partida)) return *rechazo;
+    Disparo res;
     const int k = tableroEnemigo_[size_t(c)][size_t(r)];
-    if (k < PrimerEnemigo || k > PrimerEnemigo + NumBarcos - 1) {
-        res.Resultado = ResultadoDisparo::Agua;
-        res.Sonidos.push_back(Sonido::Agua);
-        disparos_[size_t(c)][size_t(r)] = CodigoAgua;
-        res.Cambios.push_back({c, r, "Agua", ColorAzul});
-        res.Informe = {c, r, false};
-        // Fired on the own turn: the water hands it to the other player.
-        res.PasaTurno = true;
-        res.Estado = "¡Agua! le toca disparar al otro jugador.";
-        return res;
-    }
+    if (k < PrimerEnemigo || k > PrimerEnemigo + NumBarcos - 1) return DisparoAgua(c, r);
     disparos_[size_t(c)][size_t(r)] = CodigoImpacto;
     res.Cambios.push_back({c, r, "impacto", ColorRojo});
     res.Informe = {c, r, true};
@@ -255,22 +279,39 @@ Disparo ReglasBAR::Disparar(int c, int r, const EstadoPartida& partida) {
         b.Estado = "Tocado";
         return res;
     }
-    res.Estado = std::string("¡Impacto!, Barco hundido.") + (barcosEnemigos_ > 1 ? " Siga disparando." : "");
-    b.Estado = "Hundido";
-    for (int x = b.Coor[1] - 1; x <= b.Coor[3] + 1; ++x)
-        for (int y = b.Coor[2] - 1; y <= b.Coor[4] + 1; ++y)
-            if (EnTablero(x, y) && disparos_[size_t(x)][size_t(y)] == 0) {
-                disparos_[size_t(x)][size_t(y)] = CodigoAgua;
-                res.Cambios.push_back({x, y, "Agua", ColorAzul});
-            }
-    --barcosEnemigos_;
-    res.EstadoBarcos = true;
-    if (barcosEnemigos_ > 0) {
-        res.Resultado = ResultadoDisparo::Hundido;
+    Hundir(k, res);
+    return res;
+}
+
+Disparo ReglasBAR::AplicarRespuesta(int c, int r, char resultado, int barco, const std::array<int, 5>& coor) {
+    if (!EnTablero(c, r)) return {};
+    if (resultado == 'A') return DisparoAgua(c, r);
+    Disparo res;
+    const bool repetido = disparos_[size_t(c)][size_t(r)] == CodigoImpacto;
+    disparos_[size_t(c)][size_t(r)] = CodigoImpacto;
+    res.Cambios.push_back({c, r, "impacto", ColorRojo});
+    res.Informe = {c, r, true};
+    if (resultado != 'H' || barco < 1 || barco > NumBarcos) {
+        res.Resultado = repetido ? ResultadoDisparo::Repetido : ResultadoDisparo::Tocado;
+        if (!repetido) res.Estado = "¡Impacto!, Barco tocado. Siga disparando.";
         return res;
     }
-    res.Resultado = ResultadoDisparo::Victoria;
+    // Only now is the ship known: where it lay, all of it hit.
+    const int k = 10 + barco;
+    Barco& b = barcos_[size_t(k)];
+    b.Coor = coor;
+    b.Intactas.fill(false);
+    b.SinTocar = 0;
+    for (int x = b.Coor[1]; x <= b.Coor[3]; ++x)
+        for (int y = b.Coor[2]; y <= b.Coor[4]; ++y)
+            if (EnTablero(x, y)) tableroEnemigo_[size_t(x)][size_t(y)] = k;
+    Hundir(k, res);
     return res;
+}
+
+void ReglasBAR::MarcarFlotaComprometida() {
+    barcosEnemigos_ = NumBarcos;
+    flotaRecibida_ = true;
 }
 
 std::optional<Recepcion> ReglasBAR::RecibirDisparo(const InformeDisparo& informe, const EstadoPartida& partida) {

@@ -152,6 +152,15 @@ public:
 
     // Stores a checked enemy fleet (once per game) and sets BarcosEnemigos.
     bool GuardarFlota(const FlotaRival& flota);
+    // Fair play: the enemy fleet is committed, not known; it counts as received.
+    void MarcarFlotaComprometida();
+    // Fair play: whether a shot at (c, r) may be fired now; nullopt when it may,
+    // otherwise what Disparar would have said (Ignorado or Espere).
+    std::optional<Disparo> RechazoDisparo(int c, int r, const EstadoPartida& partida) const;
+    // Fair play: the other player's checked answer to the local shot at (c, r),
+    // applied as Disparar applies what it finds: `resultado`, and for a sunk
+    // ship its own slot and ends.
+    Disparo AplicarRespuesta(int c, int r, char resultado, int barco, const std::array<int, 5>& coor);
     bool FlotaRecibida() const { return flotaRecibida_; }
 
     // The own fleet is sent: firing follows.
@@ -191,6 +200,10 @@ public:
 private:
     // Position of (c, r) inside the ship of slot k, 0 when outside it.
     int Posicion(int k, int c, int r) const;
+    // A shot into water at (c, r).
+    Disparo DisparoAgua(int c, int r);
+    // Enemy slot k is sunk by the shot `res` describes: water around it, the count, the victory.
+    void Hundir(int k, Disparo& res);
 
     std::array<Barco, 18> barcos_{};
     std::array<Hueco, 18> huecos_{};
