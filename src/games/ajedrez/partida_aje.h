@@ -106,6 +106,9 @@ public:
     void AlternarModoLibre();
     void AlternarAprendizaje() { modoAprendizaje_ = !modoAprendizaje_; }
     void PararEncenderRelojes();
+    // The link is down (true): the clocks stop, and run again once it is back
+    // (false) if they ran before.
+    void SuspenderRelojes(bool suspender);
     void EstablecerTiempos();
     void EstablecerDatos();
     // Free-mode edits on a square.
@@ -152,6 +155,7 @@ private:
 
     PosicionAjedrez posicion_;
     RelojAjedrez relojes_;
+    bool relojesSuspendidos_ = false;
     int jugadorBlancas_ = 0;
     bool modoLibre_ = false;
     bool modoAprendizaje_ = true;
