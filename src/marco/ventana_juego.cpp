@@ -1111,7 +1111,7 @@ void VentanaJuego::PreguntarSiSeguirEsperando() {
         avisoEspera_.start(servicios_.AvisoEsperaMs);
         return;
     }
-    CerrarJuego();
+    AbandonarEspera();
 }
 
 void VentanaJuego::EmpezarDeNuevo() {

@@ -285,12 +285,14 @@ TEST(SinVuelta, DejarDeEsperarCierraComoUnaConexionPerdida) {
     EXPECT_EQ(r.d->cierresServidor, 1);
 }
 
-// The question of the long wait: answered yes it comes again later; no closes the window.
+// The question of the long wait: answered yes it comes again later; no ends the
+// game as the loss would have.
 TEST(SinVuelta, TrasLaEsperaLargaSePreguntaSiSeguir) {
     Reconexion r(Plazos(5000, 30));
     ASSERT_TRUE(r.Conectar());
     r.d->dialogosServidor.Agregar(Caja(PreguntaSeguirEsperando, Titulo, Botones::SiNo, Respuesta::Si));
     r.d->dialogosServidor.Agregar(Caja(PreguntaSeguirEsperando, Titulo, Botones::SiNo, Respuesta::No));
+    r.d->dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
     Matar(r);
     ASSERT_TRUE(EsperarHasta([&] { return r.d->servidor.isNull(); }));
     EXPECT_EQ(r.d->cierresServidor, 1);
