@@ -149,12 +149,16 @@ TEST(Lanzador, UnaInvitacionAbreElClienteDeSuJuegoConSuPuertoYSuDireccion) {
     RegistrarJuegosDelPrograma();
     const auto juegos = JuegosRegistrados();
     ASSERT_EQ(juegos.size(), 5u);
+    int n = 0;
     for (const DescriptorJuego* juego : juegos) {
         SCOPED_TRACE(juego->NombreLista.toStdString());
+        // Old links and new ones alike; a new one says its server speaks the extensions.
+        const int extensiones = n++ % 2;
         Programa p{true, PuertoPorDefecto, {}};
         DialogosGuion dialogos(QStringLiteral("invitado"));
         Lanzador l(ServiciosPrueba(p, dialogos));
-        l.Empezar(QString::fromStdString(TextoInvitacion("fe80::1%lo", 4321, juego->Textos.Etiqueta.toStdString())));
+        l.Empezar(QString::fromStdString(
+            TextoInvitacion("fe80::1%lo", 4321, juego->Textos.Etiqueta.toStdString(), extensiones)));
         EXPECT_EQ(l.VentanaRol(), nullptr);
         EXPECT_EQ(l.VentanaJuegos(), nullptr);
         ASSERT_TRUE(l.JuegoAbierto());
@@ -162,6 +166,7 @@ TEST(Lanzador, UnaInvitacionAbreElClienteDeSuJuegoConSuPuertoYSuDireccion) {
         EXPECT_FALSE(p.EsServidor);
         EXPECT_EQ(p.Puerto, 4321);
         EXPECT_EQ(p.DireccionInvitacion, QStringLiteral("fe80::1%lo"));
+        EXPECT_EQ(p.ExtensionesInvitacion, extensiones);
         Controles c(l.JuegoAbierto());
         EXPECT_EQ(c.Winsock1.PuertoRemoto(), 4321);
         EXPECT_FALSE(c.FrCliente->isHidden());

@@ -65,8 +65,7 @@ public:
         "Juego limpio: ninguna flota se envía al otro jugador. Cada uno se compromete a la suya, responde a cada "
         "disparo mostrando solo esa casilla y al final la muestra entera para que el otro la compruebe.";
     static constexpr std::string_view TextoSinJuegoLimpio =
-        "El programa del otro jugador no ofrece juego limpio: la partida se juega como siempre, con las flotas "
-        "enviadas al empezar.";
+        "Partida sin juego limpio comprobado: las flotas se envían al empezar, como siempre.";
     static constexpr std::string_view TextoFlotaComprobada =
         "Juego limpio comprobado: la flota del otro jugador coincide con lo que comprometió y con todas sus "
         "respuestas.";
