@@ -19,6 +19,7 @@
 #include "support/disco_pequeno.h"
 #include "support/dos_ventanas.h"
 #include "support/tuberia.h"
+#include "ventanas_aje.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -26,9 +27,6 @@ using ajedrez::Casilla;
 
 namespace {
 
-const QString App = TituloAplicacion;
-const QString Ganado = QStringLiteral("Ha ganado la partida, pulse en el tablero para continuar.");
-const QString Perdido = QStringLiteral("Ha perdido la partida. Pulse sobre el tablero para continuar.");
 const QString PreguntaOtra = QStringLiteral("¿Desea jugar otra partida?");
 const QString PreguntaTablas =
     QStringLiteral("El otro jugador le propone terminar la partida en tablas. ¿Acepta su propuesta?");
@@ -37,27 +35,6 @@ const QString Filtro = QStringLiteral("Notación FEN (*.fen);;Todos los archivos
 const QString PreguntaBandos = QStringLiteral("¿Quién juega con blancas?: 1=Yo, 2=El otro jugador");
 
 VentanaJuego* NuevoAje(const Servicios& s) { return new FormAje(s); }
-
-FormAje* Aje(const QPointer<VentanaJuego>& v) { return static_cast<FormAje*>(v.data()); }
-
-Casilla Sq(const char* nombre) { return {int16_t(nombre[0] - 'a' + 1), int16_t(nombre[1] - '0')}; }
-
-ajedrez::Celda CeldaDe(FormAje* v, const char* casilla) {
-    return ajedrez::CeldaDeCasilla(Sq(casilla), ControlesAje(v).TableroGirado);
-}
-
-QString TextoEn(FormAje* v, const char* casilla) {
-    const ajedrez::Celda c = CeldaDe(v, casilla);
-    return Controles(v).FG1->TextoCelda(c.Fila, c.Columna);
-}
-
-void Pulsar(FormAje* v, const char* casilla) {
-    const ajedrez::Celda c = CeldaDe(v, casilla);
-    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
-                      Controles(v).FG1->RectanguloCelda(c.Fila, c.Columna).center());
-}
-
-QString Jugadas(FormAje* v) { return ControlesAje(v).TBJugadas->toPlainText(); }
 
 // A player's score as the score box shows it.
 QString Puntos(FormAje* v, int jugador) { return Q(TextoPuntos(v->Partida().MediosPuntos[size_t(jugador)])); }

@@ -14,16 +14,14 @@
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"
-#include "support/red_en_proceso.h"
+#include "support/reconexion.h"
+#include "ventanas_aje.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
 
 namespace {
 
-const QString App = TituloAplicacion;
-const QString Ganado = QStringLiteral("Ha ganado la partida, pulse en el tablero para continuar.");
-const QString Perdido = QStringLiteral("Ha perdido la partida. Pulse sobre el tablero para continuar.");
 const QString Registro = QStringLiteral("1. e2-e4, e7-e5\n2. Af1-c4, Cb8-c6\n3. Dd1-h5, Cg8-f6\n4. Dh5xf7+");
 
 struct Jugada {
@@ -34,43 +32,13 @@ struct Jugada {
 const Jugada Pastor[] = {{true, "e2", "e4"}, {false, "e7", "e5"}, {true, "f1", "c4"}, {false, "b8", "c6"},
                          {true, "d1", "h5"}, {false, "g8", "f6"}, {true, "h5", "f7"}};
 
-FormAje* Aje(const QPointer<VentanaJuego>& v) { return static_cast<FormAje*>(v.data()); }
-
-ajedrez::Celda CeldaDe(FormAje* v, const char* casilla) {
-    return ajedrez::CeldaDeCasilla({int16_t(casilla[0] - 'a' + 1), int16_t(casilla[1] - '0')},
-                                   ControlesAje(v).TableroGirado);
-}
-
-QString TextoEn(FormAje* v, const char* casilla) {
-    const ajedrez::Celda c = CeldaDe(v, casilla);
-    return Controles(v).FG1->TextoCelda(c.Fila, c.Columna);
-}
-
-void Pulsar(FormAje* v, const char* casilla) {
-    const ajedrez::Celda c = CeldaDe(v, casilla);
-    QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
-                      Controles(v).FG1->RectanguloCelda(c.Fila, c.Columna).center());
-}
-
-QString Jugadas(FormAje* v) { return ControlesAje(v).TBJugadas->toPlainText(); }
-
 class ReconexionAje {
 public:
-    ReconexionAje() {
-        auto fabrica = [](const Servicios& s) -> VentanaJuego* {
-            Servicios r = s;
-            r.PausaReconexionMs = 1;
-            r.PausaReconexionMaximaMs = 4;
-            return new FormAje(r);
-        };
-        d = std::make_unique<DosVentanas>(fabrica, fabrica, &red);
-        d->programaCliente.DireccionInvitacion = QStringLiteral("127.0.0.1");
-        d->programaCliente.ExtensionesInvitacion = 1;
-    }
+    ReconexionAje() : d(VentanasReanudables([](const Servicios& s) { return new FormAje(s); }, red)) {}
 
     FormAje* S() { return Aje(d->servidor); }
     FormAje* C() { return Aje(d->cliente); }
-    bool Juntos() { return !S()->EsperandoAlOtro() && !C()->EsperandoAlOtro(); }
+    bool Juntos() { return quintaval::pruebas::Juntos(*d); }
 
     // Ana serves and has White.
     void Empezar() {
@@ -84,8 +52,7 @@ public:
         ASSERT_TRUE(d->Conectar());
         ASSERT_TRUE(
             EsperarHasta([this] { return !d->dialogosCliente.Pendientes() && !d->dialogosServidor.Pendientes(); }));
-        ASSERT_TRUE(S()->SesionReanudable() && S()->SesionReanudable()->Reanudable());
-        ASSERT_TRUE(C()->SesionReanudable() && C()->SesionReanudable()->Reanudable());
+        ASSERT_TRUE(Reanudables(*d));
     }
 
     // A move by two clicks, again when they came while the window waited.

@@ -9,7 +9,7 @@
 #include "games/batalla_naval/form_bar.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"
-#include "support/red_en_proceso.h"
+#include "support/reconexion.h"
 #include "ventanas_bar.h"
 
 using namespace quintaval;
@@ -24,21 +24,11 @@ const QString Perdido = NombreFijo(QStringLiteral("Ana")) +
 
 class ReconexionBAR {
 public:
-    ReconexionBAR() {
-        auto fabrica = [](const Servicios& s) -> VentanaJuego* {
-            Servicios r = s;
-            r.PausaReconexionMs = 1;
-            r.PausaReconexionMaximaMs = 4;
-            return new FormBAR(r);
-        };
-        d = std::make_unique<DosVentanas>(fabrica, fabrica, &red);
-        d->programaCliente.DireccionInvitacion = QStringLiteral("127.0.0.1");
-        d->programaCliente.ExtensionesInvitacion = 1;
-    }
+    ReconexionBAR() : d(VentanasReanudables([](const Servicios& s) { return new FormBAR(s); }, red)) {}
 
     FormBAR* S() { return BAR(d->servidor); }
     FormBAR* C() { return BAR(d->cliente); }
-    bool Juntos() { return !S()->EsperandoAlOtro() && !C()->EsperandoAlOtro(); }
+    bool Juntos() { return quintaval::pruebas::Juntos(*d); }
 
     void Empezar() {
         d->GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
@@ -47,8 +37,8 @@ public:
         ASSERT_TRUE(d->Conectar());
         ASSERT_TRUE(
             EsperarHasta([&] { return !d->dialogosServidor.Pendientes() && !d->dialogosCliente.Pendientes(); }));
-        ASSERT_TRUE(S()->InterfazJuego().JuegoLimpio() && S()->SesionReanudable()->Reanudable());
-        ASSERT_TRUE(C()->InterfazJuego().JuegoLimpio() && C()->SesionReanudable()->Reanudable());
+        ASSERT_TRUE(S()->InterfazJuego().JuegoLimpio() && C()->InterfazJuego().JuegoLimpio());
+        ASSERT_TRUE(Reanudables(*d));
     }
 
     // A click the window takes: never while it waits for the other player.

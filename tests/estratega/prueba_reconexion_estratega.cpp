@@ -9,7 +9,7 @@
 #include "games/estratega/form_estratega.h"
 #include "marco/controles.h"
 #include "support/dos_ventanas.h"
-#include "support/red_en_proceso.h"
+#include "support/reconexion.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -27,26 +27,17 @@ const QString JugarOtro =
 
 class ReconexionMES {
 public:
-    ReconexionMES() {
-        auto fabrica = [](const Servicios& s) -> VentanaJuego* {
-            Servicios r = s;
-            r.PausaReconexionMs = 1;
-            r.PausaReconexionMaximaMs = 4;
-            return DescriptorMiniEstratega().Crear(r);
-        };
-        d = std::make_unique<DosVentanas>(fabrica, fabrica, &red);
-        d->programaCliente.DireccionInvitacion = QStringLiteral("127.0.0.1");
-        d->programaCliente.ExtensionesInvitacion = 1;
-    }
+    ReconexionMES()
+        : d(VentanasReanudables([](const Servicios& s) { return DescriptorMiniEstratega().Crear(s); }, red)) {}
 
     FormEstratega* S() { return static_cast<FormEstratega*>(d->servidor.data()); }
     FormEstratega* C() { return static_cast<FormEstratega*>(d->cliente.data()); }
-    bool Juntos() { return !S()->EsperandoAlOtro() && !C()->EsperandoAlOtro(); }
+    bool Juntos() { return quintaval::pruebas::Juntos(*d); }
 
     void Empezar() {
         d->GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
         ASSERT_TRUE(d->Conectar());
-        ASSERT_TRUE(S()->SesionReanudable()->Reanudable() && C()->SesionReanudable()->Reanudable());
+        ASSERT_TRUE(Reanudables(*d));
     }
 
     // The army placed at random, as F3 on the board does, once the window is not waiting.

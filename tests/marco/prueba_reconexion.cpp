@@ -16,7 +16,7 @@
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"
-#include "support/red_en_proceso.h"
+#include "support/reconexion.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -32,13 +32,6 @@ const QString TextoPerdido =
 const QString PreguntaOtra = QStringLiteral("¿Desea jugar otra partida?");
 const QString Titulo = QStringLiteral("Tres en raya");
 
-// Reconnecting at once, so that a test waits for nothing but events.
-Servicios Rapidos(Servicios s) {
-    s.PausaReconexionMs = 1;
-    s.PausaReconexionMaximaMs = 4;
-    return s;
-}
-
 QString Celda(VentanaJuego* v, int i) { return Controles(v).FG1->TextoMatriz(i); }
 
 struct Jugada {
@@ -53,21 +46,15 @@ const Jugada Partida[] = {{true, -1, 0}, {false, -1, 3}, {true, -1, 1}, {false, 
 
 class Reconexion {
 public:
-    explicit Reconexion(std::function<Servicios(Servicios)> ajuste = Rapidos) {
-        auto fabrica = [ajuste](const Servicios& s) -> VentanaJuego* { return new FormTER(ajuste(s)); };
-        d = std::make_unique<DosVentanas>(fabrica, fabrica, &red);
-        // The client knows its server is a copy of this program, as an invitation says.
-        d->programaCliente.DireccionInvitacion = QStringLiteral("127.0.0.1");
-        d->programaCliente.ExtensionesInvitacion = 1;
-    }
+    explicit Reconexion(std::function<Servicios(Servicios)> ajuste = ReconexionRapida)
+        : d(VentanasReanudables([](const Servicios& s) { return new FormTER(s); }, red, std::move(ajuste))) {}
 
     bool Conectar() {
         d->GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
-        return d->Conectar() && d->servidor->SesionReanudable() && d->servidor->SesionReanudable()->Reanudable() &&
-               d->cliente->SesionReanudable() && d->cliente->SesionReanudable()->Reanudable();
+        return d->Conectar() && Reanudables(*d);
     }
 
-    bool Juntos() const { return !d->servidor->EsperandoAlOtro() && !d->cliente->EsperandoAlOtro(); }
+    bool Juntos() const { return quintaval::pruebas::Juntos(*d); }
 
     // A click as the user makes it: again if it came while the window waited.
     void Jugar(const Jugada& j) {
@@ -249,7 +236,7 @@ TEST(Reconexion, UnaCajaYLaPreguntaDeRevanchaSobrevivenALaCaida) {
 // How long the server gives a caller to prove itself, and waits before asking.
 std::function<Servicios(Servicios)> Plazos(int pruebaMs, int avisoMs) {
     return [=](Servicios s) {
-        s = Rapidos(s);
+        s = ReconexionRapida(s);
         s.EsperaPruebaMs = pruebaMs;
         s.AvisoEsperaMs = avisoMs;
         return s;
