@@ -427,6 +427,8 @@ bool VentanaJuego::eventFilter(QObject* objeto, QEvent* evento) {
     if (!primero || primero->window() != this) primero = focusWidget();
     if (!primero) primero = this;
     if (destino != primero) return false;
+    // The game's keys (a pass, a deployment at random) wait with the board.
+    if (esperando_) return false;
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     bool consumida = false;
     Atender(MensajeGuardiaJuego, [&] { consumida = TeclaVentana(Tecla::DesdeQt(tecla->key()), tecla->modifiers()); });

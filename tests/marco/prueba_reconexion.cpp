@@ -349,3 +349,20 @@ TEST(Reconexion, QuienCierraAPropositoNoSeEspera) {
     ASSERT_TRUE(EsperarHasta([&] { return r.d->servidor.isNull() && r.d->cliente.isNull(); }));
     EXPECT_EQ(r.d->cierresCliente, 1);
 }
+
+// Two windows that did not agree on it (the client typed nothing that says its
+// server is a copy of this program): a cut link ends the game as it always did.
+TEST(Reconexion, SinAcuerdoUnaCaidaCierraComoSiempre) {
+    RedEnProceso red;
+    DosVentanas d([](const Servicios& s) { return new FormTER(ReconexionRapida(s)); }, {}, &red);
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    ASSERT_FALSE(d.servidor->SesionReanudable());
+    ASSERT_FALSE(d.cliente->SesionReanudable());
+    d.dialogosServidor.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
+    d.dialogosCliente.Agregar(Caja(MensajeGuardiaJuego, QStringLiteral("Quintaval13")));
+    red.Cortar();
+    ASSERT_TRUE(EsperarHasta([&] { return d.servidor.isNull() && d.cliente.isNull(); }));
+    EXPECT_EQ(d.cierresServidor, 1);
+    EXPECT_EQ(d.cierresCliente, 1);
+}
