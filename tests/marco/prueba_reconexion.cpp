@@ -191,6 +191,10 @@ TEST(Reconexion, MientrasEsperaElTableroNoJuegaYLoDice) {
     }
     Reconexion::Pulsar(r.d->servidor, 0);
     EXPECT_EQ(Celda(r.d->servidor, 0), QStringLiteral("*"));
+    // Nor by the keyboard: Space on the current cell.
+    QTest::keyClick(Controles(r.d->servidor).FG1, Qt::Key_Space);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Celda(r.d->servidor, i), QStringLiteral("*")) << i;
+    EXPECT_EQ(Controles(r.d->servidor).TBEstado->text(), MensajeEsperaReconexion);
     EXPECT_EQ(r.d->cierresServidor + r.d->cierresCliente, 0);
 }
 
