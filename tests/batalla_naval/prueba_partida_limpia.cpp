@@ -77,6 +77,8 @@ QPointer<FormBAR> AbrirServidor(Programa& programa, DialogosGuion& dialogos, con
 
 TEST(PartidaLimpiaBAR, DosVentanasJueganSinQueNingunaFlotaCruceLaRed) {
     RedEnProceso red;
+    // Commitments and openings are long: they arrive in pieces, as TCP may cut them.
+    red.EstablecerTrozo(700);
     DescubrimientoGuion redLocal;
     DosVentanas d([](const Servicios& s) { return new FormBAR(s); }, {}, &red, &redLocal);
     FormBAR* S = BAR(d.servidor);
@@ -137,10 +139,47 @@ TEST(PartidaLimpiaBAR, DosVentanasJueganSinQueNingunaFlotaCruceLaRed) {
     ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*S).contains(comprobada) && LineasLog(*C).contains(comprobada); }));
     EXPECT_EQ(S->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     EXPECT_EQ(C->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
+    const QByteArray primeraServidor = red.Grabado(true);
+    const QByteArray primeraCliente = red.Grabado(false);
+
+    // Another game: fresh commitments, and nothing of the last one counts.
+    const QString marcador =
+        QStringLiteral("Marcador actual: \r\nAna  1 : Luis 0\r\nComenzará jugando Ana. Coloque sus barcos.");
+    d.dialogosServidor.Agregar(
+        Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
+    Pulsar(S, 5, 5);
+    ASSERT_TRUE(EsperarHasta([&] { return C->Partida().Seguir[0]; }));
+    d.dialogosCliente.Agregar(Caja(QStringLiteral("¿Desea jugar otra partida?"), Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
+    d.dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
+    Pulsar(C, 5, 5);
+    ASSERT_TRUE(EsperarHasta([&] { return !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes(); }));
+    d.dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosServidor.Agregar(Caja(EspereColocar, TituloPrograma));
+    ColocarFlota(S);
+    ASSERT_TRUE(EsperarHasta([&] { return C->Reglas().FlotaRecibida() && !d.dialogosServidor.Pendientes(); }));
+    d.dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo, Botones::SiNo, Respuesta::Si));
+    d.dialogosCliente.Agregar(Caja(AmbosListos(false), TituloPrograma));
+    d.dialogosServidor.Agregar(Caja(AmbosListos(true), TituloPrograma));
+    ColocarFlota(C);
+    ASSERT_TRUE(EsperarHasta([&] { return S->Reglas().AmbosListos() && !d.dialogosServidor.Pendientes(); }));
+    Pulsar(S, 1, 1);
+    ASSERT_TRUE(EsperarHasta([&] { return S->Reglas().Disparos()[1][1] == bar::CodigoImpacto; }));
+    EXPECT_FALSE(S->Partida().PartidaTerminada);
+    for (const bool delServidor : {true, false}) {
+        const QByteArray segunda =
+            red.Grabado(delServidor).mid((delServidor ? primeraServidor : primeraCliente).size());
+        const qsizetype inicio = segunda.indexOf("Compromisos|");
+        ASSERT_GE(inicio, 0);
+        // New salts: no commitment of the first game is sent again.
+        const QByteArray antes = delServidor ? primeraServidor : primeraCliente;
+        const QByteArray primeros = antes.mid(antes.indexOf("Compromisos|") + 12, 64);
+        EXPECT_FALSE(segunda.contains(primeros));
+    }
 
     // Until the fleets are opened at the end, nothing on the wire says where a ship lay.
     for (const bool delServidor : {true, false}) {
-        const QByteArray todo = red.Grabado(delServidor);
+        const QByteArray todo = delServidor ? primeraServidor : primeraCliente;
         const qsizetype fin = todo.indexOf("Apertura|");
         ASSERT_GT(fin, 0);
         const QByteArray antes = todo.left(fin);
