@@ -23,9 +23,10 @@ inline constexpr int LargoDatosExtensiones = 6;
 // network and as "?extensiones=" in invitation links.
 inline constexpr int VersionExtensiones = 1;
 
-// One bit per feature; a later one (reconnecting) takes the next bit.
+// One bit per feature.
 enum class Extension : std::uint16_t {
     JuegoLimpio = 1,  // hidden fleets and armies committed and opened, not sent in the clear
+    Reconexion = 2,   // a dropped link is taken up again where it was (comun/sesion.h)
 };
 
 struct Extensiones {
@@ -37,9 +38,10 @@ struct Extensiones {
 };
 
 // What this program offers.
-inline constexpr Extensiones ExtensionesPropias{VersionExtensiones, std::uint16_t(Extension::JuegoLimpio)};
+inline constexpr Extensiones ExtensionesPropias{
+    VersionExtensiones, std::uint16_t(std::uint16_t(Extension::JuegoLimpio) | std::uint16_t(Extension::Reconexion))};
 
-// "010001" for version 1 with fair play.
+// "010003" for version 1 with fair play and reconnection.
 std::string TextoExtensiones(const Extensiones& e);
 // Exactly six characters: version 01..99, four lowercase hex digits.
 std::optional<Extensiones> LeerExtensiones(std::string_view datos);

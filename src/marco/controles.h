@@ -23,6 +23,7 @@ public:
           TbServ1(v.TbServ1),
           LbDireccion(v.LbDireccion),
           CbInvitacion(v.CbInvitacion),
+          CbDejarEsperar(v.CbDejarEsperar),
           TBEstado(v.TBEstado),
           TBMensajes(v.TBMensajes),
           FG1(v.FG1),
@@ -44,6 +45,7 @@ public:
     QPlainTextEdit* const TbServ1;
     QLabel* const LbDireccion;
     QPushButton* const CbInvitacion;
+    QPushButton* const CbDejarEsperar;
     QLineEdit* const TBEstado;
     QPlainTextEdit* const TBMensajes;
     Rejilla* const FG1;

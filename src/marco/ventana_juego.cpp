@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -10,9 +11,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageAuthenticationCode>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTime>
 #include <QTimer>
@@ -76,6 +79,13 @@ QString TextoDeFuera(const std::string& texto) {
     limpio = limpio.trimmed();
     while (limpio.endsWith(u'.')) limpio.chop(1);
     return limpio;
+}
+
+// Fresh hex digits for a half of the session's secret, a nonce or a challenge.
+std::string AzarSeguro() {
+    QByteArray bytes(int(LargoAzar / 2), Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return bytes.toHex().toStdString();
 }
 
 quint32 SemillaDelReloj() {
@@ -196,7 +206,12 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     {
         auto* d = new QVBoxLayout(FrJuego);
         d->setContentsMargins(0, 0, 0, 0);
-        d->addWidget(TBEstado);
+        auto* estado = new QHBoxLayout;
+        estado->addWidget(TBEstado, 1);
+        CbDejarEsperar = new QPushButton(QStringLiteral("Dejar de esperar"));
+        CbDejarEsperar->hide();
+        estado->addWidget(CbDejarEsperar);
+        d->addLayout(estado);
         disposicionJuego_ = new QHBoxLayout;
         // Each control starts at its natural width and a wider window widens
         // them all in proportion (AjustarAlTablero); a narrower one shrinks the
@@ -221,6 +236,30 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
     ConectarAtendido(&Winsock1, &Conexion::DatosLlegados, [this] { RecibirDatos(); });
     ConectarAtendido(&Winsock1, &Conexion::Desconectado, [this] { ConexionPerdida(); });
     connect(&Winsock1, &Conexion::EnvioCompletado, this, [this] { envioCompletado_ = true; });
+    ConectarAtendido(&Winsock1, &Conexion::Conectado, [this] {
+        // Back at the server's port: proving who this is comes first.
+        if (esperando_ && sesion_) EscribirCrudo(sesion_->Reanudar());
+    });
+    ConectarAtendido(CbDejarEsperar, &QPushButton::clicked, [this] { AbandonarEspera(); });
+    for (QTimer* t : {&reintento_, &plazoPrueba_, &avisoEspera_}) t->setSingleShot(true);
+    ConectarAtendido(&reintento_, &QTimer::timeout, [this] {
+        if (programa_.EsServidor)
+            VolverAEscuchar();
+        else
+            IntentarReconectar();
+    });
+    ConectarAtendido(&plazoPrueba_, &QTimer::timeout, [this] {
+        if (!examinando_) return;
+        if (sesion_ && sesion_->EsperaPrueba()) {
+            // Opened as the other player, then never proved it.
+            AgregarMensaje(QStringLiteral("Se ha rechazado una conexión que no ha probado ser la del otro jugador."));
+            SoltarEnlace();
+            return;
+        }
+        // Said nothing: a new player waiting to be accepted, as any caller would.
+        LlamadaExtrana();
+    });
+    ConectarAtendido(&avisoEspera_, &QTimer::timeout, [this] { PreguntarSiSeguirEsperando(); });
     Winsock1.EstablecerOcupado([this] { return profundidad_ > 0; });
     Winsock1.EstablecerEsperaConexion(servicios_.EsperaConexionMs);
     IntroPulsaBotones(this);
@@ -240,6 +279,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
                 Atender(MensajeGuardiaJuego, [&] { (void)Avisar(fallo, QStringLiteral("Error")); });
             });
         } else {
+            puertoEscucha_ = Winsock1.PuertoLocal();
             Anunciar();
             DarDireccion();
         }
@@ -336,10 +376,20 @@ void VentanaJuego::Atender(const QString& mensajeGuardia, const std::function<vo
 void VentanaJuego::AgregarRejilla(Rejilla* rejilla) {
     ConectarAtendido(rejilla, &Rejilla::Click, [this, rejilla] {
         rejillaActiva_ = rejilla;
+        // No move while the other player is away: it would wait unseen.
+        if (esperando_) {
+            EstablecerEstado(MensajeEsperaReconexion);
+            return;
+        }
         PulsarTablero(*rejilla);
     });
     ConectarAtendido(rejilla, &Rejilla::TeclaAbajo, [this, rejilla](int codigo, bool* consumida) {
         rejillaActiva_ = rejilla;
+        if (esperando_) {
+            EstablecerEstado(MensajeEsperaReconexion);
+            *consumida = codigo == Tecla::Intro || codigo == Tecla::Espacio;
+            return;
+        }
         *consumida = TeclaTablero(*rejilla, codigo);
     });
     ConectarAtendido(rejilla, &Rejilla::CaracterTecleado, [this, rejilla](QChar caracter, bool* consumido) {
@@ -408,6 +458,8 @@ bool VentanaJuego::eventFilter(QObject* objeto, QEvent* evento) {
     if (!primero || primero->window() != this) primero = focusWidget();
     if (!primero) primero = this;
     if (destino != primero) return false;
+    // The game's keys (a pass, a deployment at random) wait with the board.
+    if (esperando_) return false;
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     bool consumida = false;
     Atender(MensajeGuardiaJuego, [&] { consumida = TeclaVentana(Tecla::DesdeQt(tecla->key()), tecla->modifiers()); });
@@ -641,6 +693,11 @@ void VentanaJuego::CopiarInvitacion() {
 }
 
 void VentanaJuego::AceptarConexion(int idSolicitud) {
+    // Waiting for the other player to come back: a caller must prove it is him.
+    if (esperando_ && !examinando_) {
+        ExaminarLlamada(idSolicitud);
+        return;
+    }
     // One window serves one connection; requests that come while one is being
     // asked about wait, in case the one asked about is abandoned.
     if (sesionIniciada_) {
@@ -681,12 +738,30 @@ void VentanaJuego::AceptarConexion(int idSolicitud) {
     IniciarSesion();
 }
 
-void VentanaJuego::EnviarMensaje(const QString& texto) { Winsock1.Enviar(texto); }
+void VentanaJuego::EnviarMensaje(const QString& texto) {
+    if (sesion_ && sesion_->MarcaEnviada()) {
+        // Kept by the session until the other side has it: while the link is
+        // down it waits, and goes when the other player is back.
+        const std::string sobres = sesion_->Envolver(S(texto));
+        if (sesion_->Enlazada() && !esperando_) EscribirCrudo(sobres);
+        return;
+    }
+    Winsock1.Enviar(texto);
+}
+
+void VentanaJuego::EscribirCrudo(const std::string& bytes) {
+    if (bytes.empty() || Winsock1.EstadoActual() != Conexion::Estado::Conectado) return;
+    // A link that fails now is reported as lost, and what was kept goes again.
+    try {
+        Winsock1.Enviar(Q(bytes));
+    } catch (const ErrorEnvio&) {
+    }
+}
 
 void VentanaJuego::EnviarYEsperar(const QString& texto) {
     envioCompletado_ = false;
-    Winsock1.Enviar(texto);
-    if (envioCompletado_ || Winsock1.EstadoActual() != Conexion::Estado::Conectado) return;
+    EnviarMensaje(texto);
+    if (envioCompletado_ || Winsock1.EstadoActual() != Conexion::Estado::Conectado || esperando_) return;
     QEventLoop bucle;
     QEventLoop* anterior = esperaActiva_;
     esperaActiva_ = &bucle;
@@ -709,6 +784,9 @@ void VentanaJuego::CerrarJuego() {
     anuncio_.reset();
     licenciaMapeo_.reset();
     if (encontrados_) encontrados_->Parar();
+    for (QTimer* t : {&reintento_, &plazoPrueba_, &avisoEspera_}) t->stop();
+    // On purpose: the other side then does not wait for this one to come back.
+    if (sesion_ && sesion_->MarcaEnviada() && sesion_->Enlazada() && !esperando_) EscribirCrudo(sesion_->Despedida());
     Winsock1.Cerrar();
     // The game list first, so that the program never sees itself without a window.
     if (servicios_.AlCerrar) servicios_.AlCerrar(Textos().CerrarTerminaPrograma);
@@ -718,16 +796,41 @@ void VentanaJuego::CerrarJuego() {
 
 // ---- Receiving ----
 
-void VentanaJuego::RecibirDatos() { ProcesarMensaje(Winsock1.LeerTodo()); }
-
-void VentanaJuego::ProcesarMensaje(const QString& texto) {
-    std::string recibido = S(texto);
+void VentanaJuego::RecibirDatos() {
+    std::string recibido = S(Winsock1.LeerTodo());
     if (programa_.EsServidor && !saludo_.Decidido()) {
         // A client's offer can only be its very first bytes.
         recibido = saludo_.Filtrar(recibido);
         if (saludo_.Decidido()) ResponderOferta();
         if (recibido.empty() || cerrada_) return;
     }
+    if (!sesion_) {
+        ProcesarMensaje(recibido);
+        return;
+    }
+    // A copy: handling what came may end the session (an answer without reconnection).
+    const Sesion::Llegada l = sesion_->Recibir(recibido);
+    EscribirCrudo(l.Responder);
+    if (l.Fin) finRecibido_ = true;
+    if (l.Extrano) {
+        LlamadaExtrana();
+        return;
+    }
+    if (l.Rechazo) {
+        AgregarMensaje(programa_.EsServidor
+                           ? QStringLiteral("Se ha rechazado una conexión que no ha probado ser la del otro jugador.")
+                           : QStringLiteral("Ha respondido un ordenador que no ha probado ser el del otro jugador."));
+        SoltarEnlace();
+        return;
+    }
+    // What came before the other side switched is the plain protocol.
+    if (!l.Llano.empty()) ProcesarMensaje(l.Llano);
+    if (l.Reanudada && !cerrada_) ReanudarPartida();
+    if (!l.Cargas.empty() && !cerrada_) ProcesarMensaje(l.Cargas);
+    if (l.Error && !cerrada_) SoltarEnlace();
+}
+
+void VentanaJuego::ProcesarMensaje(const std::string& recibido) {
     Separador::Corte corte = separador_.Cortar(recibido);
     if (!corte.Descartados.empty())
         AgregarMensaje(QStringLiteral("Se ha descartado un mensaje incompleto del otro jugador."));
@@ -898,6 +1001,9 @@ void VentanaJuego::OfrecerExtensiones() {
     ofrecidas_ = ExtensionesPropias;
     separador_.ActivarNegociados();
     EnviarMensaje(Q(ClaveExtensiones) + Q(TextoExtensiones(*ofrecidas_)));
+    // The server switches to envelopes right behind its answer, if it agrees:
+    // the session reads its stream from now on.
+    if (ofrecidas_->Tiene(Extension::Reconexion)) sesion_ = std::make_unique<Sesion>(false, FuncionHmac(), AzarSeguro);
 }
 
 void VentanaJuego::ResponderOferta() {
@@ -907,6 +1013,11 @@ void VentanaJuego::ResponderOferta() {
     acordadas_ = Acordar(ExtensionesPropias, *oferta);
     if (acordadas_.Funciones != 0) separador_.ActivarNegociados();
     EnviarMensaje(Q(ClaveExtensiones) + Q(TextoExtensiones(acordadas_)));
+    // Everything after the answer goes in the session's envelopes.
+    if (acordadas_.Tiene(Extension::Reconexion)) {
+        sesion_ = std::make_unique<Sesion>(true, FuncionHmac(), AzarSeguro);
+        Winsock1.Enviar(Q(sesion_->Marca()));
+    }
 }
 
 void VentanaJuego::RecibirExtensiones(const std::string& datos) {
@@ -915,6 +1026,11 @@ void VentanaJuego::RecibirExtensiones(const std::string& datos) {
     respuestaLeida_ = true;
     const std::optional<Extensiones> respuesta = LeerExtensiones(datos);
     if (respuesta && RespuestaValida(*ofrecidas_, *respuesta)) acordadas_ = *respuesta;
+    if (!sesion_) return;
+    if (acordadas_.Tiene(Extension::Reconexion))
+        Winsock1.Enviar(Q(sesion_->Marca()));
+    else
+        sesion_.reset();
 }
 
 QString VentanaJuego::MensajeGuardiaActual() const {
@@ -929,9 +1045,161 @@ void VentanaJuego::ConexionPerdida() {
     // Only an established link is lost; a farewell already received closes the
     // window through its own box.
     if (!sesionIniciada_ || despedidaRecibida_ || cerrada_) return;
+    if (esperando_) {
+        SeguirEsperando();
+        return;
+    }
     const bool callado = Winsock1.MotivoDesconexion() == CausaFallo::TiempoAgotado;
-    if (!Avisar(callado ? MensajeConexionPerdida : MensajeGuardiaActual())) return;
+    const QString motivo = callado ? MensajeConexionPerdida : MensajeGuardiaActual();
+    // Not when the other side said it closes: then the loss is what it always was.
+    if (sesion_ && sesion_->Reanudable() && !finRecibido_) {
+        EmpezarEspera(motivo);
+        return;
+    }
+    if (!Avisar(motivo)) return;
     CerrarJuego();
+}
+
+// ---- Reconnecting ----
+
+Sesion::FuncionHmac VentanaJuego::FuncionHmac() const {
+    return [](std::string_view clave, std::string_view mensaje) {
+        return QMessageAuthenticationCode::hash(QByteArray(mensaje.data(), qsizetype(mensaje.size())),
+                                                QByteArray(clave.data(), qsizetype(clave.size())),
+                                                QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
+    };
+}
+
+void VentanaJuego::SoltarEnlace() {
+    Winsock1.Cerrar();
+    ConexionPerdida();
+}
+
+void VentanaJuego::EmpezarEspera(const QString& motivo) {
+    esperando_ = true;
+    motivoCaida_ = motivo;
+    sesion_->Perdida();
+    EstablecerEstado(MensajeEsperaReconexion);
+    AgregarMensaje(MensajeEsperaReconexion);
+    CbDejarEsperar->show();
+    pausaReconexion_ = servicios_.PausaReconexionMs;
+    avisoEspera_.start(servicios_.AvisoEsperaMs);
+    EnlaceEnEspera(true);
+    if (cerrada_) return;
+    if (programa_.EsServidor)
+        VolverAEscuchar();
+    else
+        ProgramarIntento();
+}
+
+void VentanaJuego::SeguirEsperando() {
+    examinando_ = false;
+    plazoPrueba_.stop();
+    sesion_->Perdida();
+    if (programa_.EsServidor)
+        VolverAEscuchar();
+    else
+        ProgramarIntento();
+}
+
+void VentanaJuego::VolverAEscuchar() {
+    if (!esperando_ || Winsock1.EstadoActual() == Conexion::Estado::Escuchando) return;
+    // The same port, so that the other player's copy finds this one where it was.
+    Winsock1.EstablecerPuertoLocal(puertoEscucha_);
+    const QString fallo = Winsock1.Escuchar();
+    if (fallo.isEmpty()) return;
+    AgregarMensaje(fallo);
+    reintento_.start(servicios_.PausaReconexionMaximaMs);
+}
+
+void VentanaJuego::ProgramarIntento() {
+    if (!esperando_) return;
+    reintento_.start(pausaReconexion_);
+    pausaReconexion_ = std::min(pausaReconexion_ * 2, servicios_.PausaReconexionMaximaMs);
+}
+
+void VentanaJuego::IntentarReconectar() {
+    if (!esperando_) return;
+    // The address and port of the first connection are still set.
+    if (!Winsock1.Conectar().isEmpty()) ProgramarIntento();
+}
+
+void VentanaJuego::ExaminarLlamada(int idSolicitud) {
+    if (!Winsock1.Aceptar(idSolicitud)) return;
+    examinando_ = true;
+    sesion_->Examinar();
+    plazoPrueba_.start(servicios_.EsperaPruebaMs);
+}
+
+void VentanaJuego::LlamadaExtrana() {
+    plazoPrueba_.stop();
+    if (!examinando_) return;
+    const Respuesta r = Preguntar(QStringLiteral("Se ha recibido una solicitud de conexión. ¿Desea aceptarla?"),
+                                  Botones::AceptarCancelar, QStringLiteral("Solicitud de conexión"));
+    if (r == Respuesta::Cerrada) return;
+    // The caller may have gone while the question was open.
+    if (!examinando_ || Winsock1.EstadoActual() != Conexion::Estado::Conectado) return;
+    if (r == Respuesta::Aceptar) {
+        EmpezarDeNuevo();
+        return;
+    }
+    AgregarMensaje(QStringLiteral("Se ha rechazado una solicitud de conexión. Se sigue esperando al otro jugador."));
+    Winsock1.Cerrar();
+    SeguirEsperando();
+}
+
+void VentanaJuego::TerminarEspera() {
+    esperando_ = false;
+    examinando_ = false;
+    for (QTimer* t : {&reintento_, &plazoPrueba_, &avisoEspera_}) t->stop();
+    CbDejarEsperar->hide();
+    EnlaceEnEspera(false);
+}
+
+void VentanaJuego::ReanudarPartida() {
+    TerminarEspera();
+    ++vecesReanudada_;
+    EstablecerEstado(MensajeReconectado);
+    AgregarMensaje(MensajeReconectado);
+}
+
+void VentanaJuego::AbandonarEspera() {
+    if (!esperando_) return;
+    // As the loss would have ended without a way back.
+    if (!Avisar(motivoCaida_)) return;
+    CerrarJuego();
+}
+
+void VentanaJuego::PreguntarSiSeguirEsperando() {
+    if (!esperando_) return;
+    const Respuesta r = Preguntar(PreguntaSeguirEsperando, Botones::SiNo, Textos().NombreJuego);
+    // He may have come back while the question was open.
+    if (r == Respuesta::Cerrada || !esperando_) return;
+    if (r == Respuesta::Si) {
+        avisoEspera_.start(servicios_.AvisoEsperaMs);
+        return;
+    }
+    AbandonarEspera();
+}
+
+void VentanaJuego::EmpezarDeNuevo() {
+    TerminarEspera();
+    LimpiarMensajes();
+    EstablecerEstado({});
+    estado_ = EstadoPartida{};
+    eleccion_ = {-1, -1};
+    separador_ = Separador(TablaConMarco(juego_.Mensajes));
+    saludo_ = SaludoCliente{};
+    acordadas_ = {};
+    sesion_.reset();
+    enEspera_.clear();
+    finRecibido_ = false;
+    despedidaRecibida_ = false;
+    sesionIniciada_ = false;
+    EnviarMensaje(Clave(EtiquetaMarco::SolicitudAceptada) + Textos().Etiqueta);
+    IniciarSesion();
 }
 
 void VentanaJuego::RecibirNombre(const std::string& recibido) {

@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <deque>
@@ -17,6 +18,7 @@
 #include "comun/extensiones.h"
 #include "comun/interfaz.h"
 #include "comun/separador.h"
+#include "comun/sesion.h"
 #include "marco/juego.h"
 #include "marco/textos_juego.h"
 #include "platform/colores.h"
@@ -50,6 +52,12 @@ inline const QString MensajeGuardiaJuego = QStringLiteral(
 // A link that died of silence rather than being closed by the other side.
 inline const QString MensajeConexionPerdida = QStringLiteral(
     "Se ha perdido la conexión con el otro jugador: hace un minuto que no responde. Se va a cerrar la ventana.");
+// Between two copies that agreed to reconnect, a drop only waits.
+inline const QString MensajeEsperaReconexion =
+    QStringLiteral("Se ha perdido la conexión con el otro jugador. Esperando a que vuelva…");
+inline const QString MensajeReconectado = QStringLiteral("Se ha recuperado la conexión con el otro jugador.");
+inline const QString PreguntaSeguirEsperando =
+    QStringLiteral("El otro jugador no ha vuelto todavía. ¿Desea seguir esperando?");
 
 // The frame every game window shares: connection panels, status line, log,
 // board grid and socket; the connection, handshake, replay and closing steps; the
@@ -87,6 +95,12 @@ public:
     // What both copies agreed to add to the protocol on this connection;
     // nothing with a peer that speaks only the documented one.
     const Extensiones& ExtensionesAcordadas() const { return acordadas_; }
+    // The link dropped and the window waits for the other player to come back.
+    bool EsperandoAlOtro() const { return esperando_; }
+    // The session layer when both agreed to reconnect; null otherwise.
+    const Sesion* SesionReanudable() const { return sesion_.get(); }
+    // How often a dropped link was taken up again.
+    int VecesReanudada() const { return vecesReanudada_; }
 
     // What the peer may add to the log: one text's share, and the whole log
     // (the oldest lines go first).
@@ -111,6 +125,8 @@ protected:
     // Under the server's help: the address and port to give the other player.
     QLabel* LbDireccion = nullptr;
     QPushButton* CbInvitacion = nullptr;
+    // Shown while the window waits for the other player to come back.
+    QPushButton* CbDejarEsperar = nullptr;
     QLineEdit* TBEstado = nullptr;
     QPlainTextEdit* TBMensajes = nullptr;
     Rejilla* FG1 = nullptr;
@@ -126,6 +142,9 @@ protected:
     virtual int EmpiezaLaSiguiente() const { return estado_.TurnoActual; }
     // Right after the first turn has been logged.
     virtual void EmpezarPrimeraPartida(LugarPrimerTurno) {}
+    // The link dropped and the window waits for the other player (true), or he
+    // is back (false): what runs against time stops meanwhile.
+    virtual void EnlaceEnEspera(bool) {}
     // One whole message of the game's table, in the order they came; only once
     // both sides know who starts, but for kinds marked AntesDelPrimerTurno.
     virtual void RecibirMensaje(const Mensaje&) {}
@@ -228,7 +247,7 @@ private:
     // the window closed.
     std::optional<EleccionLista> ElegirServidorEnRed();
     void RecibirDatos();
-    void ProcesarMensaje(const QString& texto);
+    void ProcesarMensaje(const std::string& recibido);
     void RecibirAceptacion(const std::string& etiqueta);
     void Despachar(const Mensaje& mensaje);
     void RecibirDelOtro(const Mensaje& mensaje);
@@ -253,6 +272,26 @@ private:
     // Whether the server the client is about to call is known to speak the extensions.
     int ExtensionesDelServidor(const std::optional<ServidorRed>& elegido, const QString& direccion, int puerto) const;
     void ConexionPerdida();
+    // ---- Reconnecting ----
+    Sesion::FuncionHmac FuncionHmac() const;
+    void EscribirCrudo(const std::string& bytes);
+    // The link is given up from this side (malformed bytes, a failed proof).
+    void SoltarEnlace();
+    void EmpezarEspera(const QString& motivo);
+    // An attempt or a caller came to nothing: the next one.
+    void SeguirEsperando();
+    void VolverAEscuchar();
+    void ProgramarIntento();
+    void IntentarReconectar();
+    void ExaminarLlamada(int idSolicitud);
+    // A caller that did not open as the other player coming back.
+    void LlamadaExtrana();
+    void TerminarEspera();
+    void ReanudarPartida();
+    void AbandonarEspera();
+    void PreguntarSiSeguirEsperando();
+    // A new game with a new caller, the old one given up.
+    void EmpezarDeNuevo();
     // A client's attempt that ended before the server accepted it.
     void IntentoFallido();
     QString MensajeGuardiaActual() const;
@@ -315,6 +354,18 @@ private:
     bool sesionIniciada_ = false;
     bool despedidaRecibida_ = false;
     bool tecladoInstalado_ = false;
+    // Reconnection: the session, the wait, and what the loss would have said.
+    std::unique_ptr<Sesion> sesion_;
+    bool esperando_ = false;
+    bool examinando_ = false;
+    bool finRecibido_ = false;
+    QString motivoCaida_;
+    int pausaReconexion_ = 0;
+    int vecesReanudada_ = 0;
+    int puertoEscucha_ = 0;
+    QTimer reintento_;
+    QTimer plazoPrueba_;
+    QTimer avisoEspera_;
 };
 
 }  // namespace quintaval

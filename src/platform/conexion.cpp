@@ -139,7 +139,9 @@ void Conexion::Adoptar(FlujoQt* socket) {
     socket_ = socket;
     causa_ = CausaFallo::Otra;
     connect(socket, &FlujoQt::Conectado, this, [this, socket] {
-        if (socket == socket_) intento_.stop();
+        if (socket != socket_) return;
+        intento_.stop();
+        emit Conectado();
     });
     connect(socket, &FlujoQt::Error, this, [this, socket](const QString&, CausaFallo causa) {
         if (socket == socket_) causa_ = causa;

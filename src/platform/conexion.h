@@ -71,6 +71,8 @@ signals:
     void EnvioCompletado();
     // Not part of the game protocol; lets waiting code wake up when the link drops.
     void Desconectado();
+    // A client's attempt got through (before the server said anything).
+    void Conectado();
 
 private:
     void NuevaSolicitud();

@@ -32,6 +32,15 @@ struct Servicios {
     MapeoPuerto* Mapeo = nullptr;
     // Longest a client's attempt to connect may take before it is given up, in ms.
     int EsperaConexionMs = 15000;
+    // Reconnecting after a drop (between two copies that agreed to it): the
+    // client's first pause before calling again, doubled after each failed
+    // attempt up to the longest; how long the server gives a caller to prove it
+    // is the other player; how long the window waits before asking whether to
+    // go on waiting. All in ms.
+    int PausaReconexionMs = 1000;
+    int PausaReconexionMaximaMs = 15000;
+    int EsperaPruebaMs = 5000;
+    int AvisoEsperaMs = 10 * 60 * 1000;
     // Called once the window has closed; true when the whole program should end.
     std::function<void(bool terminarPrograma)> AlCerrar;
 };

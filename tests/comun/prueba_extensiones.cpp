@@ -10,23 +10,25 @@ using namespace quintaval;
 namespace {
 
 TEST(Extensiones, ElTextoVaYVuelve) {
-    EXPECT_EQ(TextoExtensiones(ExtensionesPropias), "010001");
-    EXPECT_EQ(LeerExtensiones("010001"), ExtensionesPropias);
+    EXPECT_EQ(TextoExtensiones(ExtensionesPropias), "010003");
+    EXPECT_EQ(LeerExtensiones("010003"), ExtensionesPropias);
     EXPECT_EQ(LeerExtensiones("99ffff"), (Extensiones{99, 0xFFFF}));
     for (const char* malo : {"", "01000", "0100011", "000001", "x10001", "01000G", "0100 1", "01FFFF"})
         EXPECT_FALSE(LeerExtensiones(malo)) << malo;
 }
 
 TEST(Extensiones, ElAcuerdoEsLoQueAmbosOfrecen) {
-    const Extensiones futuro{3, 0x0003};
-    EXPECT_EQ(Acordar(ExtensionesPropias, futuro), (Extensiones{1, 0x0001}));
-    EXPECT_EQ(Acordar(ExtensionesPropias, Extensiones{1, 0x0002}), (Extensiones{1, 0}));
-    EXPECT_FALSE(Acordar(ExtensionesPropias, Extensiones{1, 0x0002}).Tiene(Extension::JuegoLimpio));
+    const Extensiones futuro{3, 0x0007};
+    EXPECT_EQ(Acordar(ExtensionesPropias, futuro), (Extensiones{1, 0x0003}));
+    EXPECT_EQ(Acordar(ExtensionesPropias, Extensiones{1, 0x0004}), (Extensiones{1, 0}));
+    EXPECT_FALSE(Acordar(ExtensionesPropias, Extensiones{1, 0x0004}).Tiene(Extension::JuegoLimpio));
     EXPECT_TRUE(Acordar(ExtensionesPropias, futuro).Tiene(Extension::JuegoLimpio));
+    // An older copy that knows only fair play: no reconnecting with it.
+    EXPECT_FALSE(Acordar(ExtensionesPropias, Extensiones{1, 0x0001}).Tiene(Extension::Reconexion));
     // A server may not answer with more than was offered.
     EXPECT_TRUE(RespuestaValida(ExtensionesPropias, {1, 0}));
     EXPECT_FALSE(RespuestaValida(ExtensionesPropias, {2, 1}));
-    EXPECT_FALSE(RespuestaValida(ExtensionesPropias, {1, 3}));
+    EXPECT_FALSE(RespuestaValida(ExtensionesPropias, {1, 7}));
 }
 
 // What the server reads first from its client, however TCP cuts it.
@@ -39,7 +41,7 @@ TEST(SaludoCliente, LaOfertaSeQuitaEnCualquierCorteYElRestoPasaIntacto) {
         std::string pasa = s.Filtrar(texto.substr(0, i));
         pasa += s.Filtrar(texto.substr(i));
         EXPECT_EQ(pasa, resto) << "cortado en " << i;
-        EXPECT_EQ(s.Oferta(), ExtensionesPropias) << "cortado en " << i;
+        EXPECT_EQ(s.Oferta(), (Extensiones{1, 1})) << "cortado en " << i;
     }
 }
 

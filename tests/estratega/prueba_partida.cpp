@@ -11,12 +11,14 @@
 #include <map>
 
 #include "ayudas.h"
+#include "comun/extensiones.h"
 #include "games/estratega/form_estratega.h"
 #include "marco/controles.h"
 #include "platform/rejilla.h"
 #include "platform/texto.h"
 #include "support/dos_ventanas.h"
 #include "support/intermediario.h"
+#include "support/sesion_grabada.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -352,7 +354,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
         const QString limpia =
             QStringLiteral("El otro jugador jugó con el ejército que comprometió, y sus jugadas cumplen las reglas.");
         ASSERT_TRUE(EsperarHasta([&] { return LineasLog(*S()).contains(limpia) && LineasLog(*C()).contains(limpia); }));
-        const LoQueViajo servidor = Leer(relevo.DelServidor), cliente = Leer(relevo.DelCliente);
+        const LoQueViajo servidor = Leer(TextoDelJuego(relevo.DelServidor)),
+                         cliente = Leer(TextoDelJuego(relevo.DelCliente));
         // The server's bomb and captain defend, its miner attacks; the client's lieutenant and captain attack, its flag
         // defends.
         EXPECT_EQ(servidor.mostrados, (std::vector<int>{2, 8, 5}));
@@ -364,7 +367,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
             EXPECT_FALSE(resto.contains(valor)) << resto.toStdString();
             EXPECT_FALSE(resto.contains(QStringLiteral("Datos|")));
         }
-        EXPECT_TRUE(cliente.resto.startsWith(QStringLiteral("Extensiones|010001"))) << cliente.resto.toStdString();
+        EXPECT_TRUE(cliente.resto.startsWith(Q(std::string(ClaveExtensiones) + TextoExtensiones(ExtensionesPropias))))
+            << cliente.resto.toStdString();
         EXPECT_EQ(S()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
         EXPECT_EQ(C()->Partida().MediosPuntos, (std::array<int, 2>{2, 0}));
     }

@@ -20,7 +20,7 @@ using namespace quintaval::pruebas;
 
 namespace {
 
-const QString Oferta = QStringLiteral("Extensiones|010001");
+const QString Oferta = QStringLiteral("Extensiones|010003");
 
 struct Juego {
     const char* nombre;
@@ -79,9 +79,9 @@ TEST(Extensiones, ElClienteDeUnaInvitacionLasOfreceYSigueLaRespuesta) {
         QString respuesta;
         bool limpio;
     } casos[] = {
-        {"acepta", Oferta, true},
+        {"acepta el juego limpio", QStringLiteral("Extensiones|010001"), true},
         {"nada en común", QStringLiteral("Extensiones|010000"), false},
-        {"más de lo ofrecido", QStringLiteral("Extensiones|010003"), false},
+        {"más de lo ofrecido", QStringLiteral("Extensiones|010007"), false},
         {"otra versión mayor", QStringLiteral("Extensiones|020001"), false},
         {"mal formada", QStringLiteral("Extensiones|01zz01"), false},
         {"sin respuesta", QString(), false},

@@ -2,6 +2,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -109,6 +110,48 @@ TEST(EnlaceVivo, UnOtroJugadorQueSoloPiensaNoSeCorta) {
     // And the game goes on.
     Pulsar(d.servidor, 4);
     EXPECT_TRUE(EsperarHasta([&] { return Controles(d.cliente).FG1->TextoMatriz(4) == QStringLiteral("X"); }));
+}
+
+// Two copies that agreed to reconnect, the game's port silenced for 30 s with a
+// move on its way: both notice the dead link, wait, and once the port is open
+// again the client is back and the move arrives, once.
+TEST(EnlaceCurado, TreintaSegundosSinRedYLaPartidaSigue) {
+    if (const QString motivo = RedPropia(); !motivo.isEmpty()) GTEST_SKIP() << motivo.toStdString();
+    EstablecerLatidoTcp({1, 1, 2, 3000});
+    const auto fabrica = [](const Servicios& s) -> VentanaJuego* {
+        Servicios r = s;
+        r.EsperaConexionMs = 2000;
+        r.PausaReconexionMs = 500;
+        r.PausaReconexionMaximaMs = 2000;
+        return new FormTER(r);
+    };
+    DosVentanas d{fabrica, fabrica, &ModuloTcpAvahi()};
+    d.programaCliente.DireccionInvitacion = QStringLiteral("127.0.0.1");
+    d.programaCliente.ExtensionesInvitacion = 1;
+    d.GuionSaludo(QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("Luis"), QStringLiteral("2"));
+    ASSERT_TRUE(d.Conectar());
+    ASSERT_TRUE(d.servidor->SesionReanudable() && d.servidor->SesionReanudable()->Reanudable());
+    QElapsedTimer corte;
+    corte.start();
+    ASSERT_EQ(Cortar(d.programaServidor.Puerto), QString());
+    Pulsar(d.servidor, 4);
+    ASSERT_EQ(Controles(d.servidor).FG1->TextoMatriz(4), QStringLiteral("X"));
+    ASSERT_TRUE(EsperarHasta([&] { return d.servidor->EsperandoAlOtro() && d.cliente->EsperandoAlOtro(); }, 30000));
+    // Calls into the silence fail meanwhile; the window stays as it was.
+    QTest::qWait(int(std::max<qint64>(0, 30000 - corte.elapsed())));
+    EXPECT_TRUE(d.servidor->EsperandoAlOtro() && d.cliente->EsperandoAlOtro());
+    EXPECT_EQ(Controles(d.cliente).FG1->TextoMatriz(4), QStringLiteral("*"));
+    ASSERT_EQ(Ejecutar(QStringLiteral("nft"), {QStringLiteral("delete"), QStringLiteral("table"),
+                                               QStringLiteral("inet"), QStringLiteral("quintaval_corte")}),
+              QString());
+    ASSERT_TRUE(EsperarHasta([&] { return !d.servidor->EsperandoAlOtro() && !d.cliente->EsperandoAlOtro(); }, 30000));
+    ASSERT_TRUE(EsperarHasta([&] { return Controles(d.cliente).FG1->TextoMatriz(4) == QStringLiteral("X"); }));
+    EXPECT_EQ(d.cliente->Partida().TurnoActual, 1);
+    // And the game goes on the other way.
+    Pulsar(d.cliente, 0);
+    EXPECT_TRUE(EsperarHasta([&] { return Controles(d.servidor).FG1->TextoMatriz(0) == QStringLiteral("O"); }));
+    EXPECT_EQ(d.cierresServidor + d.cierresCliente, 0);
+    EXPECT_EQ(d.dialogosServidor.Vistos().filter(MensajeConexionPerdida).size(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cortes, EnlaceCallado,

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <vector>
 
 namespace quintaval {
 
 namespace {
 
 class EscuchaEnProceso;
+class FlujoEnProceso;
 
 constexpr int PrimerPuertoEfimero = 49152;
 constexpr int UltimoPuerto = 65535;
@@ -23,6 +25,11 @@ struct RegistroPuertos {
     QHash<int, QPointer<EscuchaEnProceso>> escuchas;
     qsizetype trozo = 0;
     int siguienteEfimero = PrimerPuertoEfimero;
+    std::vector<QPointer<FlujoEnProceso>> flujos;
+    qint64 entregados = 0;
+    qint64 cortarEn = -1;
+
+    void CortarTodo();
     // Every byte that crossed, by the end that wrote it: [0] listeners' ends, [1] connectors'.
     std::array<QByteArray, 2> grabado;
 
@@ -43,7 +50,9 @@ namespace {
 // A QObject for what it schedules on the event loop, and for its peer's pointer to it.
 class FlujoEnProceso : public QObject, public Flujo {
 public:
-    explicit FlujoEnProceso(std::shared_ptr<RegistroPuertos> registro) : registro_(std::move(registro)) {}
+    explicit FlujoEnProceso(std::shared_ptr<RegistroPuertos> registro) : registro_(std::move(registro)) {
+        registro_->flujos.push_back(this);
+    }
 
     // A stream that goes away ends the link, as a destroyed socket does.
     ~FlujoEnProceso() override {
@@ -122,6 +131,24 @@ public:
         ProgramarEntrega();
     }
 
+    // A reset: nothing more arrives or leaves, and the holder hears of it from the event loop.
+    void Romper() {
+        if (estado_ != Estado::Conectado) return;
+        par_ = nullptr;
+        legible_.clear();
+        enCamino_.clear();
+        porEscribir_.clear();
+        finEnCamino_ = false;
+        estado_ = Estado::Otro;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (avisos_) avisos_->AlFallar(QStringLiteral("la conexión se ha reiniciado"), CausaFallo::Cerrada);
+                Caer();
+            },
+            Qt::QueuedConnection);
+    }
+
 private:
     void Completar(int puerto);
 
@@ -156,8 +183,17 @@ private:
         qsizetype n = enCamino_.size();
         if (limite_ > 0) n = std::min<qsizetype>(n, qsizetype(limite_) - legible_.size());
         if (registro_->trozo > 0) n = std::min(n, registro_->trozo);
+        const bool corta = registro_->cortarEn >= 0 && registro_->entregados + n >= registro_->cortarEn;
+        if (corta) n = qsizetype(registro_->cortarEn - registro_->entregados);
+        registro_->entregados += n;
         legible_ += enCamino_.first(n);
         enCamino_.remove(0, n);
+        if (corta) {
+            registro_->cortarEn = -1;
+            // After the reader has seen what came.
+            QMetaObject::invokeMethod(
+                this, [r = registro_] { r->CortarTodo(); }, Qt::QueuedConnection);
+        }
         // Queued before the announcement, so that a handler that waits in a
         // nested event loop still gets the rest.
         ProgramarEntrega();
@@ -272,6 +308,12 @@ void FlujoEnProceso::Completar(int puerto) {
 
 }  // namespace
 
+void RegistroPuertos::CortarTodo() {
+    for (const QPointer<FlujoEnProceso>& f : std::vector(flujos))
+        if (f) f->Romper();
+    std::erase_if(flujos, [](const QPointer<FlujoEnProceso>& f) { return f.isNull(); });
+}
+
 RedEnProceso::RedEnProceso() : registro_(std::make_shared<RegistroPuertos>()) {}
 
 RedEnProceso::~RedEnProceso() = default;
@@ -282,6 +324,13 @@ std::unique_ptr<Flujo> RedEnProceso::NuevoFlujo() { return std::make_unique<Fluj
 
 void RedEnProceso::EstablecerTrozo(qsizetype bytes) { registro_->trozo = std::max<qsizetype>(bytes, 0); }
 
+void RedEnProceso::Cortar() { registro_->CortarTodo(); }
+
+void RedEnProceso::CortarTras(qint64 bytes) {
+    registro_->cortarEn = registro_->entregados + std::max<qint64>(bytes, 0);
+}
+
+qint64 RedEnProceso::Entregados() const { return registro_->entregados; }
 QByteArray RedEnProceso::Grabado(bool deEscucha) const { return registro_->grabado[deEscucha ? 0 : 1]; }
 
 }  // namespace quintaval

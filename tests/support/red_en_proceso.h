@@ -27,6 +27,14 @@ public:
     // turns of the event loop, as TCP may split a text; 0 hands over all there is.
     void EstablecerTrozo(qsizetype bytes);
 
+    // Every open link goes at once, as a reset would: what was on its way is
+    // lost and both ends are told, from the event loop, that the peer closed.
+    void Cortar();
+    // Cuts every link once this many more bytes (all links, both ways) have been
+    // handed to readers; the delivery that reaches the count stops right there.
+    void CortarTras(qint64 bytes);
+    // Bytes handed to readers since the network was made.
+    qint64 Entregados() const;
     // Every byte that has crossed this network, as written by the listeners'
     // ends (the servers) or by the connectors' (the clients), oldest first.
     QByteArray Grabado(bool deEscucha) const;

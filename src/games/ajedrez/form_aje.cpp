@@ -279,6 +279,11 @@ void FormAje::GirarTablero() {
     DibujarTablero();
 }
 
+void FormAje::EnlaceEnEspera(bool enEspera) {
+    // Nobody can move while the other player is away: no time counts for either.
+    ConPartida([&](ajedrez::PartidaAje& p) { p.SuspenderRelojes(enEspera); });
+}
+
 void FormAje::MostrarRelojes() {
     // Set again, the same text would still repaint the box and drop a selection in it.
     TBReloj->Mostrar(Q(partida_->Relojes().Texto()));

@@ -62,6 +62,7 @@ public:
 protected:
     void ReiniciarTablero() override;
     void EmpezarPrimeraPartida(LugarPrimerTurno lugar) override;
+    void EnlaceEnEspera(bool enEspera) override;
     void RecibirMensaje(const Mensaje& mensaje) override;
     void PulsarTablero(Rejilla& rejilla) override;
     bool TeclaTablero(Rejilla& rejilla, int codigo) override;

@@ -578,6 +578,16 @@ void PartidaAje::PararEncenderRelojes() {
     interfaz_.Estado(std::string("Relojes ") + (relojes_.Encendido() ? " activados." : " parados."));
 }
 
+void PartidaAje::SuspenderRelojes(bool suspender) {
+    if (suspender) {
+        relojesSuspendidos_ = relojesSuspendidos_ || relojes_.Encendido();
+        relojes_.Parar();
+    } else if (relojesSuspendidos_) {
+        relojesSuspendidos_ = false;
+        relojes_.Encender();
+    }
+}
+
 void PartidaAje::EstablecerTiempos() {
     if (!modoLibre_) return;
     const auto preguntar = [&](std::string_view pregunta, int color) -> std::optional<int32_t> {

@@ -114,6 +114,9 @@ public:
     void AlternarModoLibre();
     void AlternarAprendizaje() { modoAprendizaje_ = !modoAprendizaje_; }
     void PararEncenderRelojes();
+    // The link is down (true): the clocks stop, and run again once it is back
+    // (false) if they ran before.
+    void SuspenderRelojes(bool suspender);
     void EstablecerTiempos();
     void EstablecerDatos();
     // Free-mode edits on a square.
@@ -166,6 +169,7 @@ private:
 
     PosicionAjedrez posicion_;
     RelojAjedrez relojes_;
+    bool relojesSuspendidos_ = false;
     int jugadorBlancas_ = 0;
     bool modoLibre_ = false;
     bool modoAprendizaje_ = true;
