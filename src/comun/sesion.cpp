@@ -128,6 +128,12 @@ void Sesion::Examinar() {
     fase_ = Reanudable() ? Fase::EsperaHola : Fase::Parada;
 }
 
+std::string Sesion::Confirmacion() {
+    if (fase_ != Fase::Enmarcada) return {};
+    sinAvisar_ = 0;
+    return "A" + Hex(recibidos_, LargoNumero);
+}
+
 Sesion::Llegada Sesion::Recibir(std::string_view bytes) {
     Llegada l;
     if (fase_ == Fase::Parada) return l;
@@ -136,11 +142,7 @@ Sesion::Llegada Sesion::Recibir(std::string_view bytes) {
     }
     if (l.Error || l.Extrano || l.Rechazo || l.Fin) entrada_.clear();
     if (l.Error || l.Rechazo || l.Fin) fase_ = Fase::Parada;
-    if (fase_ == Fase::Enmarcada && sinAvisar_ >= AvisoCada) {
-        l.Responder.push_back('A');
-        l.Responder.append(Hex(recibidos_, LargoNumero));
-        sinAvisar_ = 0;
-    }
+    if (sinAvisar_ >= AvisoCada) l.Responder += Confirmacion();
     return l;
 }
 

@@ -74,6 +74,8 @@ public:
     // The server read a caller's hello and waits for its proof.
     bool EsperaPrueba() const { return fase_ == Fase::EsperaPrueba; }
     std::string Despedida() const { return "F"; }
+    // An ack of everything received so far, written at once (empty unless enveloped).
+    std::string Confirmacion();
     // The link went: whatever was half read is forgotten, and sent again by the other side.
     void Perdida();
 

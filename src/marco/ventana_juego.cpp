@@ -828,6 +828,7 @@ void VentanaJuego::RecibirDatos() {
     if (l.Reanudada && !cerrada_) ReanudarPartida();
     if (!l.Cargas.empty() && !cerrada_) ProcesarMensaje(l.Cargas);
     if (l.Error && !cerrada_) SoltarEnlace();
+    if (saliendo_ && !cerrada_ && !esperando_ && sesion_->SinConfirmar() == 0) CerrarJuego();
 }
 
 void VentanaJuego::ProcesarMensaje(const std::string& recibido) {
@@ -1045,6 +1046,11 @@ void VentanaJuego::ConexionPerdida() {
     // Only an established link is lost; a farewell already received closes the
     // window through its own box.
     if (!sesionIniciada_ || despedidaRecibida_ || cerrada_) return;
+    // Leaving, and the other side closed on purpose: it read the no.
+    if (saliendo_ && finRecibido_) {
+        CerrarJuego();
+        return;
+    }
     if (esperando_) {
         SeguirEsperando();
         return;
@@ -1197,6 +1203,7 @@ void VentanaJuego::EmpezarDeNuevo() {
     enEspera_.clear();
     finRecibido_ = false;
     despedidaRecibida_ = false;
+    saliendo_ = false;
     sesionIniciada_ = false;
     EnviarMensaje(Clave(EtiquetaMarco::SolicitudAceptada) + Textos().Etiqueta);
     IniciarSesion();
@@ -1258,8 +1265,17 @@ void VentanaJuego::AnunciarPrimerTurno(LugarPrimerTurno lugar, bool sorteo) {
 void VentanaJuego::PreguntarOtraPartida() {
     LimpiarMensajes();
     EstablecerEstado({});
+    if (saliendo_) return;
     const Respuesta r = Preguntar(QStringLiteral("¿Desea jugar otra partida?"), Botones::SiNo, Textos().NombreJuego);
     if (r == Respuesta::Cerrada) return;
+    if (r != Respuesta::Si && sesion_ && sesion_->Reanudable()) {
+        // The session keeps the no until the other side confirms it, across a
+        // drop too: the window closes then, not before.
+        saliendo_ = true;
+        EnviarMensaje(Clave(EtiquetaMarco::Seguir) + Q(SeguirNo));
+        if (esperando_) AgregarMensaje(QStringLiteral("Se avisará al otro jugador en cuanto vuelva."));
+        return;
+    }
     if (r != Respuesta::Si) {
         // Leaving: the link going down meanwhile is no news.
         despedidaRecibida_ = true;
@@ -1291,6 +1307,13 @@ void VentanaJuego::RecibirSeguirNo() {
     // Later copies arriving while the box is open must not close the window twice.
     if (despedidaRecibida_) return;
     despedidaRecibida_ = true;
+    // Both said no: nothing more to tell.
+    if (saliendo_) {
+        CerrarJuego();
+        return;
+    }
+    // The other window closes once it knows this one has its no.
+    if (sesion_) EscribirCrudo(sesion_->Confirmacion());
     LimpiarMensajes();
     EstablecerEstado({});
     if (!Avisar(NombreVisible(estado_.Otro()) +

@@ -359,6 +359,8 @@ private:
     bool esperando_ = false;
     bool examinando_ = false;
     bool finRecibido_ = false;
+    // The user said no to another game: the window closes once the other side has it.
+    bool saliendo_ = false;
     QString motivoCaida_;
     int pausaReconexion_ = 0;
     int vecesReanudada_ = 0;

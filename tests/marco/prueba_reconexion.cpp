@@ -235,6 +235,41 @@ TEST(Reconexion, UnaCajaYLaPreguntaDeRevanchaSobrevivenALaCaida) {
     EXPECT_EQ(r.d->cierresServidor + r.d->cierresCliente, 0);
 }
 
+// The loser says no to another game into a link that is down (cut before the
+// question, or the instant it is answered): the no waits with the session and
+// reaches the winner once the two are back; both windows then close, each once.
+class NoConElEnlaceCaido : public testing::TestWithParam<bool> {};
+
+TEST_P(NoConElEnlaceCaido, LlegaAlOtroTrasLaReconexion) {
+    const bool caidoAntes = GetParam();
+    Reconexion r;
+    ASSERT_TRUE(r.Conectar());
+    r.JugarTodo();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    Paso otra = Caja(PreguntaOtra, Titulo, Botones::SiNo, Respuesta::No);
+    if (caidoAntes) {
+        // Cut again until the client is seen waiting, so that it answers inside the wait.
+        otra.esperarHasta = [&] {
+            r.red.Cortar();
+            return r.d->cliente->EsperandoAlOtro();
+        };
+    } else {
+        otra.alAbrir = [&] { r.red.CortarTras(0); };
+    }
+    r.d->dialogosCliente.Agregar(otra);
+    r.d->dialogosServidor.Agregar(Caja(QStringLiteral("Luis no desea jugar otra partida. Va a finalizarse la conexión "
+                                                      "y a cerrarse la ventana."),
+                                       QStringLiteral("Quintaval13")));
+    Reconexion::Pulsar(r.d->cliente, 4);
+    ASSERT_TRUE(EsperarHasta([&] { return r.d->servidor.isNull() && r.d->cliente.isNull(); }));
+    EXPECT_FALSE(r.d->dialogosServidor.Pendientes());
+    EXPECT_EQ(r.d->cierresServidor, 1);
+    EXPECT_EQ(r.d->cierresCliente, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Momentos, NoConElEnlaceCaido, testing::Bool(),
+                         [](const auto& i) { return i.param ? "CaidoAntes" : "CaidoAlResponder"; });
+
 // ---- The other player does not come back ----
 
 // How long the server gives a caller to prove itself, and waits before asking.
