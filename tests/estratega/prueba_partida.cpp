@@ -19,6 +19,7 @@
 #include "support/dos_ventanas.h"
 #include "support/intermediario.h"
 #include "support/sesion_grabada.h"
+#include "ventanas_estratega.h"
 
 using namespace quintaval;
 using namespace quintaval::pruebas;
@@ -26,40 +27,16 @@ namespace es = quintaval::estratega;
 
 namespace {
 
-const QString Aplicacion = QStringLiteral("Quintaval13");
-const QString PreguntaTerminado = QStringLiteral("¿Ha terminado de colocar sus fichas?");
-const QString Espere = QStringLiteral("Espere a que el otro jugador termine de colocar su ejército");
-const QString CombateSuTurno = QStringLiteral("Ambos jugadores están listos para empezar el combate,  es su turno.");
-const QString CombateOtro =
-    QStringLiteral("Ambos jugadores están listos para empezar el combate,  le toca mover al otro jugador.");
-const QString JugarSuTurno = QStringLiteral("Ambos jugadores están listos para empezar a jugar,  es su turno.");
-const QString JugarOtro =
-    QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador.");
 const QString ConJuegoLimpio = QStringLiteral(
     "Partida con juego limpio: cada ejército queda comprometido sin enviarse, y al final se comprueba que ambos "
     "jugaron con el suyo.");
 const QString SinJuegoLimpio = QStringLiteral(
     "Partida sin juego limpio: no se ha acordado con el otro programa, y cada ejército se envía completo al otro al "
     "empezar.");
-const QString Ana = NombreFijo(QStringLiteral("Ana"));
-const QString Luis = NombreFijo(QStringLiteral("Luis"));
-
-QString Casilla(int c, int r) { return Q(LetraColumna(c)) + QString::number(r); }
-QString Rango(int k) { return Q(es::NombreRango(k)); }
-
-// Per edition: the columns the scripted game uses, chosen clear of water.
-struct CasoEdicion {
-    const char* nombre;
-    bool mini;
-    int colTeniente;  // the client's lieutenant walks onto the server's bomb (column 5)
-    int colCapitan;   // the server's captain; the client's stands at the mirrored column
-    bool porTeclado;
-    // Both copies agree on fair play; every byte between them is kept.
-    bool limpio = false;
-};
-
-class PartidaEstratega : public testing::TestWithParam<CasoEdicion> {
+class PartidaEstratega : public testing::TestWithParam<CasoEdicion>, public GuionEstratega {
 protected:
+    DosVentanas& D() override { return d; }
+    const CasoEdicion& Caso() const override { return GetParam(); }
     static VentanaJuego* Nueva(const Servicios& s) {
         return (GetParam().mini ? DescriptorMiniEstratega() : DescriptorEstratega()).Crear(s);
     }
@@ -74,91 +51,6 @@ protected:
     // Before the windows, so that the link outlives them.
     Intermediario relevo;
     DosVentanas d{&PartidaEstratega::Nueva};
-    FormEstratega* S() { return static_cast<FormEstratega*>(d.servidor.data()); }
-    FormEstratega* C() { return static_cast<FormEstratega*>(d.cliente.data()); }
-    DialogosGuion& Guion(FormEstratega* v) { return v == S() ? d.dialogosServidor : d.dialogosCliente; }
-    const es::Edicion& Ed() { return S()->Ed(); }
-    int NC() { return Ed().NumColumnas; }
-    int FZ() { return Ed().FilasZona; }
-    QString Titulo() { return Q(Ed().TituloDespliegue); }
-
-    // The deployment both sides use, in own coordinates: the pieces the game
-    // below needs in the front row, everything else in rank order.
-    std::map<std::pair<int, int>, int> Disposicion() {
-        const auto& k = GetParam();
-        std::map<std::pair<int, int>, int> disp;
-        auto restantes = Ed().Cantidad;
-        const auto poner = [&](int c, int r, int rango) {
-            if (disp.count({c, r})) return;
-            disp[{c, r}] = rango;
-            --restantes[size_t(rango)];
-        };
-        poner(1, FZ(), 5);
-        poner(k.colTeniente, FZ(), 7);
-        poner(5, FZ(), 2);
-        poner(k.colCapitan, FZ(), 8);
-        poner(NC() + 1 - k.colCapitan, FZ(), 8);
-        poner(NC(), FZ(), 1);
-        int rango = 1;
-        for (int r = FZ(); r >= 1; --r)
-            for (int c = 1; c <= NC(); ++c) {
-                if (disp.count({c, r})) continue;
-                while (rango < 12 && restantes[size_t(rango)] == 0) ++rango;
-                poner(c, r, rango);
-            }
-        return disp;
-    }
-
-    // A key as the keyboard sends it: to the window's focused control.
-    static void Tecla(FormEstratega* v, Qt::Key tecla) {
-        QWidget* w = v->focusWidget();
-        QTest::keyClick(w ? w : v, tecla);
-    }
-
-    void Pulsar(FormEstratega* v, int c, int r) {
-        if (GetParam().porTeclado) {
-            // F1 takes the keyboard to the board, the arrows to the cell, Enter clicks it.
-            Tecla(v, Qt::Key_F1);
-            const int fila = v->FilaRejilla(r);
-            for (int i = 0; i < 30 && Controles(v).FG1->Columna() < c; ++i) Tecla(v, Qt::Key_Right);
-            for (int i = 0; i < 30 && Controles(v).FG1->Columna() > c; ++i) Tecla(v, Qt::Key_Left);
-            for (int i = 0; i < 30 && Controles(v).FG1->Fila() < fila; ++i) Tecla(v, Qt::Key_Down);
-            for (int i = 0; i < 30 && Controles(v).FG1->Fila() > fila; ++i) Tecla(v, Qt::Key_Up);
-            Tecla(v, (c + r) % 2 ? Qt::Key_Return : Qt::Key_Space);
-        } else {
-            QTest::mouseClick(Controles(v).FG1, Qt::LeftButton, {},
-                              Controles(v).FG1->RectanguloCelda(v->FilaRejilla(r), c).center());
-        }
-    }
-
-    static std::vector<ElementoMenu> Elementos(const std::array<int, 14>& restantes) {
-        std::vector<ElementoMenu> m;
-        for (int k = 1; k <= 12; ++k)
-            m.push_back({Rango(k) + QStringLiteral(" (%1)").arg(restantes[size_t(k)]), restantes[size_t(k)] > 0,
-                         restantes[size_t(k)] > 0, false});
-        return m;
-    }
-
-    // Every piece by the rank menu; the boxes that follow the last "Sí" are given.
-    void Desplegar(FormEstratega* v, const QStringList& cajasFinales) {
-        auto& guion = Guion(v);
-        auto restantes = Ed().Cantidad;
-        const auto disp = Disposicion();
-        size_t n = 0;
-        for (const auto& [celda, rango] : disp) {
-            guion.Agregar(MenuEmergente(Elementos(restantes),
-                                        Rango(rango) + QStringLiteral(" (%1)").arg(restantes[size_t(rango)])));
-            --restantes[size_t(rango)];
-            if (++n == disp.size()) {
-                guion.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
-                for (const QString& t : cajasFinales) guion.Agregar(Caja(t, Aplicacion));
-            }
-            Pulsar(v, celda.first, celda.second);
-            ASSERT_EQ(v->Reglas().Valor(celda.first, celda.second), 100 * v->Partida().MiIndice + rango)
-                << Controles(v).TBEstado->text().toStdString();
-        }
-    }
-
     // The server, on turn and with the client's army in, deploys at random
     // with F3: both sides are then in combat.
     bool ServidorAlAzarHastaElCombate() {
@@ -172,22 +64,6 @@ protected:
             return S()->Reglas().EnCombate() && C()->Reglas().EnCombate() && C()->Reglas().ListoRecibido() &&
                    !d.dialogosServidor.Pendientes() && !d.dialogosCliente.Pendientes();
         });
-    }
-
-    // Both windows hold the same board, turned by half a turn; with fair play
-    // a piece whose rank a window was not shown is only the other's.
-    void MismoTablero() {
-        for (int c = 1; c <= NC(); ++c)
-            for (int r = 1; r <= Ed().NumFilas; ++r) {
-                const auto [c2, r2] = S()->Reglas().Girar(c, r);
-                const int vs = S()->Reglas().Valor(c, r), vc = C()->Reglas().Valor(c2, r2);
-                if (es::Rango(vs) == es::RangoOculto || es::Rango(vc) == es::RangoOculto) {
-                    ASSERT_TRUE(GetParam().limpio);
-                    ASSERT_EQ(es::Dueno(vs), es::Dueno(vc)) << Casilla(c, r).toStdString();
-                } else {
-                    ASSERT_EQ(vs, vc) << Casilla(c, r).toStdString();
-                }
-            }
     }
 
     // What one side sent, as the relay saw it: the values each battle showed
@@ -238,22 +114,6 @@ protected:
             e.push_back(100 * dueno + disp.at({NC() - k % NC(), FZ() - k / NC()}));
         return e;
     }
-
-    // A move or attack by `quien`; the other window shows `caja` and gets the turn.
-    void Jugar(FormEstratega* quien, int c1, int r1, int c2, int r2, const QString& caja) {
-        FormEstratega* otro = quien == S() ? C() : S();
-        Guion(otro).Agregar(Caja(caja, Aplicacion));
-        Pulsar(quien, c1, r1);
-        ASSERT_EQ(quien->Reglas().SelCol(), c1) << Controles(quien).TBEstado->text().toStdString();
-        Pulsar(quien, c2, r2);
-        // With fair play the attacker's turn passes when the defence comes back.
-        ASSERT_TRUE(EsperarHasta([&] {
-            return otro->Partida().TurnoActual == otro->Partida().MiIndice && !Guion(otro).Pendientes() &&
-                   quien->Partida().TurnoActual == otro->Partida().MiIndice;
-        })) << Controles(quien).TBEstado->text().toStdString();
-        EXPECT_EQ(quien->Partida().TurnoActual, otro->Partida().MiIndice);
-        MismoTablero();
-    }
 };
 
 }  // namespace
@@ -298,33 +158,22 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     Pulsar(C(), k.colTeniente, FZ());
     EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("No es su turno de jugar."));
 
-    const int t = k.colTeniente, cs = k.colCapitan, cc = NC() + 1 - cs, b = NC() + 1 - t;
-    const auto mueve = [](const QString& quien, const QString& de, const QString& a) {
-        return quien + QStringLiteral(" mueve una ficha de ") + de + QStringLiteral(" a ") + a +
-               QStringLiteral(". Es su turno.");
-    };
-    Jugar(S(), 1, FZ(), 1, FZ() + 1, mueve(Ana, Casilla(NC(), FZ() + 3), Casilla(NC(), FZ() + 2)));
-    EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Minador movido"));
-    EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Minador movido. Le toca jugar a") + Luis));
-    Jugar(C(), t, FZ(), t, FZ() + 1, mueve(Luis, Casilla(b, FZ() + 3), Casilla(b, FZ() + 2)));
-    Jugar(S(), 1, FZ() + 1, 1, FZ() + 2, mueve(Ana, Casilla(NC(), FZ() + 2), Casilla(NC(), FZ() + 1)));
-    Jugar(C(), t, FZ() + 1, t, FZ() + 2, mueve(Luis, Casilla(b, FZ() + 2), Casilla(b, FZ() + 1)));
-    Jugar(S(), cs, FZ(), cs, FZ() + 1, mueve(Ana, Casilla(cc, FZ() + 3), Casilla(cc, FZ() + 2)));
-    // The lieutenant walks onto the bomb, which stays and shows itself.
-    Jugar(C(), t, FZ() + 2, t, FZ() + 3,
-          Luis + QStringLiteral(" avanza con un Teniente de ") + Casilla(b, FZ() + 1) +
-              QStringLiteral(" contra la bomba de ") + Casilla(b, FZ()) +
-              QStringLiteral(" y resulta muerto. Es su turno."));
-    EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("El Teniente encuentra una bomba y muere."));
-    EXPECT_EQ(S()->Reglas().Valor(b, FZ()), 13);
-    EXPECT_EQ(Controles(C()).FG1->TextoCelda(C()->FilaRejilla(FZ() + 3), t), QStringLiteral("Bomba"));
-    EXPECT_EQ(Controles(C()).FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t), FormEstratega::Colores::Rojo.Claro);
-    Jugar(S(), cs, FZ() + 1, cs, FZ() + 2, mueve(Ana, Casilla(cc, FZ() + 2), Casilla(cc, FZ() + 1)));
-    Jugar(C(), cc, FZ(), cc, FZ() + 1,
-          Luis + QStringLiteral(" ataca con un Capitán de ") + Casilla(cs, FZ() + 3) +
-              QStringLiteral(" contra otro  Capitán de ") + Casilla(cs, FZ() + 2) +
-              QStringLiteral(" y ambos son destruídos. Es su turno."));
-    EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Le toca jugar a") + Ana));
+    const int t = k.colTeniente, b = NC() + 1 - t;
+    Combatir([&](int paso) {
+        if (paso == 0) {
+            EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("Minador movido"));
+            EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Minador movido. Le toca jugar a") + Luis));
+        } else if (paso == 5) {
+            EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("El Teniente encuentra una bomba y muere."));
+            EXPECT_EQ(S()->Reglas().Valor(b, FZ()), 13);
+            EXPECT_EQ(Controles(C()).FG1->TextoCelda(C()->FilaRejilla(FZ() + 3), t), QStringLiteral("Bomba"));
+            EXPECT_EQ(Controles(C()).FG1->ColorTextoCelda(C()->FilaRejilla(FZ() + 3), t),
+                      FormEstratega::Colores::Rojo.Claro);
+        } else if (paso == 7) {
+            EXPECT_TRUE(LineasLog(*C()).contains(QStringLiteral("Le toca jugar a") + Ana));
+        }
+    });
+    ASSERT_FALSE(HasFatalFailure());
 
     // Esc with pieces free to move is a hint, not a pass.
     Tecla(S(), Qt::Key_Escape);
@@ -335,14 +184,8 @@ TEST_P(PartidaEstratega, DesplieguePartidaHastaLaBanderaYRevancha) {
     EXPECT_EQ(Controles(C()).TBEstado->text(), QStringLiteral("No es su turno de jugar."));
 
     // The miner takes the flag.
-    d.dialogosServidor.Agregar(
-        Caja(QStringLiteral("¡Enhorabuena, ha capturado la bandera enemiga!"), QStringLiteral("Ha ganado")));
-    d.dialogosCliente.Agregar(Caja(Ana + QStringLiteral(" ha conseguido capturar la bandera, ganando la partida.\r\n"
-                                                        "Pulse sobre el tablero para continuar."),
-                                   QStringLiteral("Ha perdido")));
-    Pulsar(S(), 1, FZ() + 2);
-    Pulsar(S(), 1, FZ() + 3);
-    ASSERT_TRUE(EsperarHasta([&] { return C()->Partida().PartidaTerminada && !d.dialogosCliente.Pendientes(); }));
+    TomarBandera();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Controles(S()).TBEstado->text(), QStringLiteral("El Minador ha capturado la bandera!!!"));
     EXPECT_TRUE(LineasLog(*S()).contains(QStringLiteral("Haga click en el tablero para continuar")));
     EXPECT_TRUE(S()->Partida().PartidaTerminada);

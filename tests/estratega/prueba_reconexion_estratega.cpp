@@ -1,37 +1,45 @@
-// Mini-Estratega between two windows that agreed to reconnect, over the network
-// inside the process: both armies deployed at random with F3, the link cut once
-// anywhere in the exchange of the armies; both windows reach the combat with
-// the same board, as they do uncut.
+// Strategy windows of both editions that agreed on fair play and on
+// reconnecting, over the network inside the process: the link cut once
+// anywhere in the exchange of random armies, or anywhere in a scripted game
+// from the deployment through the battles and the flag to the audit; the
+// windows come back together and finish as they do uncut.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "games/estratega/form_estratega.h"
-#include "marco/controles.h"
 #include "support/dos_ventanas.h"
 #include "support/reconexion.h"
-
-using namespace quintaval;
-using namespace quintaval::pruebas;
+#include "ventanas_estratega.h"
 
 namespace {
 
-const QString Aplicacion = QStringLiteral("Quintaval13");
-const QString PreguntaTerminado = QStringLiteral("¿Ha terminado de colocar sus fichas?");
-const QString Espere = QStringLiteral("Espere a que el otro jugador termine de colocar su ejército");
-const QString CombateSuTurno = QStringLiteral("Ambos jugadores están listos para empezar el combate,  es su turno.");
-const QString CombateOtro =
-    QStringLiteral("Ambos jugadores están listos para empezar el combate,  le toca mover al otro jugador.");
-const QString JugarOtro =
-    QStringLiteral("Ambos jugadores están listos para empezar a jugar,  le toca al otro jugador.");
+const CasoEdicion Mini{"Mini", true, 3, 4, false, true};
+const CasoEdicion Completa{"Completa", false, 6, 9, false, true};
 
-class ReconexionMES {
+// How a game ended, as each window shows it.
+struct Final {
+    std::vector<int> servidor, cliente;  // the boards, column by column
+    std::array<int, 2> puntosServidor{}, puntosCliente{};
+    int turnoServidor = -1, turnoCliente = -1;
+    int auditoriasServidor = 0, auditoriasCliente = 0;
+};
+
+class ReconexionEstratega : public GuionEstratega {
 public:
-    ReconexionMES()
-        : d(VentanasReanudables([](const Servicios& s) { return DescriptorMiniEstratega().Crear(s); }, red)) {}
+    explicit ReconexionEstratega(const CasoEdicion& caso)
+        : caso_(caso),
+          d(VentanasReanudables(
+              [mini = caso.mini](const Servicios& s) {
+                  return (mini ? DescriptorMiniEstratega() : DescriptorEstratega()).Crear(s);
+              },
+              red)) {}
 
-    FormEstratega* S() { return static_cast<FormEstratega*>(d->servidor.data()); }
-    FormEstratega* C() { return static_cast<FormEstratega*>(d->cliente.data()); }
+    DosVentanas& D() override { return *d; }
+    const CasoEdicion& Caso() const override { return caso_; }
+    // A click or key of the user waits, as he would, until the other player is back.
+    void AntesDePulsar() override {
+        EXPECT_TRUE(EsperarHasta([&] { return Juntos(); })) << "sin reconexión";
+    }
     bool Juntos() { return quintaval::pruebas::Juntos(*d); }
 
     void Empezar() {
@@ -40,64 +48,133 @@ public:
         ASSERT_TRUE(Reanudables(*d));
     }
 
-    // The army placed at random, as F3 on the board does, once the window is not waiting.
-    void AlAzar(FormEstratega* v) {
-        ASSERT_TRUE(EsperarHasta([&] { return Juntos(); })) << "sin reconexión";
-        for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F3}) {
-            QWidget* w = v->focusWidget();
-            QTest::keyClick(w ? w : v, k);
-        }
-    }
-
-    void Desplegar() {
-        const QString titulo =
-            QString::fromUtf8(S()->Ed().TituloDespliegue.data(), qsizetype(S()->Ed().TituloDespliegue.size()));
-        d->dialogosCliente.Agregar(Caja(PreguntaTerminado, titulo, Botones::SiNo, Respuesta::Si));
+    // Both armies at random, as F3 on the board does: the client's first.
+    void DesplegarAlAzar() {
+        d->dialogosCliente.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
         d->dialogosCliente.Agregar(Caja(Espere, Aplicacion));
-        AlAzar(C());
+        for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F3}) {
+            AntesDePulsar();
+            Tecla(C(), k);
+        }
         ASSERT_TRUE(EsperarHasta([&] { return S()->Reglas().ListoRecibido() && !d->dialogosCliente.Pendientes(); }));
-        d->dialogosServidor.Agregar(Caja(PreguntaTerminado, titulo, Botones::SiNo, Respuesta::Si));
+        d->dialogosServidor.Agregar(Caja(PreguntaTerminado, Titulo(), Botones::SiNo, Respuesta::Si));
         d->dialogosServidor.Agregar(Caja(CombateSuTurno, Aplicacion));
         d->dialogosCliente.Agregar(Caja(CombateOtro, Aplicacion));
-        d->dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
-        AlAzar(S());
+        if (caso_.mini) d->dialogosCliente.Agregar(Caja(JugarOtro, Aplicacion));
+        for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F3}) {
+            AntesDePulsar();
+            Tecla(S(), k);
+        }
+        ASSERT_TRUE(EnCombate());
+    }
+
+    // The scripted armies by the rank menu: the server's first. The menus are
+    // picked without the user's pause, uncut and cut alike, to keep the runs short.
+    void DesplegarGuion() {
+        const int pausa = d->dialogosServidor.LatenciaMs;
+        d->dialogosServidor.LatenciaMs = d->dialogosCliente.LatenciaMs = 1;
+        Desplegar(S(), {Espere});
+        ASSERT_TRUE(EsperarHasta([&] { return C()->Reglas().ListoRecibido(); }));
+        d->dialogosServidor.Agregar(Caja(CombateSuTurno, Aplicacion));
+        if (caso_.mini) d->dialogosServidor.Agregar(Caja(JugarSuTurno, Aplicacion));
+        Desplegar(C(), {CombateOtro});
+        d->dialogosServidor.LatenciaMs = d->dialogosCliente.LatenciaMs = pausa;
+        ASSERT_TRUE(EnCombate());
+    }
+
+    bool EnCombate() {
+        return EsperarHasta([&] {
+            return S()->Reglas().EnCombate() && C()->Reglas().EnCombate() && S()->Reglas().ListoRecibido() &&
+                   C()->Reglas().ListoRecibido() && !d->dialogosServidor.Pendientes() &&
+                   !d->dialogosCliente.Pendientes();
+        });
+    }
+
+    // The scripted game from the deployment to the audit on both sides.
+    void PartidaEntera() {
+        DesplegarGuion();
+        if (testing::Test::HasFatalFailure()) return;
+        Combatir();
+        if (testing::Test::HasFatalFailure()) return;
+        TomarBandera();
+        if (testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(EsperarHasta([&] {
-            return S()->Reglas().EnCombate() && C()->Reglas().EnCombate() && C()->Reglas().ListoRecibido() &&
-                   !d->dialogosServidor.Pendientes() && !d->dialogosCliente.Pendientes();
+            return S()->Partida().PartidaTerminada && !d->dialogosServidor.Pendientes() &&
+                   LineasLog(*S()).contains(AuditoriaLimpia) && LineasLog(*C()).contains(AuditoriaLimpia);
         }));
     }
 
-    // Both windows hold the same board, turned by half a turn; under fair play
-    // each sees the other's pieces only as pieces, their ranks hidden.
-    void MismoTablero() {
-        const auto& reglas = S()->Reglas().Reglas();
-        for (int c = 1; c <= S()->Ed().NumColumnas; ++c)
-            for (int r = 1; r <= S()->Ed().NumFilas; ++r) {
-                const auto [c2, r2] = reglas.Girar(c, r);
-                const int aqui = reglas.Valor(c, r);
-                const int alli = C()->Reglas().Reglas().Valor(c2, r2);
-                if (estratega::Rango(aqui) == estratega::RangoOculto ||
-                    estratega::Rango(alli) == estratega::RangoOculto)
-                    ASSERT_TRUE(aqui != 0 && alli != 0 && estratega::Dueno(aqui) == estratega::Dueno(alli))
-                        << c << "," << r << ": " << aqui << " / " << alli;
-                else
-                    ASSERT_EQ(aqui, alli) << c << "," << r;
-            }
-        EXPECT_EQ(S()->Partida().TurnoActual, 0);
-        EXPECT_EQ(C()->Partida().TurnoActual, 0);
-        EXPECT_EQ(d->cierresServidor + d->cierresCliente, 0);
+    Final Fin() {
+        Final f;
+        const auto tablero = [](FormEstratega* v) {
+            std::vector<int> t;
+            for (int c = 1; c <= v->Ed().NumColumnas; ++c)
+                for (int r = 1; r <= v->Ed().NumFilas; ++r) t.push_back(v->Reglas().Valor(c, r));
+            return t;
+        };
+        f.servidor = tablero(S());
+        f.cliente = tablero(C());
+        f.puntosServidor = S()->Partida().MediosPuntos;
+        f.puntosCliente = C()->Partida().MediosPuntos;
+        f.turnoServidor = S()->Partida().TurnoActual;
+        f.turnoCliente = C()->Partida().TurnoActual;
+        f.auditoriasServidor = int(LineasLog(*S()).count(AuditoriaLimpia));
+        f.auditoriasCliente = int(LineasLog(*C()).count(AuditoriaLimpia));
+        return f;
     }
 
+    CasoEdicion caso_;
     RedEnProceso red;
     std::unique_ptr<DosVentanas> d;
 };
 
-qint64 BytesSinCortes() {
+// The same cell on two boards of one window: own pieces and shown ranks by
+// value, a hidden rank only by its owner.
+void MismaCasilla(int a, int b, const char* quien, size_t i) {
+    if (es::Rango(a) == es::RangoOculto || es::Rango(b) == es::RangoOculto)
+        EXPECT_TRUE(a != 0 && b != 0 && es::Dueno(a) == es::Dueno(b)) << quien << " " << i << ": " << a << " / " << b;
+    else
+        EXPECT_EQ(a, b) << quien << " " << i;
+}
+
+void MismoFinal(const Final& cortada, const Final& entera) {
+    ASSERT_EQ(cortada.servidor.size(), entera.servidor.size());
+    ASSERT_EQ(cortada.cliente.size(), entera.cliente.size());
+    for (size_t i = 0; i < entera.servidor.size(); ++i) MismaCasilla(cortada.servidor[i], entera.servidor[i], "S", i);
+    for (size_t i = 0; i < entera.cliente.size(); ++i) MismaCasilla(cortada.cliente[i], entera.cliente[i], "C", i);
+    EXPECT_EQ(cortada.puntosServidor, entera.puntosServidor);
+    EXPECT_EQ(cortada.puntosCliente, entera.puntosCliente);
+    EXPECT_EQ(cortada.turnoServidor, entera.turnoServidor);
+    EXPECT_EQ(cortada.turnoCliente, entera.turnoCliente);
+    EXPECT_EQ(cortada.auditoriasServidor, entera.auditoriasServidor);
+    EXPECT_EQ(cortada.auditoriasCliente, entera.auditoriasCliente);
+}
+
+// The uncut game of an edition, the network handing texts over in `trozo`-byte
+// pieces (0: whole): its bytes after the handshake and how it ended.
+struct SinCortes {
+    qint64 bytes = 0;
+    Final fin;
+};
+const SinCortes& PartidaSinCortes(const CasoEdicion& caso, qsizetype trozo = 0) {
+    static std::map<std::pair<bool, qsizetype>, SinCortes> hechas;
+    if (const auto it = hechas.find({caso.mini, trozo}); it != hechas.end()) return it->second;
+    ReconexionEstratega r(caso);
+    r.red.EstablecerTrozo(trozo);
+    r.Empezar();
+    const qint64 antes = r.red.Entregados();
+    r.PartidaEntera();
+    SinCortes s{r.red.Entregados() - antes, r.Fin()};
+    EXPECT_EQ(r.S()->VecesReanudada() + r.C()->VecesReanudada(), 0);
+    return hechas[{caso.mini, trozo}] = s;
+}
+
+qint64 BytesEjercitosAlAzar() {
     static const qint64 bytes = [] {
-        ReconexionMES r;
+        ReconexionEstratega r(Mini);
         r.Empezar();
         const qint64 antes = r.red.Entregados();
-        r.Desplegar();
+        r.DesplegarAlAzar();
         return r.red.Entregados() - antes;
     }();
     return bytes;
@@ -105,19 +182,75 @@ qint64 BytesSinCortes() {
 
 }  // namespace
 
+// The uncut game is the reference: it shows the battles and ends audited on both sides.
+TEST(ReconexionEstratega, SinCortesLaPartidaTerminaAuditada) {
+    for (const CasoEdicion& caso : {Mini, Completa}) {
+        const SinCortes& s = PartidaSinCortes(caso);
+        EXPECT_GT(s.bytes, 0) << caso.nombre;
+        EXPECT_EQ(s.fin.puntosServidor, (std::array<int, 2>{2, 0})) << caso.nombre;
+        EXPECT_EQ(s.fin.puntosCliente, (std::array<int, 2>{2, 0})) << caso.nombre;
+        EXPECT_EQ(s.fin.auditoriasServidor, 1) << caso.nombre;
+        EXPECT_EQ(s.fin.auditoriasCliente, 1) << caso.nombre;
+    }
+}
+
 class CorteMES : public testing::TestWithParam<int> {};
 
 TEST_P(CorteMES, LosEjercitosCortadosLleganEnterosYUnaVez) {
     // A little short of the end: the armies drawn at random need not be as long each time.
-    const qint64 bytes = BytesSinCortes() * 9 / 10;
-    ReconexionMES r;
+    const qint64 bytes = BytesEjercitosAlAzar() * 9 / 10;
+    ReconexionEstratega r(Mini);
     r.Empezar();
     r.red.CortarTras(GetParam() * bytes / 20);
-    r.Desplegar();
+    r.DesplegarAlAzar();
     if (HasFatalFailure()) return;
     r.MismoTablero();
+    EXPECT_EQ(r.S()->Partida().TurnoActual, 0);
+    EXPECT_EQ(r.C()->Partida().TurnoActual, 0);
+    EXPECT_EQ(r.d->cierresServidor + r.d->cierresCliente, 0);
     EXPECT_EQ(r.S()->VecesReanudada(), 1);
     EXPECT_EQ(r.C()->VecesReanudada(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaPunto, CorteMES, testing::Range(0, 21));
+
+// The whole game, cut once after a share of its bytes: between two messages
+// or inside one (every other point in texts the network splits in 7-byte
+// pieces), in the commitments, a battle, the flag or the opened armies.
+constexpr int Cortes = 24;
+
+struct CasoCorte {
+    const CasoEdicion* edicion;
+    int punto;
+};
+
+class CorteEnLaPartida : public testing::TestWithParam<CasoCorte> {};
+
+TEST_P(CorteEnLaPartida, TerminaComoSinCortar) {
+    const CasoEdicion& caso = *GetParam().edicion;
+    const qsizetype trozo = GetParam().punto % 2 ? 7 : 0;
+    const SinCortes& entera = PartidaSinCortes(caso, trozo);
+    ReconexionEstratega r(caso);
+    r.red.EstablecerTrozo(trozo);
+    r.Empezar();
+    r.red.CortarTras(GetParam().punto * entera.bytes / Cortes);
+    r.PartidaEntera();
+    if (HasFatalFailure()) return;
+    // A cut among the last bytes may come after both logs have the audit.
+    ASSERT_TRUE(EsperarHasta([&] { return r.Juntos() && r.S()->VecesReanudada() > 0 && r.C()->VecesReanudada() > 0; }));
+    MismoFinal(r.Fin(), entera.fin);
+    EXPECT_EQ(r.d->cierresServidor + r.d->cierresCliente, 0);
+    EXPECT_EQ(r.S()->VecesReanudada(), 1);
+    EXPECT_EQ(r.C()->VecesReanudada(), 1);
+}
+
+std::vector<CasoCorte> TodosLosCortes() {
+    std::vector<CasoCorte> v;
+    for (const CasoEdicion* e : {&Mini, &Completa})
+        for (int p = 0; p < Cortes; ++p) v.push_back({e, p});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaPunto, CorteEnLaPartida, testing::ValuesIn(TodosLosCortes()), [](const auto& i) {
+    return std::string(i.param.edicion->nombre) + std::to_string(i.param.punto);
+});
