@@ -254,3 +254,42 @@ std::vector<CasoCorte> TodosLosCortes() {
 INSTANTIATE_TEST_SUITE_P(CadaPunto, CorteEnLaPartida, testing::ValuesIn(TodosLosCortes()), [](const auto& i) {
     return std::string(i.param.edicion->nombre) + std::to_string(i.param.punto);
 });
+
+// The winner's yes to another game goes into a link cut right then: the
+// question is asked once on each side, the new game starts on both, and the
+// armies drawn for it reach the combat on fresh commitments.
+class RevanchaCortada : public testing::TestWithParam<const CasoEdicion*> {};
+
+TEST_P(RevanchaCortada, LaNuevaPartidaEmpiezaEnAmbos) {
+    ReconexionEstratega r(*GetParam());
+    r.Empezar();
+    r.PartidaEntera();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString otra = QStringLiteral("¿Desea jugar otra partida?");
+    const QString marcador =
+        QStringLiteral("Marcador actual: \r\nAna  1 : Luis 0\r\nComenzará jugando Ana. Coloque su ejército.");
+    Paso si = Caja(otra, r.S()->Textos().NombreJuego, Botones::SiNo, Respuesta::Si);
+    si.alAbrir = [&] { r.red.CortarTras(0); };
+    r.d->dialogosServidor.Agregar(si);
+    r.Pulsar(r.S(), 1, 1);
+    ASSERT_TRUE(EsperarHasta([&] { return r.C()->Partida().Seguir[0] && r.Juntos(); }));
+    r.d->dialogosCliente.Agregar(Caja(otra, r.C()->Textos().NombreJuego, Botones::SiNo, Respuesta::Si));
+    r.d->dialogosCliente.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
+    r.d->dialogosServidor.Agregar(Caja(marcador, QStringLiteral("Nueva partida")));
+    r.Pulsar(r.C(), 1, 1);
+    ASSERT_TRUE(EsperarHasta([&] {
+        return !r.S()->Partida().PartidaTerminada && !r.C()->Partida().PartidaTerminada &&
+               !r.d->dialogosServidor.Pendientes() && !r.d->dialogosCliente.Pendientes();
+    }));
+    EXPECT_EQ(r.S()->Reglas().PorColocar(), r.Ed().TotalPiezas);
+    EXPECT_EQ(r.C()->Reglas().PorColocar(), r.Ed().TotalPiezas);
+    r.DesplegarAlAzar();
+    if (HasFatalFailure()) return;
+    r.MismoTablero();
+    EXPECT_EQ(r.S()->VecesReanudada(), 1);
+    EXPECT_EQ(r.C()->VecesReanudada(), 1);
+    EXPECT_EQ(r.d->cierresServidor + r.d->cierresCliente, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ediciones, RevanchaCortada, testing::Values(&Mini, &Completa),
+                         [](const auto& i) { return std::string(i.param->nombre); });
