@@ -93,6 +93,11 @@ std::string Sesion::Envolver(std::string_view carga) {
     return sobres;
 }
 
+std::string Sesion::Latido() const {
+    if (fase_ != Fase::Enmarcada || !marcaEnviada_) return {};
+    return "A" + Hex(recibidos_, LargoNumero);
+}
+
 void Sesion::Confirmado(std::uint32_t hasta) {
     while (!pendientes_.empty() && pendientes_.front().Numero <= hasta) pendientes_.pop_front();
 }
