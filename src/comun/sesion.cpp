@@ -93,6 +93,11 @@ std::string Sesion::Envolver(std::string_view carga) {
     return sobres;
 }
 
+std::string Sesion::Latido() const {
+    if (fase_ != Fase::Enmarcada || !marcaEnviada_) return {};
+    return "A" + Hex(recibidos_, LargoNumero);
+}
+
 void Sesion::Confirmado(std::uint32_t hasta) {
     while (!pendientes_.empty() && pendientes_.front().Numero <= hasta) pendientes_.pop_front();
 }
@@ -128,12 +133,6 @@ void Sesion::Examinar() {
     fase_ = Reanudable() ? Fase::EsperaHola : Fase::Parada;
 }
 
-std::string Sesion::Confirmacion() {
-    if (fase_ != Fase::Enmarcada) return {};
-    sinAvisar_ = 0;
-    return "A" + Hex(recibidos_, LargoNumero);
-}
-
 Sesion::Llegada Sesion::Recibir(std::string_view bytes) {
     Llegada l;
     if (fase_ == Fase::Parada) return l;
@@ -142,7 +141,11 @@ Sesion::Llegada Sesion::Recibir(std::string_view bytes) {
     }
     if (l.Error || l.Extrano || l.Rechazo || l.Fin) entrada_.clear();
     if (l.Error || l.Rechazo || l.Fin) fase_ = Fase::Parada;
-    if (sinAvisar_ >= AvisoCada) l.Responder += Confirmacion();
+    if (fase_ == Fase::Enmarcada && sinAvisar_ >= AvisoCada) {
+        l.Responder.push_back('A');
+        l.Responder.append(Hex(recibidos_, LargoNumero));
+        sinAvisar_ = 0;
+    }
     return l;
 }
 

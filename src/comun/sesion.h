@@ -11,6 +11,7 @@
 //   "D" seq(8 hex) ack(8 hex) length(4 hex) + that many bytes: one piece of the game's text
 //   "A" ack(8 hex): what was received, when nothing goes the other way
 //   "F": the other side closes on purpose; a drop then is no reason to wait
+// (an "A" also goes out every few seconds while nothing else does: a sign of life)
 // On a new link, before any envelope:
 //   client "\x02Reanudar|" nonce(32) ack(8); server "\x02Reto|" challenge(32);
 //   client "\x02Prueba|" hmac(64); server "\x02Reanudada|" hmac(64) ack(8).
@@ -74,8 +75,10 @@ public:
     // The server read a caller's hello and waits for its proof.
     bool EsperaPrueba() const { return fase_ == Fase::EsperaPrueba; }
     std::string Despedida() const { return "F"; }
-    // An ack of everything received so far, written at once (empty unless enveloped).
-    std::string Confirmacion();
+    // What this side sends while it has nothing to say, so that the other side
+    // hears it is still there: how far it got, as an ack does. Empty when
+    // envelopes may not be written now.
+    std::string Latido() const;
     // The link went: whatever was half read is forgotten, and sent again by the other side.
     void Perdida();
 

@@ -260,6 +260,7 @@ VentanaJuego::VentanaJuego(const DescriptorJuego& juego, const Servicios& servic
         LlamadaExtrana();
     });
     ConectarAtendido(&avisoEspera_, &QTimer::timeout, [this] { PreguntarSiSeguirEsperando(); });
+    connect(&latido_, &QTimer::timeout, this, [this] { Latir(); });
     Winsock1.EstablecerOcupado([this] { return profundidad_ > 0; });
     Winsock1.EstablecerEsperaConexion(servicios_.EsperaConexionMs);
     IntroPulsaBotones(this);
@@ -808,6 +809,7 @@ void VentanaJuego::RecibirDatos() {
         ProcesarMensaje(recibido);
         return;
     }
+    noticias_.restart();
     // A copy: handling what came may end the session (an answer without reconnection).
     const Sesion::Llegada l = sesion_->Recibir(recibido);
     EscribirCrudo(l.Responder);
@@ -1004,7 +1006,10 @@ void VentanaJuego::OfrecerExtensiones() {
     EnviarMensaje(Q(ClaveExtensiones) + Q(TextoExtensiones(*ofrecidas_)));
     // The server switches to envelopes right behind its answer, if it agrees:
     // the session reads its stream from now on.
-    if (ofrecidas_->Tiene(Extension::Reconexion)) sesion_ = std::make_unique<Sesion>(false, FuncionHmac(), AzarSeguro);
+    if (ofrecidas_->Tiene(Extension::Reconexion)) {
+        sesion_ = std::make_unique<Sesion>(false, FuncionHmac(), AzarSeguro);
+        EmpezarLatido();
+    }
 }
 
 void VentanaJuego::ResponderOferta() {
@@ -1018,6 +1023,7 @@ void VentanaJuego::ResponderOferta() {
     if (acordadas_.Tiene(Extension::Reconexion)) {
         sesion_ = std::make_unique<Sesion>(true, FuncionHmac(), AzarSeguro);
         Winsock1.Enviar(Q(sesion_->Marca()));
+        EmpezarLatido();
     }
 }
 
@@ -1083,7 +1089,29 @@ void VentanaJuego::SoltarEnlace() {
     ConexionPerdida();
 }
 
+void VentanaJuego::EmpezarLatido() {
+    if (servicios_.LatidoMs <= 0) return;
+    noticias_.start();
+    latido_.start(servicios_.LatidoMs);
+}
+
+void VentanaJuego::Latir() {
+    if (!sesion_) {
+        latido_.stop();
+        return;
+    }
+    if (esperando_ || !sesion_->Reanudable() || !sesion_->Enlazada()) return;
+    // Nothing from a live copy for this long: the path is gone, whatever TCP still thinks.
+    if (servicios_.SilencioMaximoMs > 0 && noticias_.elapsed() > servicios_.SilencioMaximoMs) {
+        SoltarEnlace();
+        return;
+    }
+    EscribirCrudo(sesion_->Latido());
+}
+
 void VentanaJuego::EmpezarEspera(const QString& motivo) {
+    // Signs of life come every LatidoMs: what passed since the last one, the link was already gone.
+    sinNoticiasMs_ = servicios_.LatidoMs > 0 && noticias_.isValid() ? noticias_.elapsed() : 0;
     esperando_ = true;
     motivoCaida_ = motivo;
     sesion_->Perdida();
@@ -1165,6 +1193,7 @@ void VentanaJuego::TerminarEspera() {
 }
 
 void VentanaJuego::ReanudarPartida() {
+    noticias_.restart();
     TerminarEspera();
     ++vecesReanudada_;
     EstablecerEstado(MensajeReconectado);
@@ -1313,7 +1342,7 @@ void VentanaJuego::RecibirSeguirNo() {
         return;
     }
     // The other window closes once it knows this one has its no.
-    if (sesion_) EscribirCrudo(sesion_->Confirmacion());
+    if (sesion_) EscribirCrudo(sesion_->Latido());
     LimpiarMensajes();
     EstablecerEstado({});
     if (!Avisar(NombreVisible(estado_.Otro()) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QString>
 #include <QTimer>
@@ -145,6 +146,9 @@ protected:
     // The link dropped and the window waits for the other player (true), or he
     // is back (false): what runs against time stops meanwhile.
     virtual void EnlaceEnEspera(bool) {}
+    // When a wait began: how long before it the other side was last heard from,
+    // which is time the link was already gone (0 without signs of life).
+    qint64 MsSinNoticias() const { return sinNoticiasMs_; }
     // One whole message of the game's table, in the order they came; only once
     // both sides know who starts, but for kinds marked AntesDelPrimerTurno.
     virtual void RecibirMensaje(const Mensaje&) {}
@@ -278,6 +282,8 @@ private:
     // The link is given up from this side (malformed bytes, a failed proof).
     void SoltarEnlace();
     void EmpezarEspera(const QString& motivo);
+    void EmpezarLatido();
+    void Latir();
     // An attempt or a caller came to nothing: the next one.
     void SeguirEsperando();
     void VolverAEscuchar();
@@ -368,6 +374,10 @@ private:
     QTimer reintento_;
     QTimer plazoPrueba_;
     QTimer avisoEspera_;
+    // Signs of life on a reconnecting link: sent on `latido_`, heard on `noticias_`.
+    QTimer latido_;
+    QElapsedTimer noticias_;
+    qint64 sinNoticiasMs_ = 0;
 };
 
 }  // namespace quintaval

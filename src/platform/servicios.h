@@ -41,6 +41,11 @@ struct Servicios {
     int PausaReconexionMaximaMs = 15000;
     int EsperaPruebaMs = 5000;
     int AvisoEsperaMs = 10 * 60 * 1000;
+    // While such a link is up, a sign of life goes out this often, and a link
+    // that has brought nothing for the longest is taken for dropped, well before
+    // TCP would tell. 0 sends none and waits for TCP. In ms.
+    int LatidoMs = 2000;
+    int SilencioMaximoMs = 10000;
     // Called once the window has closed; true when the whole program should end.
     std::function<void(bool terminarPrograma)> AlCerrar;
 };

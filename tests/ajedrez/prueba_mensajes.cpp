@@ -211,6 +211,35 @@ TEST_F(RelojPrueba, CorreElDelColorQueMueveYNoPierdeSegundos) {
     EXPECT_FALSE(reloj_.Encendido());
 }
 
+// A link noticed gone some time after its last sign of life: that time counts for
+// neither colour, but what the running colour used since its turn began stays.
+TEST_F(RelojPrueba, AlPararHaceUnRatoNoCuentaLoQuePasoDesdeEntonces) {
+    struct Caso {
+        int64_t usadoEnElTurno, hace;
+        int32_t blancas;
+    };
+    for (const Caso& c : {Caso{40000, 30000, 10}, Caso{40000, 0, 40}, Caso{40000, 55000, 0}, Caso{40000, -5000, 40}}) {
+        SCOPED_TRACE(c.hace);
+        reloj_.Reiniciar();
+        reloj_.Encender();
+        ahora_ += c.usadoEnElTurno;
+        reloj_.PararHace(c.hace);
+        EXPECT_FALSE(reloj_.Encendido());
+        ahora_ += 60000;
+        EXPECT_EQ(reloj_.Segundos(0), c.blancas);
+        EXPECT_EQ(reloj_.Segundos(1), 0);
+    }
+    // Not before the turn began: Black's earlier time is Black's.
+    reloj_.Reiniciar();
+    reloj_.Encender();
+    reloj_.Mover(1);
+    ahora_ += 8000;
+    reloj_.Mover(0);
+    ahora_ += 2000;
+    reloj_.PararHace(6000);
+    EXPECT_EQ(reloj_.Texto(), "00:00 / 00:08");
+}
+
 struct CasoPuntos {
     int medios;
     const char* texto;

@@ -34,7 +34,8 @@ const Jugada Pastor[] = {{true, "e2", "e4"}, {false, "e7", "e5"}, {true, "f1", "
 
 class ReconexionAje {
 public:
-    ReconexionAje() : d(VentanasReanudables([](const Servicios& s) { return new FormAje(s); }, red)) {}
+    explicit ReconexionAje(std::function<Servicios(Servicios)> ajuste = ReconexionRapida)
+        : d(VentanasReanudables([](const Servicios& s) { return new FormAje(s); }, red, std::move(ajuste))) {}
 
     FormAje* S() { return Aje(d->servidor); }
     FormAje* C() { return Aje(d->cliente); }
@@ -153,6 +154,28 @@ TEST(ReconexionAje, LosRelojesSeParanMientrasFaltaElOtro) {
     // And they run again once both are back.
     EXPECT_TRUE(r.S()->Reglas().Relojes().Encendido());
     EXPECT_TRUE(r.C()->Reglas().Relojes().Encendido());
+}
+
+// A path that went dead without a word is noticed only after its silence: that
+// silence was no time to think, so the clock that ran through it gets it back,
+// down to the start of its turn. Black's turn began after the last sign of life.
+TEST(ReconexionAje, ElSilencioAntesDeNotarLaCaidaNoCuentaEnLosRelojes) {
+    ReconexionAje r([](Servicios s) {
+        s = ReconexionRapida(s);
+        s.LatidoMs = 50;
+        s.SilencioMaximoMs = 3000;
+        return s;
+    });
+    r.Empezar();
+    r.red.Callar();
+    // White's move is lost on the dead path; Black's clock starts in Ana's window.
+    Pulsar(r.S(), "e2");
+    Pulsar(r.S(), "e4");
+    ASSERT_EQ(TextoEn(r.S(), "e4"), QStringLiteral("PB"));
+    ASSERT_TRUE(EsperarHasta([&] { return r.S()->VecesReanudada() >= 1 && r.Juntos(); }, 30000));
+    ASSERT_TRUE(EsperarHasta([&] { return TextoEn(r.C(), "e4") == QStringLiteral("PB"); }));
+    // Counted through the silence it would be 3 s at least; what it has is the time since the return.
+    EXPECT_LT(r.S()->Reglas().Relojes().Segundos(1), 2);
 }
 
 // A draw offer that goes into a link cut at once: the other player is asked

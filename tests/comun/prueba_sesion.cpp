@@ -138,6 +138,23 @@ TEST(Sesion, QuienNoRecibeNadaDiceHastaDondeLlegoYLoGuardadoSeSuelta) {
     EXPECT_EQ(p.servidor.SinConfirmar(), 0u);
 }
 
+// A sign of life is an ack the other side reads as one: nothing for the game, no
+// error, and what it confirms is let go. None before the switch to envelopes.
+TEST(Sesion, UnaSenalDeVidaEsUnAcuseQueNoTraeNada) {
+    Par p;
+    EXPECT_EQ(p.cliente.Latido(), "");
+    p.Empezar();
+    (void)p.cliente.Recibir(p.servidor.Envolver("Jug|1"));
+    const std::string latido = p.cliente.Latido();
+    EXPECT_EQ(latido, "A00000001");
+    const Sesion::Llegada l = p.servidor.Recibir(latido + latido);
+    EXPECT_FALSE(l.Error);
+    EXPECT_TRUE(l.Cargas.empty());
+    EXPECT_EQ(p.servidor.SinConfirmar(), 0u);
+    p.cliente.Perdida();
+    EXPECT_EQ(p.cliente.Latido(), "");
+}
+
 TEST(Sesion, SinElSecretoNoSeEntra) {
     Par p;
     p.Empezar();

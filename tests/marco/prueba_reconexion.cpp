@@ -174,6 +174,33 @@ TEST_P(CorteAlReconectar, LaSegundaVezTambienVuelven) {
 
 INSTANTIATE_TEST_SUITE_P(CadaPunto, CorteAlReconectar, testing::Range(0, 40));
 
+// A path that goes dead without a word (no reset, no close): the signs of life
+// stop, both windows take the link for dropped and come back over a new one.
+// A loaded machine may make a window miss signs of life and reconnect once
+// more; the game must come out the same either way.
+TEST(Reconexion, UnCaminoMudoSeDaPorCaidoSinEsperarATcp) {
+    Reconexion r([](Servicios s) {
+        s = ReconexionRapida(s);
+        s.LatidoMs = 50;
+        s.SilencioMaximoMs = 2000;
+        return s;
+    });
+    ASSERT_TRUE(r.Conectar());
+    r.Jugar(Partida[0]);
+    r.Jugar(Partida[1]);
+    r.red.Callar();
+    // Lost on the dead path, and sent again once the two are back.
+    Reconexion::Pulsar(r.d->servidor, Partida[2].hasta);
+    ASSERT_TRUE(EsperarHasta([&] { return r.d->servidor->VecesReanudada() >= 1 && r.Juntos(); }, 30000));
+    ASSERT_TRUE(EsperarHasta([&] { return Celda(r.d->cliente, Partida[2].hasta) != QStringLiteral("*"); }));
+    r.d->dialogosServidor.Agregar(Caja(TextoGanado, QStringLiteral("Enhorabuena")));
+    r.d->dialogosCliente.Agregar(Caja(TextoPerdido, QStringLiteral("Ha perdido")));
+    for (std::size_t i = 3; i < std::size(Partida); ++i) r.Jugar(Partida[i]);
+    ASSERT_TRUE(EsperarHasta([&] { return r.d->cliente->Partida().PartidaTerminada; }));
+    r.MismaPartida();
+    EXPECT_GE(r.d->cliente->VecesReanudada(), 1);
+}
+
 // While waiting: the status line says so, the board takes no move, the button is there.
 TEST(Reconexion, MientrasEsperaElTableroNoJuegaYLoDice) {
     // The client does not call back until the test has looked.

@@ -76,6 +76,9 @@ Servicios ServiciosPrueba(Programa& programa, Dialogos& dialogos, std::function<
     // TCP on the module's code linked in: a test program is not beside the module file.
     s.Red = &ModuloTcpAvahi();
     s.AlCerrar = std::move(alCerrar);
+    // No signs of life on a clock: what crosses a test's link is what the test does.
+    s.LatidoMs = 0;
+    s.SilencioMaximoMs = 0;
     return s;
 }
 

@@ -30,6 +30,7 @@ struct RegistroPuertos {
     qint64 cortarEn = -1;
 
     void CortarTodo();
+    void CallarTodo();
     // Every byte that crossed, by the end that wrote it: [0] listeners' ends, [1] connectors'.
     std::array<QByteArray, 2> grabado;
 
@@ -149,6 +150,9 @@ public:
             Qt::QueuedConnection);
     }
 
+    // A dead path: what this end writes from now on never arrives, and nobody is told.
+    void Callar() { mudo_ = true; }
+
 private:
     void Completar(int puerto);
 
@@ -158,7 +162,7 @@ private:
         if (estado_ != Estado::Conectado || porEscribir_.isEmpty()) return;
         QByteArray datos;
         datos.swap(porEscribir_);
-        if (par_) {
+        if (par_ && !mudo_) {
             registro_->grabado[deEscucha_ ? 0 : 1] += datos;
             par_->RecibirDatos(datos);
         }
@@ -231,6 +235,7 @@ private:
     bool finEnCamino_ = false;
     bool entregaEnCola_ = false;
     bool despachoEnCola_ = false;
+    bool mudo_ = false;
 };
 
 class EscuchaEnProceso : public QObject, public Escucha {
@@ -314,6 +319,11 @@ void RegistroPuertos::CortarTodo() {
     std::erase_if(flujos, [](const QPointer<FlujoEnProceso>& f) { return f.isNull(); });
 }
 
+void RegistroPuertos::CallarTodo() {
+    for (const QPointer<FlujoEnProceso>& f : flujos)
+        if (f) f->Callar();
+}
+
 RedEnProceso::RedEnProceso() : registro_(std::make_shared<RegistroPuertos>()) {}
 
 RedEnProceso::~RedEnProceso() = default;
@@ -325,6 +335,8 @@ std::unique_ptr<Flujo> RedEnProceso::NuevoFlujo() { return std::make_unique<Fluj
 void RedEnProceso::EstablecerTrozo(qsizetype bytes) { registro_->trozo = std::max<qsizetype>(bytes, 0); }
 
 void RedEnProceso::Cortar() { registro_->CortarTodo(); }
+
+void RedEnProceso::Callar() { registro_->CallarTodo(); }
 
 void RedEnProceso::CortarTras(qint64 bytes) {
     registro_->cortarEn = registro_->entregados + std::max<qint64>(bytes, 0);

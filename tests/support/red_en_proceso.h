@@ -30,6 +30,10 @@ public:
     // Every open link goes at once, as a reset would: what was on its way is
     // lost and both ends are told, from the event loop, that the peer closed.
     void Cortar();
+    // Every open link goes dead without a word, as a path through a router that
+    // vanished: what either end writes is lost and neither is told. Links made
+    // later carry data as usual.
+    void Callar();
     // Cuts every link once this many more bytes (all links, both ways) have been
     // handed to readers; the delivery that reaches the count stops right there.
     void CortarTras(qint64 bytes);

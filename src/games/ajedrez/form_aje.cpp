@@ -281,7 +281,8 @@ void FormAje::GirarTablero() {
 
 void FormAje::EnlaceEnEspera(bool enEspera) {
     // Nobody can move while the other player is away: no time counts for either.
-    ConPartida([&](ajedrez::PartidaAje& p) { p.SuspenderRelojes(enEspera); });
+    ConPartida([&](ajedrez::PartidaAje& p) { p.SuspenderRelojes(enEspera, MsSinNoticias()); });
+    MostrarRelojes();
 }
 
 void FormAje::MostrarRelojes() {

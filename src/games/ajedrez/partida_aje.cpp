@@ -578,10 +578,10 @@ void PartidaAje::PararEncenderRelojes() {
     interfaz_.Estado(std::string("Relojes ") + (relojes_.Encendido() ? " activados." : " parados."));
 }
 
-void PartidaAje::SuspenderRelojes(bool suspender) {
+void PartidaAje::SuspenderRelojes(bool suspender, int64_t sinNoticiasMs) {
     if (suspender) {
         relojesSuspendidos_ = relojesSuspendidos_ || relojes_.Encendido();
-        relojes_.Parar();
+        relojes_.PararHace(sinNoticiasMs);
     } else if (relojesSuspendidos_) {
         relojesSuspendidos_ = false;
         relojes_.Encender();

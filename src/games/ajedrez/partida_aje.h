@@ -116,7 +116,8 @@ public:
     void PararEncenderRelojes();
     // The link is down (true): the clocks stop, and run again once it is back
     // (false) if they ran before.
-    void SuspenderRelojes(bool suspender);
+    // `sinNoticiasMs`: how long the link had already been gone when the wait began.
+    void SuspenderRelojes(bool suspender, int64_t sinNoticiasMs = 0);
     void EstablecerTiempos();
     void EstablecerDatos();
     // Free-mode edits on a square.

@@ -1,5 +1,6 @@
 #include "games/ajedrez/reloj.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -66,6 +67,13 @@ void RelojAjedrez::Encender() {
 
 void RelojAjedrez::Parar() {
     Acumular();
+    encendido_ = false;
+}
+
+void RelojAjedrez::PararHace(int64_t ms) {
+    if (!encendido_) return;
+    const int64_t hasta = fuente_() - std::max<int64_t>(ms, 0);
+    if (hasta > desde_) usado_[color_] += hasta - desde_;
     encendido_ = false;
 }
 

@@ -35,6 +35,9 @@ public:
     bool Encendido() const { return encendido_; }
     void Encender();
     void Parar();
+    // Stopped as it stood `ms` ago, but not before the running colour's turn began:
+    // time the players could not have used counts for neither.
+    void PararHace(int64_t ms);
     // Which colour's clock runs: the colour to move.
     void Mover(int color);
     int Color() const { return color_; }
