@@ -17,14 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
 
     PosicionAjedrez p;
     const std::string antes = p.GuardarPosicion();
-    const ResultadoCarga carga = CargarTextoPegado(p, texto);
-    if (!carga.Cargada) {
-        Exigir(!carga.Motivo.empty());
-        Exigir(p.GuardarPosicion() == antes);
-        return 0;
-    }
-    ComprobarInvariantes(p);
-    ComprobarIdaYVuelta(p);
+    if (!ComprobarCarga(p, antes, CargarTextoPegado(p, texto))) return 0;
     if (PareceFenEstandar(texto)) {
         // Only a valid standard text loads, and it loads its own translation.
         Exigir(traduccion.Valida);

@@ -13,14 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     const std::string_view texto(reinterpret_cast<const char*>(datos), tamano);
     PosicionAjedrez p;
     const std::string antes = p.GuardarPosicion();
-    const ResultadoCarga carga = p.CargarPosicion(texto);
-    if (!carga.Cargada) {
-        Exigir(!carga.Motivo.empty());
-        Exigir(p.GuardarPosicion() == antes);
-        return 0;
-    }
-    ComprobarInvariantes(p);
-    ComprobarIdaYVuelta(p);
+    if (!ComprobarCarga(p, antes, p.CargarPosicion(texto))) return 0;
     (void)p.MostrarEntorno();
     (void)p.PuedeAceptarMate();
 

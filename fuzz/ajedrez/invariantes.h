@@ -90,4 +90,17 @@ inline void ComprobarIdaYVuelta(const PosicionAjedrez& p) {
     ComprobarInvariantes(leida);
 }
 
+// A text that did not load says why and leaves the position as it was; one that
+// did holds the invariants and writes back what it reads. True when it loaded.
+inline bool ComprobarCarga(const PosicionAjedrez& p, const std::string& antes, const ResultadoCarga& carga) {
+    if (!carga.Cargada) {
+        Exigir(!carga.Motivo.empty());
+        Exigir(p.GuardarPosicion() == antes);
+        return false;
+    }
+    ComprobarInvariantes(p);
+    ComprobarIdaYVuelta(p);
+    return true;
+}
+
 }  // namespace quintaval::ajedrez

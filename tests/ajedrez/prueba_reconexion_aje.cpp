@@ -160,12 +160,7 @@ TEST(ReconexionAje, LosRelojesSeParanMientrasFaltaElOtro) {
 // silence was no time to think, so the clock that ran through it gets it back,
 // down to the start of its turn. Black's turn began after the last sign of life.
 TEST(ReconexionAje, ElSilencioAntesDeNotarLaCaidaNoCuentaEnLosRelojes) {
-    ReconexionAje r([](Servicios s) {
-        s = ReconexionRapida(s);
-        s.LatidoMs = 50;
-        s.SilencioMaximoMs = 3000;
-        return s;
-    });
+    ReconexionAje r(ConSenalesDeVida(3000));
     r.Empezar();
     r.red.Callar();
     // White's move is lost on the dead path; Black's clock starts in Ana's window.

@@ -179,12 +179,7 @@ INSTANTIATE_TEST_SUITE_P(CadaPunto, CorteAlReconectar, testing::Range(0, 40));
 // A loaded machine may make a window miss signs of life and reconnect once
 // more; the game must come out the same either way.
 TEST(Reconexion, UnCaminoMudoSeDaPorCaidoSinEsperarATcp) {
-    Reconexion r([](Servicios s) {
-        s = ReconexionRapida(s);
-        s.LatidoMs = 50;
-        s.SilencioMaximoMs = 2000;
-        return s;
-    });
+    Reconexion r(ConSenalesDeVida(2000));
     ASSERT_TRUE(r.Conectar());
     r.Jugar(Partida[0]);
     r.Jugar(Partida[1]);

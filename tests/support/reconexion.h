@@ -16,6 +16,17 @@ inline Servicios ReconexionRapida(Servicios s) {
     return s;
 }
 
+// Calling back at once, with signs of life every 50 ms and a link silent for
+// `silencioMs` taken for dropped: for the tests of a path that dies without a word.
+inline std::function<Servicios(Servicios)> ConSenalesDeVida(int silencioMs) {
+    return [silencioMs](Servicios s) {
+        s = ReconexionRapida(s);
+        s.LatidoMs = 50;
+        s.SilencioMaximoMs = silencioMs;
+        return s;
+    };
+}
+
 // A server and a client window of `crear` over `red`, each built from its
 // services as `ajuste` leaves them; the client knows its server is a copy of
 // this program, as an invitation says, so the two agree on the extensions.
